@@ -1,0 +1,50 @@
+# The two everyday commands: `make run` and `make test`.
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+CMAKE_GEN ?=
+WERROR ?= $(if $(CI),ON,OFF)
+
+.PHONY: all setup setup-test build run test bench fuzz install clean
+
+all: build
+
+setup:
+	@scripts/setup.sh
+
+setup-test:
+	@scripts/setup.sh --test
+
+build/CMakeCache.txt:
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DLUDO_WERROR=$(WERROR)
+
+build: setup build/CMakeCache.txt
+	cmake --build build -j $(JOBS)
+
+run: build
+	./build/src/app/ludo $(ARGS)
+
+build-test/CMakeCache.txt:
+	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DENABLE_SANITIZERS=ON -DLUDO_WERROR=$(WERROR)
+
+test: setup-test build-test/CMakeCache.txt
+	cmake --build build-test -j $(JOBS)
+	cd build-test && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+build-release/CMakeCache.txt:
+	cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DENABLE_BENCHMARKS=ON
+
+bench: setup build-release/CMakeCache.txt
+	cmake --build build-release -j $(JOBS)
+	@for b in build-release/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+
+build-fuzz/CMakeCache.txt:
+	CXX=clang++-14 CC=clang-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DENABLE_FUZZERS=ON -DENABLE_SANITIZERS=ON
+
+fuzz: setup build-fuzz/CMakeCache.txt
+	cmake --build build-fuzz -j $(JOBS)
+	@echo "Fuzzers are in build-fuzz/fuzz/ (see fuzz/README.md)"
+
+install: build
+	cmake --install build --prefix $(or $(PREFIX),$(HOME)/.local)
+
+clean:
+	rm -rf build build-test build-release build-fuzz

@@ -1,0 +1,168 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/Node.hpp"
+
+namespace engine {
+
+class TweenManager;
+class PointerInput;
+class Prefs;
+class TimerService;
+class Resources;
+class Renderer;
+class AudioBackend;
+class StringBridge;
+class SceneManager;
+struct DisplayList;
+
+struct EngineOptions {
+    std::filesystem::path assetsRoot;  // empty: $LUDO_ASSETS, else the source tree's assets/
+    std::filesystem::path dataDir;     // empty: $LUDO_DATA_DIR, else the XDG data folder
+    bool virtualTimer = false;         // one-shot timers driven by the frame clock instead of a thread
+    bool loaderThread = true;          // false: loads complete through the queue without a worker (tools)
+};
+
+enum class Orientation { Any, LandscapeLeft };
+
+// The platform: one per process at a time, reached through Engine::Get().
+// Tick order (one frame) is written once, in Engine::Tick:
+//   1 timers advance, then the main-thread queue drains (loads, timer expiries, posted work)
+//   2 pointer events are delivered
+//   3 first-frame steps of components created before this frame began
+//   4 every-frame steps
+//   5 delayed calls whose time has come
+//   6 tweens
+//   7 destroyed nodes are freed
+//   8 preferences are saved if anything changed
+//   9 the display list is built and handed to the renderer
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Get();
+    static Engine* TryGet();
+
+    void Tick(float dt);
+
+    // ---- clock (seconds)
+    float TimeScale() const { return timeScale_; }
+    void SetTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+    float DeltaTime() const { return deltaTime_; }  // scaled delta of the current frame
+    float UnscaledDeltaTime() const { return unscaledDeltaTime_; }
+    double Time() const { return time_; }  // scaled game time since start
+    double UnscaledTime() const { return unscaledTime_; }
+    uint64_t FrameCount() const { return frameCount_; }
+    bool InTick() const { return inTick_; }
+
+    void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+    int TargetFrameRate() const { return targetFrameRate_; }
+    void SetOrientation(Orientation o) { orientation_ = o; }
+    Orientation GetOrientation() const { return orientation_; }
+
+    // ---- threads
+    // Thread-safe: runs fn on the main thread at the start of the next frame.
+    void Post(std::function<void()> fn);
+    bool IsMainThread() const { return std::this_thread::get_id() == mainThread_; }
+
+    // ---- delayed calls, owned by a component: never within this call, never after the owner is destroyed.
+    // seconds <= 0 waits for the next frame; otherwise seconds of scaled game time.
+    void DelayCall(Component* owner, float seconds, std::function<void()> action);
+    size_t PendingDelayedCalls() const { return routines_.size(); }
+
+    // ---- scene
+    Scene& CurrentScene() { return *scene_; }
+    // Makes `scene` current; every node of the old one is destroyed (freed at the end of the frame).
+    void SetScene(std::unique_ptr<Scene> scene);
+
+    // ---- services
+    TweenManager& Tweens() { return *tweens_; }
+    PointerInput& Pointer() { return *pointer_; }
+    Prefs& GetPrefs();
+    TimerService& Timer() { return *timer_; }
+    Resources& Res() { return *resources_; }
+    SceneManager& Scenes() { return *scenes_; }
+    Renderer& GetRenderer() { return *renderer_; }
+    AudioBackend& Audio() { return *audio_; }
+    StringBridge& Bridge() { return *bridge_; }
+    const EngineOptions& Options() const { return options_; }
+
+    void SetRenderer(std::unique_ptr<Renderer> r);
+    void SetAudio(std::unique_ptr<AudioBackend> a);
+    void SetTimer(std::unique_ptr<TimerService> t);
+    void SetBridge(std::unique_ptr<StringBridge> b);
+    // Skips building the display list (for fast simulations).
+    void SetRenderingEnabled(bool on) { renderingEnabled_ = on; }
+    // The display list of the last frame that was drawn.
+    const DisplayList& LastDisplayList() const { return *lastList_; }
+
+    // Saves the preferences now if they changed (also done at the end of every frame and at exit).
+    void Shutdown();
+
+private:
+    friend class Node;
+    friend class Scene;
+    void QueueFree(std::unique_ptr<Node> node);
+    void NotifyCreated(Component* c) { pendingStart_.emplace_back(c->Id(), c); }
+    void QueueDestroyInPlace(Node* n) { pendingDestroy_.push_back(n); }
+    void DrainQueue();
+    void RunStarts();
+    void RunUpdates(float dt);
+    void RunRoutines();
+    void FlushDestroyed();
+    void FreeTree(std::unique_ptr<Node> node);
+
+    struct Routine {
+        uint64_t ownerId;
+        Component* owner;
+        uint64_t startFrame;
+        double due;  // scaled time; <= start time means "next frame"
+        std::function<void()> action;
+    };
+
+    EngineOptions options_;
+    std::thread::id mainThread_;
+    float timeScale_ = 1, deltaTime_ = 0, unscaledDeltaTime_ = 0;
+    double time_ = 0, unscaledTime_ = 0;
+    uint64_t frameCount_ = 0;
+    bool inTick_ = false;
+    int targetFrameRate_ = 60;
+    Orientation orientation_ = Orientation::Any;
+    bool renderingEnabled_ = true;
+    bool shutDown_ = false;
+
+    std::mutex queueMutex_;
+    std::vector<std::function<void()>> queue_;
+
+    std::vector<Routine> routines_;
+    std::vector<std::pair<uint64_t, Component*>> pendingStart_;
+    std::vector<Component*> updateList_;
+    std::vector<std::unique_ptr<Node>> freeQueue_;
+    std::vector<Node*> pendingDestroy_;        // destroyed in place, released at the flush
+    std::vector<std::unique_ptr<Scene>> oldScenes_;
+    std::unique_ptr<Scene> scene_;
+
+    std::unique_ptr<TweenManager> tweens_;
+    std::unique_ptr<PointerInput> pointer_;
+    std::unique_ptr<Prefs> prefs_;
+    std::unique_ptr<TimerService> timer_;
+    std::unique_ptr<Resources> resources_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<AudioBackend> audio_;
+    std::unique_ptr<StringBridge> bridge_;
+    std::unique_ptr<DisplayList> lastList_;
+};
+
+}  // namespace engine

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Engine.hpp"
+#include "support/TestEngine.hpp"
+
+using namespace engine;
+using testing_support::TestEngine;
+
+namespace {
+
+std::vector<std::string>* journal = nullptr;
+
+class Probe : public Component {
+public:
+    explicit Probe(std::string tag) : tag_(std::move(tag)) {}
+    std::function<void(Probe&)> onUpdate, onStart, onCreate;
+
+protected:
+    void OnCreate() override {
+        Note("create");
+        if (onCreate) onCreate(*this);
+    }
+    void OnEnable() override { Note("enable"); }
+    void OnDisable() override { Note("disable"); }
+    void OnStart() override {
+        Note("start");
+        if (onStart) onStart(*this);
+    }
+    void OnUpdate(float) override {
+        Note("update");
+        if (onUpdate) onUpdate(*this);
+    }
+    void OnDestroy() override { Note("destroy"); }
+    bool WantsUpdate() const override { return true; }
+
+private:
+    void Note(const char* what) {
+        if (journal) journal->push_back(tag_ + ":" + what);
+    }
+    std::string tag_;
+};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { journal = &log; }
+    void TearDown() override { journal = nullptr; }
+    std::vector<std::string> log;
+    TestEngine engine;
+};
+
+TEST_F(LifecycleTest, TreeCreationRunsCreateAndEnableInTreeOrderThenStartNextFrame) {
+    Node* root = engine->CurrentScene().CreateRoot("root");
+    Node* a = root->AddChild("a");
+    Node* b = root->AddChild("b");
+    root->AttachComponent(std::make_unique<Probe>("root"), false);
+    a->AttachComponent(std::make_unique<Probe>("a"), false);
+    b->SetActive(false);
+    b->AttachComponent(std::make_unique<Probe>("b"), false);
+    root->RunCreation();
+    EXPECT_EQ(log, (std::vector<std::string>{"root:create", "root:enable", "a:create", "a:enable", "b:create"}));
+    log.clear();
+    engine.Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"root:start", "a:start", "root:update", "a:update"}));
+    log.clear();
+    b->SetActive(true);
+    engine.Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"b:enable", "b:start", "root:update", "a:update", "b:update"}));
+}
+
+TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsOnTheNextFrame) {
+    Node* root = engine->CurrentScene().CreateRoot("root");
+    auto* p = root->AddComponent<Probe>("p");
+    bool added = false;
+    p->onUpdate = [&](Probe& self) {
+        if (!added) {
+            added = true;
+            self.GetNode()->AddComponent<Probe>("late");
+        }
+    };
+    engine.Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"p:create", "p:enable", "p:start", "p:update", "late:create",
+                                             "late:enable"}));
+    log.clear();
+    engine.Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"late:start", "p:update", "late:update"}));
+}
+
+TEST_F(LifecycleTest, DestroyingFromUpdateIsSafeAndFreesAtTheEndOfTheFrame) {
+    Node* root = engine->CurrentScene().CreateRoot("root");
+    Node* a = root->AddChild("a");
+    Node* b = root->AddChild("b");
+    auto* pa = a->AddComponent<Probe>("a");
+    b->AddComponent<Probe>("b");
+    Ref<Node> refB(b), refA(a);
+    pa->onUpdate = [&](Probe& self) {
+        Node::Destroy(b);                   // a later sibling: must not update this frame
+        Node::Destroy(self.GetNode(), true);  // itself, detached at once
+    };
+    engine.Frames(1);
+    EXPECT_FALSE(refA);
+    EXPECT_FALSE(refB);
+    EXPECT_EQ(root->ChildCount(), 0u);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:create", "a:enable", "b:create", "b:enable", "a:start", "b:start",
+                                             "a:update", "a:disable", "a:destroy", "b:disable", "b:destroy"}));
+}
+
+TEST_F(LifecycleTest, SetActiveTogglesEnableDisableDownTheTree) {
+    Node* root = engine->CurrentScene().CreateRoot("root");
+    Node* child = root->AddChild("child");
+    child->AddComponent<Probe>("c");
+    log.clear();
+    root->SetActive(false);
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    root->SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"c:disable", "c:enable"}));
+}
+
+}  // namespace
