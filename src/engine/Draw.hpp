@@ -1,7 +1,15 @@
 #pragma once
-// Placeholder: building the display list is being written; only what Engine uses is here.
+
 #include "engine/Render.hpp"
+
 namespace engine {
+
 class Scene;
-inline void BuildDisplayList(Scene& scene, DisplayList& out) { (void)scene; out.items.clear(); }
+
+// Fills `out` with what the scene shows this frame, in drawing order: depth first over active nodes,
+// a parent before its children, siblings in index order (later on top); per node its images, then its
+// texts, then its lines. Group opacity is multiplied into the colours; fully transparent items are left out.
+// Reuses the list's storage: it runs every frame.
+void BuildDisplayList(Scene& scene, DisplayList& out);
+
 }  // namespace engine

@@ -35,7 +35,8 @@ struct DrawItem {
     TextAlign align = TextAlign::Center;
     // Line (world-space points)
     std::vector<Vec3> linePoints;
-    float lineWidth = 1;
+    float lineWidth = 1;     // at the first point
+    float lineEndWidth = 1;  // at the last point; the width runs linearly between them
     // Static caching: items under a node marked static share that node's id here, contiguously.
     // A back end may draw such a run once into a texture (in the cache root's local space) and reuse it.
     uint64_t cacheRoot = 0;
