@@ -46,7 +46,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), mainThread
     timer_ = std::make_unique<TimerService>();
     renderer_ = std::make_unique<NullRenderer>();
     audio_ = std::make_unique<NullAudio>();
-    bridge_ = std::make_unique<StringBridge>();
+    bridge_ = std::make_unique<DesktopStringBridge>(options_.assetsRoot / "strings.json");
     resources_ = std::make_unique<Resources>(options_.assetsRoot);
     scenes_ = std::make_unique<SceneManager>();
     lastList_ = std::make_unique<DisplayList>();
@@ -87,7 +87,9 @@ Prefs& Engine::GetPrefs() {
 void Engine::SetRenderer(std::unique_ptr<Renderer> r) { renderer_ = r ? std::move(r) : std::make_unique<NullRenderer>(); }
 void Engine::SetAudio(std::unique_ptr<AudioBackend> a) { audio_ = a ? std::move(a) : std::make_unique<NullAudio>(); }
 void Engine::SetTimer(std::unique_ptr<TimerService> t) { timer_ = t ? std::move(t) : std::make_unique<TimerService>(); }
-void Engine::SetBridge(std::unique_ptr<StringBridge> b) { bridge_ = b ? std::move(b) : std::make_unique<StringBridge>(); }
+void Engine::SetBridge(std::unique_ptr<StringBridge> b) {
+    bridge_ = b ? std::move(b) : std::make_unique<DesktopStringBridge>(options_.assetsRoot / "strings.json");
+}
 
 void Engine::Shutdown() {
     if (prefs_) prefs_->SaveIfDirty();
