@@ -33,6 +33,11 @@ std::filesystem::path DefaultDataDir() {
         return std::filesystem::path(home) / ".local" / "share" / "ludo";
     return ".ludo";
 }
+
+std::unique_ptr<TimerService> MakeTimer(Engine& engine) {
+    if (engine.Options().virtualTimer) return std::make_unique<VirtualTimer>(engine.UnscaledTime() * 1000.0);
+    return std::make_unique<ThreadTimer>([&engine](std::function<void()> fn) { engine.Post(std::move(fn)); });
+}
 }  // namespace
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)), mainThread_(std::this_thread::get_id()) {
@@ -43,7 +48,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), mainThread
     scene_ = std::make_unique<Scene>("Empty");
     tweens_ = std::make_unique<TweenManager>();
     pointer_ = std::make_unique<PointerInput>();
-    timer_ = std::make_unique<TimerService>();
+    timer_ = MakeTimer(*this);
     renderer_ = std::make_unique<NullRenderer>();
     audio_ = std::make_unique<NullAudio>();
     bridge_ = std::make_unique<DesktopStringBridge>(options_.assetsRoot / "strings.json");
@@ -86,13 +91,14 @@ Prefs& Engine::GetPrefs() {
 
 void Engine::SetRenderer(std::unique_ptr<Renderer> r) { renderer_ = r ? std::move(r) : std::make_unique<NullRenderer>(); }
 void Engine::SetAudio(std::unique_ptr<AudioBackend> a) { audio_ = a ? std::move(a) : std::make_unique<NullAudio>(); }
-void Engine::SetTimer(std::unique_ptr<TimerService> t) { timer_ = t ? std::move(t) : std::make_unique<TimerService>(); }
+void Engine::SetTimer(std::unique_ptr<TimerService> t) { timer_ = t ? std::move(t) : MakeTimer(*this); }
 void Engine::SetBridge(std::unique_ptr<StringBridge> b) {
     bridge_ = b ? std::move(b) : std::make_unique<DesktopStringBridge>(options_.assetsRoot / "strings.json");
 }
 
 void Engine::Shutdown() {
-    if (prefs_) prefs_->SaveIfDirty();
+    // The last chance for unsaved changes: try again even if a save during play failed.
+    if (prefs_ && prefs_->IsDirty()) (void)prefs_->Save();
 }
 
 void Engine::Post(std::function<void()> fn) {

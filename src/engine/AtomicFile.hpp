@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Whole-file access for small files that must never be torn by a crash or a kill.
+// Every call reports failure through `error` (a sentence naming the path) instead of throwing.
+class AtomicFile {
+public:
+    // Replaces `file` with `bytes`: writes TempPath(file), fsyncs it, renames it over `file`, fsyncs the folder.
+    // Readers see either the old content or the new one, never a mix.
+    [[nodiscard]] static bool Write(const std::filesystem::path& file, std::string_view bytes, std::string& error);
+
+    // Creates `file` with `bytes` (fsynced) only if nothing of that name exists yet; never replaces anything.
+    [[nodiscard]] static bool WriteNew(const std::filesystem::path& file, std::string_view bytes, std::string& error);
+
+    // The whole content; empty optional when the file is missing or cannot be read (`missing` tells which).
+    [[nodiscard]] static std::optional<std::string> Read(const std::filesystem::path& file, bool& missing,
+                                                         std::string& error);
+
+    // Renames `from` to `to` unless `to` already exists.
+    [[nodiscard]] static bool MoveNoReplace(const std::filesystem::path& from, const std::filesystem::path& to,
+                                            std::string& error);
+
+    // Creates `folder` and any missing parents, each new one with mode 0700 (user data lives there).
+    [[nodiscard]] static bool MakeFolder(const std::filesystem::path& folder, std::string& error);
+
+    static std::filesystem::path TempPath(const std::filesystem::path& file);  // "name.tmp" beside it
+};
+
+}  // namespace engine
