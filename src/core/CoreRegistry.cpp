@@ -1,0 +1,9 @@
+#include "core/CoreRegistry.hpp"
+
+#include "core/EffectsRegistry.hpp"
+
+namespace core {
+
+void RegisterCoreComponents() { RegisterEffectComponents(); }
+
+}  // namespace core
