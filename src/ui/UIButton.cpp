@@ -1,0 +1,115 @@
+#include "ui/UIButton.hpp"
+
+#include <cmath>
+
+#include "engine/Engine.hpp"
+#include "engine/LayoutRect.hpp"
+#include "engine/Node.hpp"
+#include "engine/Timer.hpp"
+#include "engine/Tween.hpp"
+
+namespace ui {
+namespace {
+
+constexpr float PressedScale = 0.8f;
+constexpr float ScaleTime = 0.1f;
+
+// longPressTime in milliseconds, rounded to nearest with ties to even (0.6 s is 600 ms).
+uint32_t DueMs(float seconds) {
+    const float ms = std::nearbyint(seconds * 1000.0f);
+    if (!(ms > 0)) return 0;
+    if (ms >= 4294967295.0f) return 4294967295u;
+    return static_cast<uint32_t>(ms);
+}
+
+}  // namespace
+
+void UIButton::AddHandler(Handler handler, UIButtonEvent kind) {
+    switch (kind) {
+        case UIButtonEvent::CLICK: clickHandlers.push_back(std::move(handler)); break;
+        case UIButtonEvent::DOWN: downHandlers.push_back(std::move(handler)); break;
+        case UIButtonEvent::Move: moveHandlers.push_back(std::move(handler)); break;
+        case UIButtonEvent::UP: upHandlers.push_back(std::move(handler)); break;
+        case UIButtonEvent::EXIT: exitHandlers.push_back(std::move(handler)); break;
+        case UIButtonEvent::PRESS: pressHandlers.push_back(std::move(handler)); break;
+    }
+}
+
+void UIButton::Raise(const std::vector<Handler>& list) {
+    // A handler may add handlers (the list may grow and move) or close the view that holds this button.
+    const size_t count = list.size();
+    for (size_t i = 0; i < count && i < list.size(); ++i) {
+        Handler h = list[i];
+        if (h) h(this);
+    }
+}
+
+void UIButton::CancelPressTimer() {
+    if (pressTimer == 0) return;
+    if (auto* e = engine::Engine::TryGet()) e->Timer().Cancel(pressTimer);
+    pressTimer = 0;
+}
+
+void UIButton::OnPointerDown() {
+    if (!interactable) return;
+    CancelPressTimer();
+    engine::Ref<UIButton> self(this);
+    pressTimer = engine::Engine::Get().Timer().Schedule(DueMs(longPressTime), [self] {
+        if (UIButton* b = self.Get()) b->OnLongPress();
+    });
+    if (transition == BtnTransition::SCALE) PlayPressScale();
+    Raise(downHandlers);
+}
+
+void UIButton::Release(const std::vector<Handler>& list) {
+    CancelPressTimer();
+    if (transition == BtnTransition::SCALE) PlayReleaseScale();
+    Raise(list);
+}
+
+void UIButton::OnPointerUp() {
+    if (!interactable) return;
+    Release(upHandlers);
+}
+
+void UIButton::OnPointerExit() {
+    if (!interactable) return;
+    Release(exitHandlers);
+}
+
+void UIButton::OnPointerMove() {
+    if (!interactable) return;
+    Raise(moveHandlers);
+}
+
+void UIButton::OnPointerClick() {
+    if (!interactable) return;
+    Raise(clickHandlers);
+}
+
+void UIButton::OnLongPress() {
+    pressTimer = 0;
+    Raise(pressHandlers);
+}
+
+void UIButton::PlayPressScale() {
+    engine::Node* node = GetNode();
+    if (auto* rect = node->GetComponent<engine::LayoutRect>()) rect->SetPivot({0.5f, 0.5f});
+    auto& tweens = engine::Engine::Get().Tweens();
+    tweens.KillTarget(node);
+    engine::ScaleLocal(node, {PressedScale, PressedScale, PressedScale}, ScaleTime);
+}
+
+void UIButton::PlayReleaseScale() {
+    engine::Node* node = GetNode();
+    auto& tweens = engine::Engine::Get().Tweens();
+    tweens.KillTarget(node);
+    engine::ScaleLocal(node, {1, 1, 1}, ScaleTime);
+}
+
+void UIButton::OnDestroy() {
+    if (auto* e = engine::Engine::TryGet()) e->Tweens().KillTarget(GetNode());
+    CancelPressTimer();
+}
+
+}  // namespace ui
