@@ -1,0 +1,120 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/Math.hpp"
+#include "engine/Node.hpp"
+#include "engine/Object.hpp"
+#include "engine/Value.hpp"
+#include "match/GameData.hpp"
+#include "match/LudoPlayerData.hpp"
+#include "match/PieceData.hpp"
+#include "match/Rules.hpp"
+#include "ui/BaseComponent.hpp"
+
+namespace match {
+
+class Piece;
+
+// The match controller on the board: it owns the die, the seats and the pieces' records and runs the turns.
+// The turn loop is driven by taps, delayed calls and animation completions only.
+class GameManager : public ui::BaseComponent {
+public:
+    // ---- layout
+    engine::Ref<engine::Node> pieceLayer;  // parent of the piece nodes; child order is drawing order
+    engine::Ref<engine::Node> path;        // ring anchors "0".."51"
+    engine::Ref<engine::Node> dice;        // child 0 holds the six faces
+    engine::Ref<engine::Node> arrow;
+    engine::Ref<engine::Node> dicePos;     // the die's corner for each colour
+    std::vector<engine::Ref<engine::Node>> endPath;       // per colour: "52".."57", child 2 the resting spots
+    std::vector<engine::Ref<engine::Node>> pieceNodeArr;  // four per colour, grouped by seat
+
+    // ---- turn state
+    int32_t needToGoStep = 0;
+    int32_t currDiceIndex = 0;  // face of the last roll: pips - 1
+    int32_t baseNum = 1;        // direction of the next step
+    std::vector<LudoPlayerData> ludoPlayData;
+
+    // ---- board constants
+    const std::array<int32_t, 4> StartIndex = Rules::StartIndex;
+    const std::array<int32_t, 4> SafeIndex = Rules::SafeIndex;
+    const int32_t TurnStep = Rules::TurnStep;
+    const int32_t EndStep = Rules::EndStep;
+    const engine::Vec2 CellSize{41, 41};
+
+    int32_t CurrPlayerIndex() const { return currPlayerIndex; }
+    // Values past the last seat wrap to the first.
+    void SetCurrPlayerIndex(int32_t v);
+    bool CanRollDice() const { return canRollDice; }
+    // Also switches the die's button, so a die that may not roll ignores taps.
+    void SetCanRollDice(bool on);
+
+    // Sets up the seats and pieces (or refreshes them on a replay) and begins the first turn 1 s later.
+    void StartGame();
+
+    // One step of the move in progress on `pieceData`; the local position the piece goes to.
+    engine::Vec3 GetTargetPos(PieceData& pieceData, ColorEnum color);
+    // The local position of cell `index`; colorIndex picks the home column above 51.
+    engine::Vec3 GetPathPositon(int index, int colorIndex);
+
+    void DealCurrRound(const engine::Args& args);
+    // -1 rolls at random; 0..5 shows that face.
+    void RollDice(int riceNum);
+    void DealPlayerOperation();
+    void DealPiece(const engine::Args& args);
+    void PieceMove(Piece* pieceCom);
+    void DealNeedToGo(const engine::Args& args);
+    // True when the piece's seat has now finished all four.
+    bool TweenArrivalEnd(Piece* pieceCom);
+    void EatPiece(Piece* piece);
+    std::vector<Piece*> GetTakeOffPiece(const std::vector<Piece*>& pieces) const;
+    std::vector<Piece*> GetNoCompletePiece(const std::vector<Piece*>& pieces) const;
+    void GameEnd(const engine::Args& args);
+    // The per-frame hook of the game view; the match advances only through events, so it does nothing.
+    void Tick(float dt) { (void)dt; }
+
+    // The computer seat's pick for the last roll, or null when nothing may move. No seat uses it yet.
+    Piece* ChooseComputerPiece();
+
+    // ---- automation
+    // The next tap on the die shows this face (0..5) instead of a random one; nullopt turns it off.
+    void ForceNextFace(std::optional<int32_t> face) { forcedFace_ = face; }
+    std::optional<int32_t> ForcedFace() const { return forcedFace_; }
+    // The seat to play, or null before the first setup.
+    const LudoPlayerData* CurrentSeat() const;
+    std::vector<Piece*> SeatPieces(const LudoPlayerData& seat) const;
+    // The live controller most recently created, or null.
+    static GameManager* Live();
+
+protected:
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    void ResetDice();
+    bool InitPieceData();
+    void SortPiece();
+    PieceData CreatePieceData(engine::Node* node);
+    LudoPlayerData CreateLudoPlayerData(ColorEnum color);
+    void ShowFace(int32_t face);
+    // The completion of a step: continues the move unless the board is being torn down.
+    std::function<void()> StepDone(Piece* piece);
+
+    int32_t currPlayerIndex = 0;
+    bool canRollDice = true;
+    // A roll in progress, for its own callbacks.
+    engine::Ref<engine::Node> diceParents;
+    int32_t diceIndex = 0;
+    int32_t riceNum = -1;
+    int32_t arrivalNum = 0;
+
+    engine::Ref<ui::UIButton> diceButton_;
+    std::optional<int32_t> forcedFace_;
+};
+
+}  // namespace match

@@ -1,0 +1,48 @@
+#include "match/GameView.hpp"
+
+#include "core/PreloadEvent.hpp"
+#include "engine/Log.hpp"
+#include "match/GameData.hpp"
+#include "match/GameManager.hpp"
+#include "ui/UIManager.hpp"
+
+namespace match {
+
+LUDO_PRELOAD_EVENTS(GameView, {"GameOver", &GameView::GameOver}, {"AgainGame", &GameView::AgainGame});
+
+void GameView::OnEnable() { RegisterEvents(); }
+void GameView::OnDisable() { UnregisterEvents(); }
+
+void GameView::OnOpen(const engine::Args& args) {
+    BaseView::OnOpen(args);
+    StartMatch();
+}
+
+void GameView::StartMatch() {
+    GameManager* m = gameManager.Get();
+    if (!m) {
+        engine::Log::Error("GameView: no GameManager on the board; no match starts");
+        return;
+    }
+    m->StartGame();
+    GameData::Instance()->SetState(GameState::Start);
+}
+
+void GameView::GameOver(const engine::Args&) {
+    GameData* data = GameData::Instance();
+    if (data->GetState() == GameState::End) return;
+    data->SetState(GameState::End);
+    if (ui::UIManager* ui = ui::UIManager::inst)
+        ui->OpenUniDialogAsync("SettlementPop", ui::VIEWTYPE::Pop, {});
+    else
+        engine::Log::Error("GameView: no UIManager to open SettlementPop");
+}
+
+void GameView::AgainGame(const engine::Args&) { StartMatch(); }
+
+void GameView::OnUpdate(float dt) {
+    if (GameData::Instance()->GetState() != GameState::Start) return;
+    if (GameManager* m = gameManager.Get()) m->Tick(dt);
+}
+
+}  // namespace match

@@ -1,0 +1,103 @@
+#include "match/Piece.hpp"
+
+#include "core/EventCenter.hpp"
+#include "core/NumUtils.hpp"
+#include "core/TweenEffects.hpp"
+#include "engine/Engine.hpp"
+#include "engine/Tween.hpp"
+
+namespace match {
+namespace {
+
+constexpr float StepPause = 0.3f;  // before every single step
+constexpr float ShrinkTime = 0.3f;
+constexpr float StackedScale = 0.5f;
+
+bool IsZero(engine::Vec3 v) { return v.SqrLength() < 1e-10f; }
+
+}  // namespace
+
+void Piece::OnCreate() { BindClick(); }
+
+void Piece::OnDestroy() {
+    // A move in progress stops here and runs its completion, which finds the board gone.
+    if (auto* engine = engine::Engine::TryGet()) engine->Tweens().KillTarget(GetNode());
+}
+
+void Piece::BindClick() {
+    if (clickBound) return;
+    clickBound = true;
+    button_ = BindButton(GetNode(), [this] { OnClick(); }, ui::BtnTransition::NONE, ui::UIButtonEvent::CLICK);
+    // A new piece ignores taps until it is highlighted.
+    if (auto* b = button_.Get()) b->interactable = false;
+}
+
+void Piece::OnClick() { core::EventCenter::Dispatch("DealPiece", {engine::Ref<engine::Component>(this)}); }
+
+void Piece::ResetToHome(const PieceData& data, ColorEnum c) {
+    PieceData record = data;  // `data` may be this piece's own record
+    color = c;
+    record.step = 0;
+    record.pathIndex.reset();
+    pieceData = record;
+    engine::Node* node = GetNode();
+    node->SetLocalScale(normalScale);
+    if (engine::Node* first = node->Child(0)) first->SetLocalScale(normalScale);
+    // A scale saved while the piece was stacked must not shrink it in its yard later.
+    savedScale = normalScale;
+    BindClick();
+    stackOffset = {};
+    node->SetLocalPosition(pieceData->homePos);
+    node->SetActive(true);
+}
+
+void Piece::SetClickable(bool on) {
+    engine::Node* node = GetNode();
+    if (on) {
+        savedScale = node->LocalScale();
+        core::TweenEffects::PlayBreath(node);
+    } else {
+        engine::Engine::Get().Tweens().KillTarget(node);
+        node->SetLocalScale(savedScale);
+    }
+    clickable_ = on;
+    ShowHighlight(on);
+    if (auto* b = button_.Get()) b->interactable = on;
+}
+
+void Piece::ShowHighlight(bool on) {
+    engine::Node* first = GetNode()->Child(0);
+    engine::Node* ring = first ? first->FindChild("Highlight") : nullptr;
+    if (ring) ring->SetActive(on);
+}
+
+void Piece::MoveTo(engine::Vec3 target, std::function<void()> onDone) {
+    engine::Node* node = GetNode();
+    const float distance = core::NumUtils::Distance2D(target, node->LocalPosition());
+    if (engine::Node* first = node->Child(0)) first->SetLocalScale(moveScale);
+    if (!IsZero(stackOffset)) {
+        node->SetLocalPosition(node->LocalPosition() - stackOffset);
+        stackOffset = {};
+    }
+    PlaySfx("pieceMove", false);
+    const float speed = moveSpeed > 0 ? static_cast<float>(moveSpeed) : 500.0f;
+    auto tween = engine::MoveLocal(node, target, distance / speed);
+    tween->SetDelay(StepPause);
+    tween->SetEase(engine::Ease::Linear);
+    if (onDone) tween->OnKill(std::move(onDone));
+}
+
+void Piece::SetStackOffset(int k) {
+    engine::Node* node = GetNode();
+    engine::Vec3 position = node->LocalPosition();
+    if (!IsZero(stackOffset)) {
+        position = position - stackOffset;
+        stackOffset = {};
+    }
+    stackOffset = k >= 0 && k < static_cast<int>(stackOffsets.size()) ? stackOffsets[static_cast<size_t>(k)]
+                                                                      : engine::Vec3{};
+    node->SetLocalPosition(position + stackOffset);
+    engine::ScaleLocal(node, {StackedScale, StackedScale, StackedScale}, ShrinkTime);
+}
+
+}  // namespace match
