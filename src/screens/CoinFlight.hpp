@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/Math.hpp"
+#include "engine/Node.hpp"
+#include "engine/Object.hpp"
+
+namespace screens {
+
+// One coin of a burst: from the start to its scattered ring point, then to the gold icon.
+struct CoinFlight {
+    engine::Ref<engine::Node> coin;
+    engine::Vec3 from;
+    engine::Vec3 ringPoint;
+    engine::Vec3 to;
+    float distance = 0;  // from ringPoint to `to`
+};
+
+}  // namespace screens

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/Node.hpp"
+#include "engine/Object.hpp"
+#include "ui/BaseView.hpp"
+
+namespace screens {
+
+// The rules pop-up; its text lives wholly in its template.
+class DetailsPop : public ui::BaseView {
+public:
+    engine::Ref<engine::Node> closeBtn;
+
+protected:
+    void OnCreate() override;
+};
+
+}  // namespace screens

@@ -1,0 +1,40 @@
+#include "screens/GameEntry.hpp"
+
+#include "core/AudioManager.hpp"
+#include "core/EventCenter.hpp"
+#include "engine/Engine.hpp"
+#include "engine/Log.hpp"
+#include "ui/UIManager.hpp"
+
+namespace screens {
+
+void GameEntry::OnCreate() {
+    ui::BaseComponent::OnCreate();
+    engine::Engine::Get().SetTargetFrameRate(60);
+    core::AudioManager::Init();
+}
+
+void GameEntry::OnStart() {
+    ui::BaseComponent::OnStart();
+    ui::UIManager* ui = ui::UIManager::inst;
+    if (!ui) {
+        engine::Log::Error("GameEntry: the scene has no UIManager; nothing to open");
+        return;
+    }
+    // The bar first, so that it already listens to "TopView" when the home view announces itself.
+    ui->ShowUIBar("MenuUI", true);
+    ui->EnterView("HomeView", {});
+}
+
+void GameEntry::OnUpdate(float dt) {
+    ui::BaseComponent::OnUpdate(dt);
+    if (logicTimer > 0) {
+        logicTimer -= dt;
+        return;
+    }
+    // Added, not reset: an overshoot carries over into the next period.
+    logicTimer += 1;
+    core::EventCenter::Dispatch("UpdateLogicTime", {});
+}
+
+}  // namespace screens

@@ -1,0 +1,74 @@
+#include "screens/ScreensRegistry.hpp"
+
+#include "engine/ComponentRegistry.hpp"
+#include "screens/DetailsPop.hpp"
+#include "screens/GameEntry.hpp"
+#include "screens/GetGoldPop.hpp"
+#include "screens/GoldTip.hpp"
+#include "screens/HomeView.hpp"
+#include "screens/LoadingScene.hpp"
+#include "screens/MenuUI.hpp"
+#include "screens/ProgressBar.hpp"
+#include "screens/SdkTestView.hpp"
+#include "screens/SettingPop.hpp"
+#include "screens/SettlementPop.hpp"
+#include "screens/TextTip.hpp"
+#include "ui/BaseView.hpp"
+#include "ui/UIManager.hpp"
+
+namespace screens {
+
+void RegisterScreenComponents() {
+    using engine::ComponentRegistry;
+
+    ComponentRegistry::Register<GameEntry>("GameEntry").Field("logicTimer", &GameEntry::logicTimer);
+    ComponentRegistry::Register<HomeView>("HomeView").Inherit<ui::BaseView>().Field("startBtn", &HomeView::startBtn);
+    ComponentRegistry::Register<MenuUI>("MenuUI")
+        .Inherit<ui::BaseView>()
+        .Field("uiLayer", &MenuUI::uiLayer)
+        .Field("settingBtn", &MenuUI::settingBtn)
+        .Field("goHomeBtn", &MenuUI::goHomeBtn)
+        .Field("currency", &MenuUI::currency)
+        .Field("currencyText", &MenuUI::currencyText)
+        .Field("cloneText", &MenuUI::cloneText)
+        .Field("detailsBtn", &MenuUI::detailsBtn)
+        .Field("testBtn", &MenuUI::testBtn)
+        .Field("goldIcon", &MenuUI::goldIcon);
+    ComponentRegistry::Register<SettingPop>("SettingPop")
+        .Inherit<ui::BaseView>()
+        .Field("closeBtn", &SettingPop::closeBtn)
+        .Field("bgmBtn", &SettingPop::bgmBtn)
+        .Field("sfxBtn", &SettingPop::sfxBtn);
+    ComponentRegistry::Register<DetailsPop>("DetailsPop").Inherit<ui::BaseView>().Field("closeBtn", &DetailsPop::closeBtn);
+    ComponentRegistry::Register<SettlementPop>("SettlementPop")
+        .Inherit<ui::BaseView>()
+        .Field("closeBtn", &SettlementPop::closeBtn)
+        .Field("againBtn", &SettlementPop::againBtn)
+        .Field("win", &SettlementPop::win)
+        .Field("backBtn", &SettlementPop::backBtn);
+    ComponentRegistry::Register<GetGoldPop>("GetGoldPop")
+        .Inherit<ui::BaseView>()
+        .Field("closeBtn", &GetGoldPop::closeBtn)
+        .Field("videoBtn", &GetGoldPop::videoBtn);
+    ComponentRegistry::Register<GoldTip>("GoldTip").Inherit<ui::BaseView>().Field("goldText", &GoldTip::goldText);
+    ComponentRegistry::Register<TextTip>("TextTip").Field("textLabel", &TextTip::textLabel);
+    ComponentRegistry::Register<SdkTestView>("SdkTestView")
+        .Inherit<ui::BaseView>()
+        .Field("TestText", &SdkTestView::TestText)
+        .Field("videoBtn", &SdkTestView::videoBtn)
+        .Field("showBannerBtn", &SdkTestView::showBannerBtn)
+        .Field("hideBannerBtn", &SdkTestView::hideBannerBtn);
+    ComponentRegistry::Register<LoadingScene>("LoadingScene")
+        .Field("progressBar", &LoadingScene::progressBar)
+        .Field("statusText", &LoadingScene::statusText);
+    ComponentRegistry::Register<ProgressBar>("ProgressBar")
+        .Field("bar", &ProgressBar::bar)
+        .Field("percentLabel", &ProgressBar::percentLabel);
+
+    // Text tips show their text through their own operation.
+    ui::UIManager::setTipText = [](engine::Node* tip, const std::string& text) {
+        if (TextTip* t = tip ? tip->GetComponent<TextTip>() : nullptr) t->SetText(text);
+    };
+}
+
+}  // namespace screens

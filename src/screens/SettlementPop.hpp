@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/Node.hpp"
+#include "engine/Object.hpp"
+#include "engine/Value.hpp"
+#include "ui/BaseView.hpp"
+
+namespace screens {
+
+// The result pop-up: the winner's banner, a replay and the way home.
+class SettlementPop : public ui::BaseView {
+public:
+    engine::Ref<engine::Node> closeBtn;
+    engine::Ref<engine::Node> againBtn;
+    engine::Ref<engine::Node> win;  // child i: the banner of colour value i
+    engine::Ref<engine::Node> backBtn;
+
+    void OnOpen(const engine::Args& args) override;
+    void OnAgainClick();
+
+protected:
+    void OnCreate() override;
+};
+
+}  // namespace screens
