@@ -23,12 +23,13 @@ void HitWalk(Node* n, const Affine& parentWorld, Vec2 parentSize, Hit& hit) {
     const Affine world = parentWorld * n->LocalMatrix();
     const LayoutRect* rect = nullptr;
     bool target = false;
-    for (const auto& c : n->Components()) {
+    for (const auto& owned : n->Components()) {
+        const Component* c = owned.get();
         if (c->IsDestroying()) continue;
         const std::type_info& t = typeid(*c);
         if (t == typeid(LayoutRect) && !rect)
-            rect = static_cast<const LayoutRect*>(c.get());
-        else if (t == typeid(Image) && static_cast<const Image*>(c.get())->raycastTarget)
+            rect = static_cast<const LayoutRect*>(c);
+        else if (t == typeid(Image) && static_cast<const Image*>(c)->raycastTarget)
             target = true;
     }
     if (target) {
