@@ -10,6 +10,8 @@
 #include "engine/Prefs.hpp"
 #include "engine/Render.hpp"
 #include "engine/Resources.hpp"
+#include "engine/SceneManager.hpp"
+#include "engine/Task.hpp"
 #include "engine/Timer.hpp"
 #include "engine/Tween.hpp"
 
@@ -52,7 +54,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), mainThread
     renderer_ = std::make_unique<NullRenderer>();
     audio_ = std::make_unique<NullAudio>();
     bridge_ = std::make_unique<DesktopStringBridge>(options_.assetsRoot / "strings.json");
-    resources_ = std::make_unique<Resources>(options_.assetsRoot);
+    resources_ = std::make_unique<Resources>(options_.assetsRoot, options_.loaderThread);
     scenes_ = std::make_unique<SceneManager>();
     lastList_ = std::make_unique<DisplayList>();
 }
@@ -67,6 +69,8 @@ Engine::~Engine() {
     // Services that run threads stop before the objects they post to go away.
     scenes_.reset();
     resources_.reset();
+    // Coroutines still waiting would never be resumed now: free them.
+    DestroySuspendedTasks();
     timer_.reset();
     tweens_.reset();
     pointer_.reset();
