@@ -1,6 +1,8 @@
 #include "engine/Tween.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/Engine.hpp"
 #include "engine/Log.hpp"
@@ -32,6 +34,10 @@ TweenPtr Tween::SetLoops(int count, LoopType type) {
     if (type == LoopType::Yoyo && IsSequence()) {
         Log::Warning("Tween: a sequence cannot play backwards; its loops restart");
         type = LoopType::Restart;
+    }
+    if (count < 0 && member_) {
+        Log::Warning("Tween: an endless tween plays one loop inside a sequence");
+        count = 1;
     }
     loops_ = count < 0 ? -1 : (count == 0 ? 1 : count);
     loopType_ = type;
@@ -93,7 +99,8 @@ float Tween::LoopProgress(double position) const {
         t = d;
     }
     double u = t / d;
-    if (loopType_ == LoopType::Yoyo && (static_cast<int64_t>(loop) & 1) != 0) u = 1.0 - u;
+    const double half = loop * 0.5;  // parity without a cast that a huge loop count would overflow
+    if (loopType_ == LoopType::Yoyo && half != std::floor(half)) u = 1.0 - u;
     return static_cast<float>(u);
 }
 
@@ -179,7 +186,7 @@ void Tween::CompleteNow() {
         End();
         return;
     }
-    if (loops_ < 0) loops_ = static_cast<int>(CurrentLoop()) + 1;
+    if (loops_ < 0) loops_ = static_cast<int>(std::min(CurrentLoop(), double{std::numeric_limits<int>::max() - 1})) + 1;
     const double end = delay_ + static_cast<double>(loops_) * LoopLength();
     if (!member_ && elapsed_ < end) elapsed_ = end;
     advancing_ = true;

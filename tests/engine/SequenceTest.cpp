@@ -181,8 +181,9 @@ TEST_F(SequenceTest, AGroupOfCoinFlightsStartsTogether) {
 }
 
 TEST_F(SequenceTest, MemberCallbacksAndRestartLoops) {
-    // Two passes: members replay from their start values, the timeline's callbacks fire in every pass.
-    for (float step : {Frame, 0.25f}) {
+    // Three passes: members replay from their start values, the timeline's callbacks fire in every pass, and
+    // one long frame runs through all of them.
+    for (float step : {Frame, 0.5f}) {
         SCOPED_TRACE(step);
         Node* n = MakeNode();
         auto s = MakeSequence();
@@ -192,15 +193,15 @@ TEST_F(SequenceTest, MemberCallbacksAndRestartLoops) {
                          ->OnComplete(Note("move done"))
                          ->OnKill(Note("move ended")))
             ->AppendCallback(Note("end"))
-            ->SetLoops(2)
+            ->SetLoops(3)
             ->OnComplete(Note("complete"));
         if (step == Frame) {
             engine.Frames(9);  // 0.15 s: half-way through the second pass
             EXPECT_NEAR(n->LocalPosition().x, 50, 0.5f);
         }
         engine.Run(0.5, step);
-        EXPECT_EQ(Drain(), (std::vector<std::string>{"start", "move done", "end", "start", "move done", "move ended",
-                                                     "end", "complete"}));
+        EXPECT_EQ(Drain(), (std::vector<std::string>{"start", "move done", "end", "start", "move done", "end", "start",
+                                                     "move done", "move ended", "end", "complete"}));
         EXPECT_EQ(n->LocalPosition().x, 100);
     }
 }
@@ -269,11 +270,13 @@ TEST_F(SequenceTest, AnEndlessMemberPlaysOneLoop) {
     LogCapture capture;
     Node* n = MakeNode();
     auto s = MakeSequence();
-    s->Append(MoveLocalX(n, 10, 0.2f)->SetLoops(-1, LoopType::Yoyo))->OnComplete(Note("complete"));
-    EXPECT_TRUE(capture.Contains("Tween: an endless tween plays one loop inside a sequence"));
+    TweenPtr late = MoveLocalY(n, 10, 0.2f);
+    s->Append(MoveLocalX(n, 10, 0.2f)->SetLoops(-1, LoopType::Yoyo))->Join(late)->OnComplete(Note("complete"));
+    late->SetLoops(-1);  // made endless after joining
+    EXPECT_EQ(capture.Count("Tween: an endless tween plays one loop inside a sequence"), 2u);
     engine.Run(0.25);
     EXPECT_EQ(Drain(), std::vector<std::string>{"complete"});
-    EXPECT_EQ(n->LocalPosition().x, 10);
+    EXPECT_EQ(n->LocalPosition(), (Vec3{10, 10, 0}));
 }
 
 TEST_F(SequenceTest, MisbuiltSequencesAreReportedAndKeepPlaying) {
