@@ -1,0 +1,156 @@
+#include "app/App.hpp"
+
+#include <ostream>
+
+#include "app/AppPaths.hpp"
+#include "app/GameHooks.hpp"
+#include "app/SceneLookup.hpp"
+#include "engine/Engine.hpp"
+#include "engine/Pointer.hpp"
+#include "engine/Resources.hpp"
+#include "engine/sdl/FontFinder.hpp"
+#include "engine/sdl/SdlAudio.hpp"
+#include "engine/sdl/SdlRenderer.hpp"
+#include "engine/sdl/SdlWindow.hpp"
+
+namespace app {
+
+App::App(Options options, std::ostream& out, std::ostream& err) : options_(std::move(options)), out_(out), err_(err) {}
+
+App::~App() = default;
+
+int App::Run() {
+    const AppPaths::Found assets = AppPaths::FindAssets(AppPaths::DefaultAssetSearch(options_.assets));
+    for (const auto& w : assets.warnings) err_ << "ludo: warning: " << w << '\n';
+    if (!assets.folder) {
+        err_ << "ludo: " << assets.error << '\n';
+        if (!options_.assets.empty()) err_ << '\n' << CommandLine::Usage();
+        return options_.assets.empty() ? 1 : 2;
+    }
+    std::optional<Script> script;
+    if (!options_.script.empty()) {
+        ScriptLoad loaded = Script::Load(options_.script);
+        if (!loaded.script) {
+            err_ << "ludo: " << (loaded.errorLine ? options_.script.string() + ":" : "") << loaded.error << '\n';
+            return 2;
+        }
+        script = std::move(loaded.script);
+    }
+
+    engine::WindowOptions wo;
+    wo.headless = options_.headless;
+    wo.width = options_.width;
+    wo.height = options_.height;
+    wo.fullscreen = options_.fullscreen;
+    std::string error;
+    window_ = engine::SdlWindow::Create(wo, &error);
+    if (!window_) {
+        err_ << "ludo: " << error << (options_.headless ? "" : " (try --headless)") << '\n';
+        return 1;
+    }
+
+    engine::EngineOptions eo;
+    eo.assetsRoot = *assets.folder;
+    eo.dataDir = AppPaths::DefaultDataDir(options_.dataDir);
+    // Headless runs replay exactly: timers follow the frame clock and loads finish in a fixed frame.
+    eo.virtualTimer = options_.headless;
+    eo.loaderThread = !options_.headless;
+    engine_ = std::make_unique<engine::Engine>(eo);
+
+    engine::SdlRendererOptions ro;
+    ro.fonts = engine::FontFinder::Find();
+    ro.present = !options_.headless;
+    auto renderer = std::make_unique<engine::SdlRenderer>(window_->Renderer(), ro);
+    renderer_ = renderer.get();
+    engine_->SetRenderer(std::move(renderer));
+    if (!options_.headless)
+        if (auto audio = engine::SdlAudio::Open()) engine_->SetAudio(std::move(audio));
+
+    RegisterAllComponents();
+    automation_ = MakeGameAutomation(*engine_);
+    if (options_.seed) automation_->Seed(*options_.seed);
+
+    const std::string startPath = std::string("Scenes/") + StartScene;
+    if (!engine_->Res().Resolve(engine::ResourceKind::Template, startPath)) {
+        err_ << "ludo: the start scene \"" << startPath << "\" is missing from " << assets.folder->string() << '\n';
+        return 1;
+    }
+    if (!engine_->Scenes().LoadScene(StartScene, &error)) {
+        err_ << "ludo: cannot start the scene \"" << startPath << "\": " << error << '\n';
+        return 1;
+    }
+
+    loop_ = std::make_unique<GameLoop>(*engine_, *window_);
+    int status = 0;
+    if (script) {
+        const ScriptRunner::Result r = ScriptRunner::Run(*script, *this, out_);
+        if (!r.ok) {
+            err_ << "ludo: " << options_.script.string() << ":" << r.line << ": " << r.error << '\n';
+            status = 2;
+        }
+    } else {
+        while (!FrameLimitReached() && loop_->Frame()) {
+        }
+    }
+    if (!options_.screenshot.empty() && !renderer_->SaveScreenshot(engine_->LastDisplayList(), options_.screenshot)) {
+        err_ << "ludo: cannot write the screenshot '" << options_.screenshot.string() << "'\n";
+        if (status == 0) status = 1;
+    }
+    engine_->Shutdown();  // saves the preferences
+    return status;
+}
+
+bool App::FrameLimitReached() const {
+    return options_.frames && loop_->Frames() >= *options_.frames;
+}
+
+bool App::Stopped() const {
+    return FrameLimitReached() || loop_->QuitRequested();
+}
+
+bool App::RunFor(double seconds) {
+    const double until = loop_->Elapsed() + seconds - 1e-6;
+    while (loop_->Elapsed() < until) {
+        if (FrameLimitReached() || !loop_->Frame()) return false;
+    }
+    return true;
+}
+
+bool App::Tap(const std::string& path, std::string* why) {
+    engine::Scene& scene = engine_->CurrentScene();
+    engine::Node* node = SceneLookup::ByPath(scene, path, why);
+    if (!node) return false;
+    if (!node->ActiveInHierarchy()) {
+        if (why) *why = "the node is hidden";
+        return false;
+    }
+    const engine::Vec2 at = engine::CanvasPositionOf(node);
+    const engine::Node* target = engine_->Pointer().HitTest(scene, at);
+    bool related = false;
+    for (const engine::Node* n = target; n && !related; n = n->Parent()) related = n == node;
+    for (const engine::Node* n = node; n && !related; n = n->Parent()) related = n == target;
+    if (!related)
+        err_ << "ludo: note: the touch at " << path << " lands on '" << (target ? target->Name() : "nothing") << "'\n";
+    loop_->Tap(at);
+    // The press in one frame, the release in the next, as a quick click would be.
+    if (FrameLimitReached() || !loop_->Frame() || FrameLimitReached() || !loop_->Frame()) {
+        if (why) *why = "the game stopped";
+        return false;
+    }
+    return true;
+}
+
+bool App::ForceNextRoll(int face) {
+    return automation_->ForceNextRoll(face);
+}
+
+bool App::Screenshot(const std::filesystem::path& file) {
+    return renderer_->SaveScreenshot(engine_->LastDisplayList(), file);
+}
+
+std::string App::DumpLine() {
+    // Node names come from files: invalid UTF-8 is replaced rather than thrown at.
+    return automation_->Dump().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace app

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "app/CommandLine.hpp"
+#include "app/GameAutomation.hpp"
+#include "app/GameLoop.hpp"
+#include "app/ScriptRunner.hpp"
+
+namespace engine {
+class Engine;
+class SdlRenderer;
+class SdlWindow;
+}  // namespace engine
+
+namespace app {
+
+// The `ludo` executable once its command line is read: finds its folders, opens the window (or not),
+// starts the engine on the loading scene and runs frames until it is closed, the frame count is reached
+// or the script ends. Messages go to stderr, dumps to `out`.
+class App : private ScriptHost {
+public:
+    explicit App(Options options, std::ostream& out, std::ostream& err);
+    ~App() override;
+    // The exit status: 0, 1 when the game cannot start or save its screenshot, 2 for bad input.
+    int Run();
+
+    static constexpr const char* StartScene = "Loading";
+
+private:
+    bool RunFor(double seconds) override;
+    bool Tap(const std::string& path, std::string* why) override;
+    bool ForceNextRoll(int face) override;
+    bool Screenshot(const std::filesystem::path& file) override;
+    std::string DumpLine() override;
+    bool Stopped() const override;
+    bool FrameLimitReached() const;
+
+    Options options_;
+    std::ostream& out_;
+    std::ostream& err_;
+    std::unique_ptr<engine::SdlWindow> window_;
+    std::unique_ptr<engine::Engine> engine_;
+    engine::SdlRenderer* renderer_ = nullptr;  // owned by the engine
+    std::unique_ptr<GameAutomation> automation_;
+    std::unique_ptr<GameLoop> loop_;
+};
+
+}  // namespace app

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    bool fullscreen = false;
+    int width = 1280, height = 720;
+    std::optional<uint64_t> frames;  // stop after this many frames
+    std::optional<uint64_t> seed;    // fixes the draws
+    std::filesystem::path dataDir;   // empty: found by AppPaths
+    std::filesystem::path assets;
+    std::filesystem::path screenshot;  // written after the last frame
+    std::filesystem::path script;
+};
+
+// The command line of `ludo`.
+class CommandLine {
+public:
+    struct Result {
+        std::optional<Options> options;  // empty: a bad argument, see error
+        std::string error;
+    };
+    static Result Parse(const std::vector<std::string>& args);  // without the program name
+    static Result Parse(int argc, const char* const* argv);
+    static std::string Usage();
+    static constexpr int MaxSide = 16384;
+};
+
+}  // namespace app

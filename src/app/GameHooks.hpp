@@ -1,0 +1,17 @@
+#pragma once
+
+#include <memory>
+
+#include "app/GameAutomation.hpp"
+
+namespace app {
+
+// The one place where the game's layers plug into the executable (GameHooks.cpp).
+
+// Registers every component type the templates may name: the engine's, then each game layer's.
+void RegisterAllComponents();
+
+// The automation the scripts and --seed use; the game's own once the match provides it.
+std::unique_ptr<GameAutomation> MakeGameAutomation(engine::Engine& engine);
+
+}  // namespace app

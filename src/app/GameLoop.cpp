@@ -1,0 +1,119 @@
+#include "app/GameLoop.hpp"
+
+#include <algorithm>
+#include <thread>
+#include <vector>
+
+#include "app/SceneLookup.hpp"
+#include "engine/Camera.hpp"
+#include "engine/Engine.hpp"
+#include "engine/Pointer.hpp"
+#include "engine/sdl/SdlWindow.hpp"
+
+namespace app {
+
+GameLoop::GameLoop(engine::Engine& engine, engine::SdlWindow& window) : engine_(engine), window_(window) {}
+
+float GameLoop::ClampStep(double seconds) {
+    if (!(seconds > 0)) return 0;  // also NaN
+    return static_cast<float>(std::min(seconds, static_cast<double>(MaxStep)));
+}
+
+void GameLoop::Tap(engine::Vec2 canvasPos) {
+    if (pendingRelease_) engine_.Pointer().Up(*pendingRelease_);
+    engine_.Pointer().Down(canvasPos);
+    pendingRelease_ = canvasPos;
+    releaseFrame_ = frames_ + 1;
+}
+
+bool GameLoop::Back() {
+    engine::Node* button = SceneLookup::TopPopupCloseButton(engine_.CurrentScene());
+    if (!button) return false;
+    Tap(engine::CanvasPositionOf(button));
+    return true;
+}
+
+void GameLoop::Handle(const engine::InputEvent& e) {
+    using Type = engine::InputEvent::Type;
+    switch (e.type) {
+        case Type::Quit:
+            quit_ = true;
+            break;
+        case Type::PointerDown:
+            engine_.Pointer().Down(e.canvas);
+            break;
+        case Type::PointerUp:
+            engine_.Pointer().Up(e.canvas);
+            break;
+        case Type::PointerMove:
+            engine_.Pointer().Move(e.canvas);
+            break;
+        case Type::ToggleFullscreen:
+            window_.ToggleFullscreen();
+            break;
+        case Type::Back:
+            Back();
+            break;
+        case Type::Resized:
+        case Type::None:
+            break;
+    }
+}
+
+bool GameLoop::Frame() {
+    if (pendingRelease_ && frames_ >= releaseFrame_) {
+        engine_.Pointer().Up(*pendingRelease_);
+        pendingRelease_.reset();
+    }
+    engine::InputEvent e;
+    while (window_.Poll(e)) Handle(e);
+    if (quit_) return false;
+
+    const bool paced = !window_.Headless();
+    const Clock::time_point start = Clock::now();
+    float dt = Step;
+    if (paced) {
+        dt = lastFrame_ ? ClampStep(std::chrono::duration<double>(start - *lastFrame_).count()) : Step;
+        lastFrame_ = start;
+    }
+    UpdateCameras();
+    engine_.Tick(dt);
+    ++frames_;
+    elapsed_ += dt;
+
+    // The software renderer has no vsync: sleep to the next frame's deadline instead of spinning.
+    if (paced && !window_.HasVsync()) {
+        const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(Step));
+        if (deadline_ == Clock::time_point{}) deadline_ = start;
+        deadline_ += step;
+        const Clock::time_point now = Clock::now();
+        if (deadline_ + step < now)
+            deadline_ = now;  // far behind: start afresh rather than rush to catch up
+        else
+            std::this_thread::sleep_until(deadline_);
+    }
+    return !quit_;
+}
+
+// Effects that adapt to the screen read the cameras' pixel size; they follow the drawable's size.
+void GameLoop::UpdateCameras() {
+    engine::Scene& scene = engine_.CurrentScene();
+    const engine::Vec2 size = window_.OutputSize();
+    if (&scene == cameraScene_ && scene.Roots().size() == cameraRoots_ && size == cameraSize_) return;
+    cameraScene_ = &scene;
+    cameraRoots_ = scene.Roots().size();
+    cameraSize_ = size;
+    std::vector<engine::Node*> stack;
+    for (const auto& root : scene.Roots()) stack.push_back(root.get());
+    while (!stack.empty()) {
+        engine::Node* n = stack.back();
+        stack.pop_back();
+        for (engine::Camera* cam : n->GetComponents<engine::Camera>()) {
+            cam->pixelWidth = static_cast<int>(size.x);
+            cam->pixelHeight = static_cast<int>(size.y);
+        }
+        for (const auto& c : n->Children()) stack.push_back(c.get());
+    }
+}
+
+}  // namespace app

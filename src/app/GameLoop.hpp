@@ -1,0 +1,61 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
+#include "engine/Math.hpp"
+
+namespace engine {
+class Engine;
+class SdlWindow;
+class Scene;
+struct InputEvent;
+}  // namespace engine
+
+namespace app {
+
+// The frame loop: platform events become pointer events, then one engine frame.
+// In a window frames follow the wall clock at 60 a second (the step clamped so a stall never jumps time);
+// headless they run back to back on the virtual clock, 1/60 s each.
+class GameLoop {
+public:
+    GameLoop(engine::Engine& engine, engine::SdlWindow& window);
+
+    // One frame. False once the game was asked to quit (window closed, SIGINT).
+    bool Frame();
+    bool QuitRequested() const { return quit_; }
+    uint64_t Frames() const { return frames_; }
+    double Elapsed() const { return elapsed_; }  // unscaled seconds of all frames so far
+
+    // A press now and the release on the next frame, at a canvas position, through the pointer dispatch.
+    void Tap(engine::Vec2 canvasPos);
+    // What Escape does: taps the close button of the pop-up on top, if there is one. True when it tapped.
+    bool Back();
+
+    void Handle(const engine::InputEvent& e);
+
+    static constexpr float Step = 1.0f / 60.0f;
+    static constexpr float MaxStep = 0.1f;
+    // The wall-clock step, clamped to [0, MaxStep] so that a stall (a dragged window) never jumps time.
+    static float ClampStep(double seconds);
+
+private:
+    using Clock = std::chrono::steady_clock;
+    void UpdateCameras();
+
+    engine::Engine& engine_;
+    engine::SdlWindow& window_;
+    bool quit_ = false;
+    uint64_t frames_ = 0;
+    double elapsed_ = 0;
+    std::optional<engine::Vec2> pendingRelease_;
+    uint64_t releaseFrame_ = 0;  // the release is queued once this many frames have run
+    std::optional<Clock::time_point> lastFrame_;
+    Clock::time_point deadline_{};
+    const engine::Scene* cameraScene_ = nullptr;
+    size_t cameraRoots_ = 0;
+    engine::Vec2 cameraSize_;
+};
+
+}  // namespace app

@@ -1,0 +1,49 @@
+#include "app/SceneLookup.hpp"
+
+#include <vector>
+
+#include "engine/Node.hpp"
+
+namespace app {
+
+engine::Node* SceneLookup::ByPath(engine::Scene& scene, std::string_view path, std::string* why) {
+    auto fail = [&](const std::string& what) -> engine::Node* {
+        if (why) *why = what;
+        return nullptr;
+    };
+    if (path.empty()) return fail("an empty node path");
+    std::vector<std::string_view> names;
+    for (size_t pos = 0;;) {
+        const size_t slash = path.find('/', pos);
+        names.push_back(path.substr(pos, slash == std::string_view::npos ? std::string_view::npos : slash - pos));
+        if (names.back().empty()) return fail("an empty name in the path '" + std::string(path) + "'");
+        if (slash == std::string_view::npos) break;
+        pos = slash + 1;
+    }
+    engine::Node* node = nullptr;
+    for (const auto& root : scene.Roots())
+        if (!root->IsDestroying() && root->Name() == names[0]) {
+            node = root.get();
+            break;
+        }
+    if (!node) node = scene.Find(names[0]);
+    if (!node || node->IsDestroying()) return fail("no node '" + std::string(names[0]) + "' in the scene");
+    for (size_t i = 1; i < names.size(); ++i) {
+        engine::Node* child = node->FindChild(names[i]);
+        if (!child || child->IsDestroying())
+            return fail("'" + node->Name() + "' has no child '" + std::string(names[i]) + "'");
+        node = child;
+    }
+    return node;
+}
+
+engine::Node* SceneLookup::TopPopupCloseButton(engine::Scene& scene) {
+    engine::Node* layer = scene.Find("PopLayer");
+    if (!layer || layer->ChildCount() < 2) return nullptr;
+    engine::Node* top = layer->Child(layer->ChildCount() - 1);
+    if (!top || top->IsDestroying() || !top->ActiveInHierarchy()) return nullptr;
+    engine::Node* button = top->FindInDescendants("closeBtn");
+    return button && button->ActiveInHierarchy() && !button->IsDestroying() ? button : nullptr;
+}
+
+}  // namespace app

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+class Node;
+class Scene;
+}  // namespace engine
+
+namespace app {
+
+// The app's look-ups of nodes by name; it knows the templates only through these names.
+class SceneLookup {
+public:
+    // Node names from a scene root joined by "/", e.g. "Canvas/ViewLayer/HomeView/startBtn". When the first
+    // name is not a root's, the first node of that name anywhere in the scene starts the path.
+    // nullptr and *why when there is no such node.
+    static engine::Node* ByPath(engine::Scene& scene, std::string_view path, std::string* why = nullptr);
+
+    // The "closeBtn" of the pop-up on top: the last child of "PopLayer" beyond its first (the mask).
+    // nullptr when no pop-up is open or the top one has no active close button.
+    static engine::Node* TopPopupCloseButton(engine::Scene& scene);
+};
+
+}  // namespace app

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app {
+
+// One line of an automation script.
+struct ScriptCommand {
+    enum class Kind { Wait, Tap, Roll, Screenshot, Dump };
+    Kind kind = Kind::Wait;
+    int line = 0;
+    double seconds = 0;  // Wait
+    int face = 0;        // Roll
+    std::string text;    // Tap: node path; Screenshot: file
+};
+
+struct ScriptLoad;
+
+// An automation script, checked whole before anything runs:
+//   wait SECONDS | tap PATH | roll FACE | screenshot FILE | dump, one a line; "#" starts a comment line.
+class Script {
+public:
+    static ScriptLoad Parse(std::string_view text);
+    static ScriptLoad Load(const std::filesystem::path& file);
+
+    const std::vector<ScriptCommand>& Commands() const { return commands_; }
+
+    static constexpr double MaxWait = 3600;
+
+private:
+    std::vector<ScriptCommand> commands_;
+};
+
+struct ScriptLoad {
+    std::optional<Script> script;  // empty: refused
+    std::string error;             // "<line>: <what is wrong>", or why the file cannot be read
+    int errorLine = 0;             // 0 when the file could not be read
+};
+
+}  // namespace app

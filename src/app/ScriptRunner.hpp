@@ -1,0 +1,38 @@
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+#include "app/Script.hpp"
+
+namespace app {
+
+// What a script drives: the running game.
+class ScriptHost {
+public:
+    virtual ~ScriptHost() = default;
+    // Runs frames of 1/60 s of the game's clock until `seconds` have passed; false when the game was closed.
+    virtual bool RunFor(double seconds) = 0;
+    // A press and release on the node at the path through the pointer dispatch; false and *why when it cannot.
+    virtual bool Tap(const std::string& path, std::string* why) = 0;
+    virtual bool ForceNextRoll(int face) = 0;
+    virtual bool Screenshot(const std::filesystem::path& file) = 0;
+    virtual std::string DumpLine() = 0;  // one line of JSON
+    // The game has stopped (closed, or its frame limit reached): the rest of the script is skipped.
+    virtual bool Stopped() const = 0;
+};
+
+class ScriptRunner {
+public:
+    struct Result {
+        bool ok = true;
+        bool closed = false;  // the game was closed before the script ended
+        int line = 0;         // the line that stopped it
+        std::string error;
+    };
+    // Runs every command in order; dumps go to `out`, one line each. Stops at the first command that fails.
+    static Result Run(const Script& script, ScriptHost& host, std::ostream& out);
+};
+
+}  // namespace app

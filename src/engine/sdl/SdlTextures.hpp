@@ -1,0 +1,66 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/Resource.hpp"
+#include "engine/sdl/ShapeRaster.hpp"
+#include "engine/sdl/TextureCache.hpp"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+// The textures the SDL renderer draws with: white shape masks and white text (tinted when drawn), decoded sprites.
+class SdlTextures {
+public:
+    using Entry = CachedTexture;
+
+    SdlTextures(SDL_Renderer* renderer, const std::filesystem::path& regularFont, const std::filesystem::path& boldFont,
+                size_t budgetBytes);
+    ~SdlTextures();
+    SdlTextures(const SdlTextures&) = delete;
+    SdlTextures& operator=(const SdlTextures&) = delete;
+
+    // A white mask with anti-aliased edges; nullptr for an empty size.
+    const Entry* Shape(const ShapeRaster::Params& params);
+    // White text at a pixel size. wrapWidth < 0: one line; 0: lines break at newlines only; > 0: also at that width.
+    const Entry* Text(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAlign align);
+    // Width in pixels of one line of text at that size (0 without fonts).
+    int TextWidth(const std::string& text, int pixelSize, bool bold);
+    // The sprite's pixels, or a grey copy of them; nullptr when it cannot be decoded (logged once).
+    const Entry* Sprite(const std::shared_ptr<const SpriteAsset>& sprite, bool grey);
+
+    bool HasFonts() const { return regular_ != nullptr; }
+
+    struct Stats {
+        size_t shapesRasterised = 0, textsRendered = 0;
+    };
+    const Stats& GetStats() const { return stats_; }
+
+    static constexpr int MaxTextureSide = 4096;
+
+private:
+    TTF_Font* Font(int pixelSize, bool bold);
+
+    SDL_Renderer* renderer_;
+    TTF_Font* regular_ = nullptr;
+    TTF_Font* bold_ = nullptr;
+    bool ttfStarted_ = false;
+    int regularSize_ = 0, boldSize_ = 0;
+    TextureCache<ShapeRaster::Params, ShapeParamsHash> shapes_;
+    TextureCache<std::string> texts_;
+    struct SpriteTextures {
+        std::shared_ptr<const SpriteAsset> asset;  // held so that the address is never reused by another sprite
+        Entry normal, grey;
+        bool failed = false;
+    };
+    std::unordered_map<const SpriteAsset*, SpriteTextures> sprites_;
+    Stats stats_;
+};
+
+}  // namespace engine

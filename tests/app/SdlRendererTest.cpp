@@ -1,0 +1,375 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/Log.hpp"
+#include "engine/sdl/SdlRenderer.hpp"
+#include "support/TestEngine.hpp"
+
+using engine::Affine;
+using engine::Color;
+using engine::DisplayList;
+using engine::DrawItem;
+using engine::Shape;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+// A 960 by 540 off-screen target: canvas units are exactly two to a pixel.
+class SdlRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override { Make(960, 540, engine::FontFinder::Find()); }
+    void TearDown() override { Free(); }
+
+    void Make(int w, int h, engine::FontFinder::Fonts fonts) {
+        Free();
+        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        sdl = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_TRUE(sdl) << SDL_GetError();
+        engine::SdlRendererOptions o;
+        o.fonts = fonts;
+        o.present = false;
+        renderer = std::make_unique<engine::SdlRenderer>(sdl, o);
+        list = DisplayList{};
+        list.clearColor = {0, 0, 0.5f, 1};
+    }
+    void Free() {
+        renderer.reset();
+        if (sdl) SDL_DestroyRenderer(sdl);
+        if (surface) SDL_FreeSurface(surface);
+        sdl = nullptr;
+        surface = nullptr;
+    }
+
+    Rgb Pixel(int x, int y) {
+        Uint32 px = 0;
+        const SDL_Rect r{x, y, 1, 1};
+        SDL_RenderReadPixels(sdl, &r, SDL_PIXELFORMAT_ARGB8888, &px, 4);
+        return {static_cast<int>((px >> 16) & 0xFF), static_cast<int>((px >> 8) & 0xFF), static_cast<int>(px & 0xFF)};
+    }
+    // Canvas point to pixel of the 960 x 540 target.
+    Rgb CanvasPixel(float x, float y) { return Pixel(static_cast<int>(480 + x / 2), static_cast<int>(270 - y / 2)); }
+    int CountNear(Rgb c, int tolerance = 12) {
+        int n = 0;
+        for (int y = 0; y < surface->h; ++y)
+            for (int x = 0; x < surface->w; ++x) {
+                const Rgb p = Pixel(x, y);
+                n += std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance &&
+                     std::abs(p.b - c.b) <= tolerance;
+            }
+        return n;
+    }
+
+    static DrawItem Box(float cx, float cy, float w, float h, Color c, Shape s = Shape::Rect) {
+        DrawItem it;
+        it.world = Affine::Trs({cx, cy, 0}, 0, {1, 1, 1});
+        it.x = -w / 2, it.y = -h / 2, it.w = w, it.h = h;
+        it.color = c;
+        it.shape = s;
+        return it;
+    }
+
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    std::unique_ptr<engine::SdlRenderer> renderer;
+    DisplayList list;
+};
+
+void ExpectNear(Rgb got, Rgb want, int tolerance, const std::string& what) {
+    EXPECT_NEAR(got.r, want.r, tolerance) << what;
+    EXPECT_NEAR(got.g, want.g, tolerance) << what;
+    EXPECT_NEAR(got.b, want.b, tolerance) << what;
+}
+
+const Color Red{1, 0, 0, 1}, White{1, 1, 1, 1};
+
+TEST_F(SdlRendererTest, PlacesItemsWithTheOriginAtTheCentreAndYUp) {
+    list.items.push_back(Box(-600, 300, 200, 100, Red));                             // upper left
+    list.items.push_back(Box(600, -300, 200, 100, {0, 1, 0, 1}, Shape::RoundRect));  // lower right
+    list.items.push_back(Box(0, 0, 100, 100, White, Shape::Circle));
+    renderer->Draw(list);
+    ExpectNear(Pixel(180, 120), {255, 0, 0}, 0, "upper left");
+    ExpectNear(Pixel(780, 420), {0, 255, 0}, 0, "lower right");
+    ExpectNear(Pixel(480, 270), {255, 255, 255}, 0, "centre");
+    ExpectNear(Pixel(480, 120), {0, 0, 128}, 1, "the clear colour elsewhere");
+    ExpectNear(Pixel(180, 420), {0, 0, 128}, 1, "nothing mirrored");
+}
+
+TEST_F(SdlRendererTest, LetterboxesTheCanvasWithBlackBars) {
+    Make(960, 740, engine::FontFinder::Fonts{});
+    list.items.push_back(Box(0, 0, 1920, 1080, White));
+    renderer->Draw(list);
+    ExpectNear(Pixel(480, 50), {0, 0, 0}, 0, "bar above");
+    ExpectNear(Pixel(480, 690), {0, 0, 0}, 0, "bar below");
+    ExpectNear(Pixel(480, 370), {255, 255, 255}, 0, "canvas");
+    ExpectNear(Pixel(0, 101), {255, 255, 255}, 0, "canvas top-left corner");
+    Make(1200, 540, engine::FontFinder::Fonts{});
+    list.items.push_back(Box(0, 0, 4000, 4000, White));  // larger than the canvas: clipped to it
+    renderer->Draw(list);
+    ExpectNear(Pixel(50, 270), {0, 0, 0}, 0, "bar left");
+    ExpectNear(Pixel(1150, 270), {0, 0, 0}, 0, "bar right");
+    ExpectNear(Pixel(600, 270), {255, 255, 255}, 0, "canvas");
+}
+
+TEST_F(SdlRendererTest, BlendsByAlphaAndGreysTheGreyMaterial) {
+    auto grey = std::make_shared<engine::Material>();
+    grey->shader = "grey";
+    list.clearColor = {0, 0, 0, 1};
+    list.items.push_back(Box(-400, 0, 200, 200, {1, 1, 1, 0.5f}));
+    DrawItem greyed = Box(0, 0, 200, 200, {1, 0, 0, 1}, Shape::RoundRect);
+    greyed.radius = 20;
+    greyed.material = grey;
+    list.items.push_back(greyed);
+    DrawItem greyText = Box(400, 0, 200, 200, {0, 0, 1, 1});
+    greyText.material = grey;
+    list.items.push_back(greyText);
+    renderer->Draw(list);
+    ExpectNear(CanvasPixel(-400, 0), {128, 128, 128}, 2, "half white over black");
+    const Rgb g = CanvasPixel(0, 0);
+    EXPECT_EQ(g.r, g.g);
+    EXPECT_EQ(g.g, g.b);
+    EXPECT_NEAR(g.r, 76, 2) << "red's luminance";
+    const Rgb b = CanvasPixel(400, 0);
+    EXPECT_EQ(b.r, b.b) << "a plain rectangle greys too";
+}
+
+TEST_F(SdlRendererTest, RotatesAndMirrorsShapes) {
+    // A bar 400 long and 40 thick, turned a quarter: it stands upright.
+    DrawItem bar = Box(0, 0, 400, 40, Red, Shape::RoundRect);
+    bar.radius = 4;
+    bar.world = Affine::Trs({-400, 0, 0}, 90, {1, 1, 1});
+    list.items.push_back(bar);
+    // A right-pointing triangle mirrored in x points left: its wide side is on the right.
+    DrawItem tri = Box(0, 0, 200, 200, White, Shape::Triangle);
+    tri.points = 1;
+    tri.world = Affine::Trs({400, 0, 0}, 0, {-1, 1, 1});
+    list.items.push_back(tri);
+    renderer->Draw(list);
+    ExpectNear(CanvasPixel(-400, 160), {255, 0, 0}, 0, "turned bar, above centre");
+    ExpectNear(CanvasPixel(-300, 0), {0, 0, 128}, 1, "turned bar, not sideways");
+    ExpectNear(CanvasPixel(480, 80), {255, 255, 255}, 0, "mirrored triangle's base on the right");
+    ExpectNear(CanvasPixel(320, 80), {0, 0, 128}, 1, "its apex on the left");
+}
+
+TEST_F(SdlRendererTest, DrawsLinesWithTheirWidth) {
+    DrawItem line;
+    line.kind = DrawItem::Kind::Line;
+    line.linePoints = {{-800, -400, 0}, {0, -400, 0}, {0, 400, 0}};
+    line.lineWidth = line.lineEndWidth = 20;
+    line.color = White;
+    list.items.push_back(line);
+    renderer->Draw(list);
+    ExpectNear(CanvasPixel(-400, -400), {255, 255, 255}, 0, "first segment");
+    ExpectNear(CanvasPixel(0, 200), {255, 255, 255}, 0, "second segment");
+    ExpectNear(CanvasPixel(-400, -360), {0, 0, 128}, 1, "outside its width");
+}
+
+TEST_F(SdlRendererTest, DrawsTextsInTheirBoxWhenTheFontIsThere) {
+    if (!engine::FontFinder::Find().Complete()) GTEST_SKIP() << "DejaVu Sans is not installed";
+    DrawItem t = Box(0, 0, 600, 200, White);
+    t.kind = DrawItem::Kind::Text;
+    t.text = "LUDO";
+    t.fontSize = 120;
+    t.bold = true;
+    list.items.push_back(t);
+    DrawItem left = t;
+    left.world = Affine::Trs({0, -300, 0}, 0, {1, 1, 1});
+    left.align = engine::TextAlign::Left;
+    left.fontSize = 40;
+    list.items.push_back(left);
+    renderer->Draw(list);
+    int inBox = 0, outside = 0, leftHalf = 0, rightHalf = 0;
+    for (int y = 0; y < 540; ++y)
+        for (int x = 0; x < 960; ++x) {
+            if (Pixel(x, y).r < 200) continue;
+            const bool upper = y < 370;  // the title's half; the left-aligned line is below
+            if (upper && x >= 330 && x < 630 && y > 220 && y < 320)
+                ++inBox;
+            else if (upper)
+                ++outside;
+            if (!upper) (x < 480 ? leftHalf : rightHalf)++;
+        }
+    EXPECT_GT(inBox, 500) << "the title is drawn in its box";
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(leftHalf, 50) << "left-aligned text starts at the box's left edge";
+    EXPECT_EQ(rightHalf, 0);
+}
+
+TEST_F(SdlRendererTest, WithoutFontsTextsAreSkippedWithOneWarning) {
+    engine::LogCapture log;
+    Make(960, 540, engine::FontFinder::Fonts{});
+    EXPECT_EQ(log.Lines().size(), 1u);
+    ASSERT_FALSE(log.Lines().empty());
+    EXPECT_NE(log.Lines()[0].text.find("fonts-dejavu-core"), std::string::npos);
+    DrawItem t = Box(0, 0, 600, 200, White);
+    t.kind = DrawItem::Kind::Text;
+    t.text = "LUDO";
+    list.items.push_back(t);
+    list.items.push_back(Box(0, -300, 100, 100, Red));
+    renderer->Draw(list);
+    renderer->Draw(list);
+    EXPECT_EQ(log.Lines().size(), 1u) << "not once a frame";
+    EXPECT_EQ(CountNear({255, 255, 255}), 0);
+    ExpectNear(CanvasPixel(0, -300), {255, 0, 0}, 0, "the rest is drawn");
+}
+
+std::shared_ptr<engine::SpriteAsset> Sprite(std::vector<uint8_t> bytes, const char* path) {
+    auto s = std::make_shared<engine::SpriteAsset>();
+    s->bytes = std::move(bytes);
+    s->path = path;
+    return s;
+}
+
+// Two by one pixels, green then blue, as a PNG file's bytes.
+std::vector<uint8_t> TinyPng() {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 2, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    static_cast<Uint32*>(s->pixels)[0] = 0xFF00FF00u;
+    static_cast<Uint32*>(s->pixels)[1] = 0xFF0000FFu;
+    std::vector<uint8_t> out(4096);
+    SDL_RWops* rw = SDL_RWFromMem(out.data(), static_cast<int>(out.size()));
+    IMG_SavePNG_RW(s, rw, 0);
+    out.resize(static_cast<size_t>(SDL_RWtell(rw)));
+    SDL_RWclose(rw);
+    SDL_FreeSurface(s);
+    return out;
+}
+
+TEST_F(SdlRendererTest, DrawsSpritesStretchedAndGreyed) {
+    DrawItem plain = Box(-400, 0, 400, 200, White);
+    plain.sprite = Sprite(TinyPng(), "Textures/tiny");
+    DrawItem greyed = plain;
+    greyed.world = Affine::Trs({400, 0, 0}, 0, {1, 1, 1});
+    greyed.material = std::make_shared<engine::Material>();
+    std::const_pointer_cast<engine::Material>(greyed.material)->shader = "grey";
+    list.items = {plain, greyed};
+    renderer->Draw(list);
+    ExpectNear(CanvasPixel(-550, 0), {0, 255, 0}, 2, "left half green");
+    ExpectNear(CanvasPixel(-250, 0), {0, 0, 255}, 2, "right half blue");
+    const Rgb g = CanvasPixel(250, 0);
+    EXPECT_EQ(g.r, g.g);
+    EXPECT_EQ(g.g, g.b);
+    EXPECT_NEAR(g.g, 150, 3) << "green's luminance";
+}
+
+TEST_F(SdlRendererTest, AnUndecodableSpriteIsReportedOnceAndDrawnAsItsRectangle) {
+    engine::LogCapture log;
+    DrawItem bad = Box(0, 0, 200, 200, Red);
+    bad.sprite = Sprite({'n', 'o', 't', ' ', 'p', 'n', 'g'}, "Textures/broken");
+    list.items.push_back(bad);
+    for (int i = 0; i < 3; ++i) renderer->Draw(list);
+    size_t warnings = 0;
+    for (const auto& l : log.Lines()) warnings += l.text.find("Textures/broken") != std::string::npos;
+    EXPECT_EQ(warnings, 1u);
+    ExpectNear(CanvasPixel(0, 0), {255, 0, 0}, 0, "its rectangle in its colour");
+}
+
+// The board: a run of items under one cache root, drawn once into a texture.
+class StaticRunTest : public SdlRendererTest {
+protected:
+    static constexpr uint64_t Root = 77;
+    void Board(Affine rootWorld, Color cell = {1, 1, 1, 1}, float alpha = 1) {
+        list.items.clear();
+        list.cacheRoots = {{Root, rootWorld}};
+        DrawItem frame = Box(0, 0, 300, 300, {0.96f, 0.92f, 0.87f, alpha}, Shape::RoundRect);
+        frame.radius = 24;
+        frame.world = rootWorld;
+        frame.cacheRoot = Root;
+        list.items.push_back(frame);
+        for (int i = -2; i <= 2; ++i) {
+            DrawItem c = Box(0, 0, 40, 40, {cell.r, cell.g, cell.b, alpha}, i == 0 ? Shape::Star : Shape::Circle);
+            c.world = rootWorld * Affine::Trs({i * 55.f, 0, 0}, 0, {1, 1, 1});
+            c.cacheRoot = Root;
+            list.items.push_back(c);
+        }
+        list.items.push_back(Box(0, -450, 100, 100, Red));  // not part of the run
+    }
+};
+
+TEST_F(StaticRunTest, LooksLikeTheItemsDrawnOneByOne) {
+    const Affine world = Affine::Trs({100, 50, 0}, 0, {1.45f, 1.45f, 1});
+    Board(world);
+    renderer->Draw(list);
+    EXPECT_EQ(renderer->GetStats().cacheRedraws, 1u);
+    std::vector<Rgb> cached;
+    for (int y = 150; y < 330; y += 3)
+        for (int x = 380; x < 620; x += 3) cached.push_back(Pixel(x, y));
+    for (auto& it : list.items) it.cacheRoot = 0;
+    renderer->Draw(list);
+    size_t i = 0, off = 0;
+    for (int y = 150; y < 330; y += 3)
+        for (int x = 380; x < 620; x += 3, ++i) {
+            const Rgb d = Pixel(x, y);
+            off += std::abs(d.r - cached[i].r) + std::abs(d.g - cached[i].g) + std::abs(d.b - cached[i].b) > 24;
+        }
+    EXPECT_LT(off, cached.size() / 50) << "only a few edge pixels may differ";
+    ExpectNear(CanvasPixel(0, -450), {255, 0, 0}, 0, "items after the run still drawn");
+}
+
+TEST_F(StaticRunTest, RedrawsOnlyWhenTheRunChangesOrGrowsALot) {
+    struct Step {
+        const char* name;
+        Affine world;
+        Color cell;
+        float alpha;
+        uint64_t redraws;  // total after this frame
+    };
+    const Affine base = Affine::Trs({0, 0, 0}, 0, {1, 1, 1});
+    const Step steps[] = {
+        {"first frame", base, {1, 1, 1, 1}, 1, 1},
+        {"same again", base, {1, 1, 1, 1}, 1, 1},
+        {"moved", Affine::Trs({300, -100, 0}, 0, {1, 1, 1}), {1, 1, 1, 1}, 1, 1},
+        {"faded as a whole", Affine::Trs({300, -100, 0}, 0, {1, 1, 1}), {1, 1, 1, 1}, 0.4f, 1},
+        {"a little smaller, while scaling", Affine::Trs({0, 0, 0}, 0, {0.9f, 0.9f, 1}), {1, 1, 1, 1}, 1, 1},
+        {"much larger", Affine::Trs({0, 0, 0}, 0, {1.5f, 1.5f, 1}), {1, 1, 1, 1}, 1, 2},
+        {"settled at that size", Affine::Trs({0, 0, 0}, 0, {1.5f, 1.5f, 1}), {1, 1, 1, 1}, 1, 2},
+        {"a cell changed colour", Affine::Trs({0, 0, 0}, 0, {1.5f, 1.5f, 1}), {1, 0, 0, 1}, 1, 3},
+        {"shrunk and settled", Affine::Trs({0, 0, 0}, 0, {1, 1, 1}), {1, 0, 0, 1}, 1, 3},
+        {"still there", Affine::Trs({0, 0, 0}, 0, {1, 1, 1}), {1, 0, 0, 1}, 1, 4},
+    };
+    for (const Step& s : steps) {
+        Board(s.world, s.cell, s.alpha);
+        renderer->Draw(list);
+        EXPECT_EQ(renderer->GetStats().cacheRedraws, s.redraws) << s.name;
+    }
+    ExpectNear(CanvasPixel(55, 0), {255, 0, 0}, 0, "the latest content is what shows");
+}
+
+TEST_F(StaticRunTest, ARootScaledToNothingDrawsNothing) {
+    Board(Affine::Trs({0, 0, 0}, 0, {0, 0, 1}));
+    renderer->Draw(list);
+    ExpectNear(CanvasPixel(0, 0), {0, 0, 128}, 1, "nothing of the board");
+    ExpectNear(CanvasPixel(0, -450), {255, 0, 0}, 0, "the rest drawn");
+}
+
+TEST_F(SdlRendererTest, WritesTheFrameAsAPng) {
+    testing_support::TempDir dir;
+    list.items.push_back(Box(-600, 300, 200, 100, Red));
+    const auto file = dir.Path() / "shot.png";
+    ASSERT_TRUE(renderer->SaveScreenshot(list, file));
+    SDL_Surface* back = IMG_Load(file.c_str());
+    ASSERT_TRUE(back) << IMG_GetError();
+    EXPECT_EQ(back->w, 960);
+    EXPECT_EQ(back->h, 540);
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(back, SDL_PIXELFORMAT_ARGB8888, 0);
+    const Uint32 px = static_cast<Uint32*>(argb->pixels)[120 * argb->w + 180];
+    EXPECT_EQ(px & 0xFFFFFF, 0xFF0000u);
+    SDL_FreeSurface(argb);
+    SDL_FreeSurface(back);
+
+    engine::LogCapture log;
+    EXPECT_FALSE(renderer->SaveScreenshot(list, dir.Path() / "no/such/folder/shot.png"));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].text.find("no/such/folder/shot.png"), std::string::npos);
+}
+
+}  // namespace
