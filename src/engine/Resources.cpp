@@ -204,6 +204,7 @@ Resources::Outcome Resources::Load(ResourceKind kind, const std::string& path) c
             auto clip = std::make_shared<AudioClipAsset>();
             clip->path = path;
             clip->bytes = std::move(bytes);
+            // On the worker thread, as the back end expects; it must not be replaced while loads are pending.
             Engine* engine = Engine::TryGet();
             if (!engine || !engine->Audio().Decode(*clip)) {
                 out.error = name + ": the audio back end cannot decode it";
