@@ -54,9 +54,12 @@ engine::NullAudio* Null(engine::Engine& e) { return dynamic_cast<engine::NullAud
 
 }  // namespace
 
-MatchTable::MatchTable(float frameStep) : step(frameStep) {
+MatchTable::MatchTable(float frameStep, const std::function<void(std::string&)>& editBoard) : step(frameStep) {
     const fs::path root = assets_.Path();
-    WriteFile(root / "Prefabs/Views/GameView.json", ReadFile(fs::path(LUDO_SOURCE_ASSETS_DIR) / "Prefabs/Views/GameView.json"));
+    std::string board = ReadFile(fs::path(LUDO_SOURCE_ASSETS_DIR) / "Prefabs/Views/GameView.json");
+    if (editBoard) editBoard(board);
+    WriteFile(root / "Prefabs/Views/GameView.json", board);
+    WriteFile(root / "Prefabs/Views/HomeView.json", ReadFile(fs::path(LUDO_TEST_FIXTURES) / "match/HomeView.json"));
     WriteFile(root / "Prefabs/Pops/SettlementPop.json", ReadFile(fs::path(LUDO_TEST_FIXTURES) / "match/SettlementPop.json"));
     for (const char* clip : {"bgm", "click", "pieceMove", "eat", "right"})
         WriteFile(root / "Audios" / (std::string(clip) + ".wav"), SilentWav());
@@ -78,7 +81,7 @@ MatchTable::MatchTable(float frameStep) : step(frameStep) {
     EXPECT_TRUE(table) << error;
     canvas_ = table ? engine::Instantiate(*table, nullptr, &error) : nullptr;
     EXPECT_TRUE(canvas_) << error;
-    for (const char* path : {"Prefabs/Views/GameView", "Prefabs/Pops/SettlementPop"})
+    for (const char* path : {"Prefabs/Views/GameView", "Prefabs/Views/HomeView", "Prefabs/Pops/SettlementPop"})
         core::ResLoader::LoadAsync<engine::TemplateAsset>(path);
     for (const char* clip : {"Audios/bgm", "Audios/click", "Audios/pieceMove", "Audios/eat", "Audios/right"})
         core::ResLoader::LoadAsync<engine::AudioClipAsset>(clip);
@@ -110,6 +113,12 @@ match::GameView* MatchTable::EnterGame() {
     EXPECT_TRUE(view_) << "GameView opens";
     Run(ui::BaseView::AnimTime + step);  // the opening animation, then OnOpen starts the match
     return View();
+}
+
+void MatchTable::LeaveForHome() {
+    ui::UIManager* ui = ui::UIManager::inst;
+    EXPECT_TRUE(ui && ui->EnterView("HomeView"));
+    view_ = nullptr;
 }
 
 match::GameView* MatchTable::View() const {

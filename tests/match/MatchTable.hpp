@@ -25,7 +25,8 @@ namespace matchtest {
 // Taps go through the real pointer dispatch.
 class MatchTable {
 public:
-    explicit MatchTable(float step = 1.0f / 60.0f);
+    // `editBoard` may change the board template's text first (bad layouts).
+    explicit MatchTable(float step = 1.0f / 60.0f, const std::function<void(std::string&)>& editBoard = {});
     ~MatchTable();
     MatchTable(const MatchTable&) = delete;
     MatchTable& operator=(const MatchTable&) = delete;
@@ -39,6 +40,8 @@ public:
 
     // Enters "GameView" through the UI manager and plays its opening; the match has been set up.
     match::GameView* EnterGame();
+    // Leaves for the (stand-in) home view, which destroys the game view and its board.
+    void LeaveForHome();
     match::GameView* View() const;
     match::GameManager* Manager() const;
     match::Piece* PieceOf(match::ColorEnum color, int index) const;
