@@ -21,8 +21,10 @@ void Collect(const ComponentRegistry::TypeInfo& info, std::vector<const Componen
         if (const auto* b = ComponentRegistry::Find(base)) Collect(*b, out, seen);
     for (const auto& f : info.fields) {
         auto same = std::find_if(out.begin(), out.end(), [&](const auto* o) { return o->name == f.name; });
-        if (same != out.end()) *same = &f;
-        else out.push_back(&f);
+        if (same != out.end())
+            *same = &f;
+        else
+            out.push_back(&f);
     }
 }
 }  // namespace
@@ -58,7 +60,9 @@ void ComponentRegistry::AddField(TypeInfo& info, std::string name, FieldSetter s
     info.fields.push_back({std::move(name), std::move(set)});
 }
 
-bool ComponentRegistry::Has(const std::string& typeName) { return Types().count(typeName) > 0; }
+bool ComponentRegistry::Has(const std::string& typeName) {
+    return Types().count(typeName) > 0;
+}
 
 const ComponentRegistry::TypeInfo* ComponentRegistry::Find(const std::string& typeName) {
     auto it = Types().find(typeName);

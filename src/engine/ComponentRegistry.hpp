@@ -87,12 +87,12 @@ public:
 
     // Escape hatch for properties: the setter reads the value itself (ctx.Read, ctx.Fail).
     TypeBuilder& Setter(const std::string& name, std::function<bool(T&, const nlohmann::json&, FieldContext&)> set) {
-        ComponentRegistry::AddField(
-            *info_, name, [set = std::move(set)](Component& c, const nlohmann::json& j, FieldContext& ctx) {
-                T* self = dynamic_cast<T*>(&c);
-                if (!self) return ctx.Fail("internal: component is not of the registered type");
-                return set(*self, j, ctx);
-            });
+        ComponentRegistry::AddField(*info_, name,
+                                    [set = std::move(set)](Component& c, const nlohmann::json& j, FieldContext& ctx) {
+                                        T* self = dynamic_cast<T*>(&c);
+                                        if (!self) return ctx.Fail("internal: component is not of the registered type");
+                                        return set(*self, j, ctx);
+                                    });
         return *this;
     }
 

@@ -9,16 +9,20 @@ std::string FieldContext::EscapeKey(std::string_view key) {
     std::string out;
     out.reserve(key.size());
     for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
     }
     return out;
 }
 
 bool FieldContext::Fail(std::string_view message) {
     // The first failure is the one worth reading; later ones are its consequences.
-    if (error_.empty()) error_ = file_ + ": " + (pointer_.empty() ? std::string("/") : pointer_) + ": " + std::string(message);
+    if (error_.empty())
+        error_ = file_ + ": " + (pointer_.empty() ? std::string("/") : pointer_) + ": " + std::string(message);
     return false;
 }
 
@@ -80,8 +84,9 @@ bool ReadString(const nlohmann::json& j, std::string& out, FieldContext& ctx) {
 }
 
 bool ExpectArray(const nlohmann::json& j, FieldContext& ctx, size_t exactSize) {
-    if (!j.is_array()) return ctx.Fail(exactSize == SIZE_MAX ? std::string("expected an array")
-                                                             : "expected an array of " + std::to_string(exactSize));
+    if (!j.is_array())
+        return ctx.Fail(exactSize == SIZE_MAX ? std::string("expected an array")
+                                              : "expected an array of " + std::to_string(exactSize));
     if (exactSize != SIZE_MAX && j.size() != exactSize)
         return ctx.Fail("expected an array of " + std::to_string(exactSize) + ", got " + std::to_string(j.size()));
     return true;

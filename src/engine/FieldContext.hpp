@@ -76,8 +76,9 @@ private:
 // How a field type is read from JSON: static bool Read(const json&, F&, FieldContext&).
 template <class F, class = void>
 struct FieldCodec {
-    static_assert(sizeof(F) == 0, "a template field must be bool, int32_t, float, double, std::string, Vec2, Vec3, "
-                                  "Color, Ref<Node>, Ref<Component type>, or an optional, vector or array of those");
+    static_assert(sizeof(F) == 0,
+                  "a template field must be bool, int32_t, float, double, std::string, Vec2, Vec3, "
+                  "Color, Ref<Node>, Ref<Component type>, or an optional, vector or array of those");
 };
 
 namespace codec {
@@ -143,8 +144,7 @@ struct FieldCodec<Ref<C>> {
         } else {
             static_assert(std::is_base_of_v<Component, C>, "Ref fields point at nodes or components");
             C* c = node->GetComponent<C>();
-            if (!c)
-                return ctx.Fail("node \"" + path + "\" has no " + ComponentTypeName(typeid(C)));
+            if (!c) return ctx.Fail("node \"" + path + "\" has no " + ComponentTypeName(typeid(C)));
             out = c;
         }
         return true;

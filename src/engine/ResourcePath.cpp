@@ -9,20 +9,24 @@ bool Refuse(std::string* why, std::string text) {
     if (why) *why = std::move(text);
     return false;
 }
-std::string Quoted(std::string_view path) { return "\"" + std::string(path) + "\""; }
+std::string Quoted(std::string_view path) {
+    return "\"" + std::string(path) + "\"";
+}
 }  // namespace
 
 bool ResourcePath::IsWellFormed(std::string_view path, std::string* why) {
     if (path.empty()) return Refuse(why, "resource path is empty");
     if (path.find('\0') != std::string_view::npos) return Refuse(why, "resource path has a NUL character");
-    if (path.find('\\') != std::string_view::npos) return Refuse(why, "resource path " + Quoted(path) + " has a backslash");
+    if (path.find('\\') != std::string_view::npos)
+        return Refuse(why, "resource path " + Quoted(path) + " has a backslash");
     if (path.front() == '/') return Refuse(why, "resource path " + Quoted(path) + " is absolute");
     size_t start = 0;
     while (true) {
         const size_t slash = path.find('/', start);
         const std::string_view name = path.substr(start, slash == std::string_view::npos ? slash : slash - start);
         if (name.empty()) return Refuse(why, "resource path " + Quoted(path) + " has an empty folder or file name");
-        if (name == "." || name == "..") return Refuse(why, "resource path " + Quoted(path) + " has a \".\" or \"..\" name");
+        if (name == "." || name == "..")
+            return Refuse(why, "resource path " + Quoted(path) + " has a \".\" or \"..\" name");
         if (slash == std::string_view::npos) break;
         start = slash + 1;
     }

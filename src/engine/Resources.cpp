@@ -16,11 +16,16 @@ namespace engine {
 
 const char* ResourceKindName(ResourceKind kind) {
     switch (kind) {
-        case ResourceKind::Template: return "Template";
-        case ResourceKind::Sprite: return "Sprite";
-        case ResourceKind::AudioClip: return "AudioClip";
-        case ResourceKind::Material: return "Material";
-        case ResourceKind::Skeleton: return "Skeleton";
+        case ResourceKind::Template:
+            return "Template";
+        case ResourceKind::Sprite:
+            return "Sprite";
+        case ResourceKind::AudioClip:
+            return "AudioClip";
+        case ResourceKind::Material:
+            return "Material";
+        case ResourceKind::Skeleton:
+            return "Skeleton";
     }
     return "Resource";
 }
@@ -58,7 +63,9 @@ bool ReadFile(const std::filesystem::path& file, std::vector<uint8_t>& out) {
     return !in.bad();
 }
 
-uint32_t Be32(const uint8_t* p) { return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]; }
+uint32_t Be32(const uint8_t* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
 
 // Width and height from the IHDR chunk that must follow the signature.
 bool ReadPngSize(const std::vector<uint8_t>& b, int& width, int& height) {
@@ -72,7 +79,9 @@ bool ReadPngSize(const std::vector<uint8_t>& b, int& width, int& height) {
     return true;
 }
 
-bool IsCommentKey(const std::string& key) { return !key.empty() && key[0] == '_'; }
+bool IsCommentKey(const std::string& key) {
+    return !key.empty() && key[0] == '_';
+}
 
 // {"shader": "grey", "floats": {"name": number}}; keys starting with "_" are notes.
 std::shared_ptr<MaterialAsset> ReadMaterial(const nlohmann::json& j, const std::string& file, std::string& error) {
@@ -139,16 +148,22 @@ Resources::~Resources() {
 
 const char* Resources::Extension(ResourceKind kind) {
     switch (kind) {
-        case ResourceKind::Template: return ".json";
-        case ResourceKind::Sprite: return ".png";
-        case ResourceKind::AudioClip: return ".wav";
-        case ResourceKind::Material: return ".mat.json";
-        case ResourceKind::Skeleton: return ".skel.json";
+        case ResourceKind::Template:
+            return ".json";
+        case ResourceKind::Sprite:
+            return ".png";
+        case ResourceKind::AudioClip:
+            return ".wav";
+        case ResourceKind::Material:
+            return ".mat.json";
+        case ResourceKind::Skeleton:
+            return ".skel.json";
     }
     return "";
 }
 
-std::optional<std::filesystem::path> Resources::Find(ResourceKind kind, const std::string& path, std::string* why) const {
+std::optional<std::filesystem::path> Resources::Find(ResourceKind kind, const std::string& path,
+                                                     std::string* why) const {
     if (!ResourcePath::IsWellFormed(path, why)) return std::nullopt;
     // "X.mat" asked as a template would open the material X.mat.json: another kind, so absent.
     if (kind == ResourceKind::Template) {
@@ -189,7 +204,9 @@ Resources::Outcome Resources::Load(ResourceKind kind, const std::string& path) c
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     std::shared_ptr<Resource> resource;
     switch (kind) {
-        case ResourceKind::Template: resource = ParseTemplate(text, name, &out.error); break;
+        case ResourceKind::Template:
+            resource = ParseTemplate(text, name, &out.error);
+            break;
         case ResourceKind::Sprite: {
             auto sprite = std::make_shared<SpriteAsset>();
             if (!ReadPngSize(bytes, sprite->width, sprite->height)) {
@@ -289,9 +306,8 @@ void Resources::WorkerLoop() {
         busy_ = true;
         lock.unlock();
         Outcome out = Load(job.request->Kind(), job.request->Path());
-        job.engine->Post([request = std::move(job.request), out = std::move(out)]() mutable {
-            Deliver(request, std::move(out));
-        });
+        job.engine->Post(
+            [request = std::move(job.request), out = std::move(out)]() mutable { Deliver(request, std::move(out)); });
         lock.lock();
         busy_ = false;
         if (jobs_.empty()) idle_.notify_all();

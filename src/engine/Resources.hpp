@@ -28,7 +28,7 @@ public:
     const std::string& Path() const { return path_; }
     bool IsDone() const { return done_; }
     std::shared_ptr<Resource> Result() const { return result_; }  // null: absent
-    const std::string& Error() const { return error_; }          // why it is absent; empty when loaded
+    const std::string& Error() const { return error_; }           // why it is absent; empty when loaded
     // Calls fn once, on the main thread, when the request is done; at once when it already is.
     void OnCompleted(std::function<void()> fn);
 
@@ -116,6 +116,8 @@ struct LoadRequestAwaiter {
     std::shared_ptr<Resource> await_resume() const { return request->Result(); }
 };
 // In a task: auto resource = co_await request;  (null when absent; request->Error() says why)
-inline LoadRequestAwaiter operator co_await(std::shared_ptr<LoadRequest> request) { return {std::move(request)}; }
+inline LoadRequestAwaiter operator co_await(std::shared_ptr<LoadRequest> request) {
+    return {std::move(request)};
+}
 
 }  // namespace engine

@@ -20,8 +20,10 @@ void SceneLoad::Finish(std::string error) {
     if (done_) return;
     done_ = true;
     error_ = std::move(error);
-    if (error_.empty()) progress_ = 1;
-    else Log::Error(error_);
+    if (error_.empty())
+        progress_ = 1;
+    else
+        Log::Error(error_);
     std::vector<std::function<void()>> callbacks;
     callbacks.swap(callbacks_);
     for (auto& fn : callbacks) fn();

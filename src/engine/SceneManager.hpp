@@ -57,6 +57,8 @@ struct SceneLoadAwaiter {
     bool await_resume() const { return !load->Failed(); }
 };
 // In a task: bool switched = co_await load;
-inline SceneLoadAwaiter operator co_await(std::shared_ptr<SceneLoad> load) { return {std::move(load)}; }
+inline SceneLoadAwaiter operator co_await(std::shared_ptr<SceneLoad> load) {
+    return {std::move(load)};
+}
 
 }  // namespace engine

@@ -20,9 +20,12 @@ void LinkFrame(FrameLink& link) {
 }
 
 void UnlinkFrame(FrameLink& link) {
-    if (link.prev) link.prev->next = link.next;
-    else if (firstFrame == &link) firstFrame = link.next;
-    else return;  // never linked
+    if (link.prev)
+        link.prev->next = link.next;
+    else if (firstFrame == &link)
+        firstFrame = link.next;
+    else
+        return;  // never linked
     if (link.next) link.next->prev = link.prev;
     link.prev = link.next = nullptr;
     --frameCount;
@@ -59,7 +62,9 @@ void TaskStateBase::Await(std::coroutine_handle<> h) {
 
 }  // namespace detail
 
-size_t LiveTaskFrames() { return frameCount; }
+size_t LiveTaskFrames() {
+    return frameCount;
+}
 
 void DestroySuspendedTasks() {
     // Destroying a frame unlinks it; locals of one frame may hold tasks of others, which is fine

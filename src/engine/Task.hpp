@@ -27,7 +27,9 @@ struct Failure {
     std::coroutine_handle<> await_suspend(std::coroutine_handle<P> h) noexcept;
     void await_resume() const noexcept {}
 };
-inline Failure Fail(std::string message) { return Failure{std::move(message)}; }
+inline Failure Fail(std::string message) {
+    return Failure{std::move(message)};
+}
 
 // What `co_await task` gives: the value, or the failure's message.
 template <class T>
@@ -169,8 +171,7 @@ public:
 
     // A task that is already done (for operations that finish without a coroutine).
     template <class U = T>
-        requires(!std::is_void_v<U>)
-    static Task FromValue(U value) {
+    requires(!std::is_void_v<U>) static Task FromValue(U value) {
         auto s = std::make_shared<detail::TaskState<T>>();
         s->value.emplace(std::move(value));
         s->done = true;
@@ -192,8 +193,7 @@ public:
         return state_ ? state_->error : none;
     }
     template <class U = T>
-        requires(!std::is_void_v<U>)
-    U& Value() const {
+    requires(!std::is_void_v<U>) U& Value() const {
         assert(IsDone() && !Failed() && "value of a task that has none");
         return *state_->value;
     }

@@ -118,13 +118,16 @@ Node* Builder::FindNode(std::string_view path) const {
     return nullptr;
 }
 
-bool IsNote(const std::string& key) { return !key.empty() && key[0] == '_'; }
+bool IsNote(const std::string& key) {
+    return !key.empty() && key[0] == '_';
+}
 
 Node* Builder::MakeNode(const json& j, const std::string& pointer, Node* parent, std::unique_ptr<Node>* root,
                         int depth) {
     if (depth > MaxDepth) return FailNode(pointer, "nodes nested too deeply");
     if (!j.is_object()) return FailNode(pointer, "a node must be a JSON object");
-    static const char* const keys[] = {"name", "active", "position", "rotation", "scale", "rect", "components", "children"};
+    static const char* const keys[] = {"name",  "active", "position",   "rotation",
+                                       "scale", "rect",   "components", "children"};
     for (auto it = j.begin(); it != j.end(); ++it) {
         if (IsNote(it.key()) || std::find(std::begin(keys), std::end(keys), it.key()) != std::end(keys)) continue;
         Fail(pointer + "/" + FieldContext::EscapeKey(it.key()),
@@ -211,7 +214,8 @@ bool Builder::SetFields() {
             const std::string& key = it.key();
             if ((key == "type" && !p.fromRect) || IsNote(key)) continue;
             const bool known = std::any_of(fields.begin(), fields.end(), [&](const auto* f) { return f->name == key; });
-            if (!known) return Fail(p.pointer + "/" + FieldContext::EscapeKey(key), p.type->name + " has no such field");
+            if (!known)
+                return Fail(p.pointer + "/" + FieldContext::EscapeKey(key), p.type->name + " has no such field");
         }
         for (const auto* field : fields) {
             auto value = p.object->find(field->name);

@@ -93,13 +93,17 @@ TEST_F(ResourcesTest, AnotherKindOrNoFileAtThePathIsAbsentWithoutALogLine) {
         {ResourceKind::Sprite, "Prefabs/Plain", "no Sprite at \"Prefabs/Plain\" (looked for Prefabs/Plain.png)"},
         {ResourceKind::Template, "Sprites/dot", "no Template at \"Sprites/dot\" (looked for Sprites/dot.json)"},
         {ResourceKind::AudioClip, "Material/Grey", "no AudioClip at \"Material/Grey\" (looked for Material/Grey.wav)"},
-        {ResourceKind::Material, "Prefabs/Plain", "no Material at \"Prefabs/Plain\" (looked for Prefabs/Plain.mat.json)"},
-        {ResourceKind::Skeleton, "Prefabs/Plain", "no Skeleton at \"Prefabs/Plain\" (looked for Prefabs/Plain.skel.json)"},
+        {ResourceKind::Material, "Prefabs/Plain",
+         "no Material at \"Prefabs/Plain\" (looked for Prefabs/Plain.mat.json)"},
+        {ResourceKind::Skeleton, "Prefabs/Plain",
+         "no Skeleton at \"Prefabs/Plain\" (looked for Prefabs/Plain.skel.json)"},
         // The material's and skeleton's files end in .json too: asked as templates they stay absent.
-        {ResourceKind::Template, "Material/Grey.mat", "no Template at \"Material/Grey.mat\" (looked for Material/Grey.mat.json)"},
+        {ResourceKind::Template, "Material/Grey.mat",
+         "no Template at \"Material/Grey.mat\" (looked for Material/Grey.mat.json)"},
         {ResourceKind::Template, "Skeletons/hero.skel",
          "no Template at \"Skeletons/hero.skel\" (looked for Skeletons/hero.skel.json)"},
-        {ResourceKind::Template, "Prefabs/Nothing", "no Template at \"Prefabs/Nothing\" (looked for Prefabs/Nothing.json)"},
+        {ResourceKind::Template, "Prefabs/Nothing",
+         "no Template at \"Prefabs/Nothing\" (looked for Prefabs/Nothing.json)"},
         {ResourceKind::Template, "Prefabs", "no Template at \"Prefabs\" (looked for Prefabs.json)"},
     };
     for (const Case& c : cases) {
@@ -167,21 +171,24 @@ TEST_F(ResourcesTest, AsyncLoadCompletesOnTheMainThreadInALaterFrame) {
 }
 
 TEST_F(ResourcesTest, AsyncLoadsCompleteInTheOrderAskedAndMissingOnesFail) {
+    const std::vector<std::pair<ResourceKind, std::string>> asked = {
+        {ResourceKind::Template, "Prefabs/Plain"},
+        {ResourceKind::Template, "Prefabs/Missing"},
+        {ResourceKind::Material, "Material/Grey"},
+        {ResourceKind::AudioClip, "Audios/beep"},
+    };
     std::vector<std::string> order;
     std::vector<std::shared_ptr<LoadRequest>> requests;
-    for (const char* path : {"Prefabs/Plain", "Prefabs/Missing", "Material/Grey", "Audios/beep"}) {
-        const ResourceKind kind = std::string(path) == "Material/Grey" ? ResourceKind::Material
-                                  : std::string(path) == "Audios/beep" ? ResourceKind::AudioClip
-                                                                       : ResourceKind::Template;
+    for (const auto& [kind, path] : asked) {
         requests.push_back(res.LoadAsync(kind, path));
-        requests.back()->OnCompleted([&order, path] { order.push_back(path); });
+        requests.back()->OnCompleted([&order, path = path] { order.push_back(path); });
     }
     res.WaitForWorker();
     engine.Frames(1);
     EXPECT_EQ(order, (std::vector<std::string>{"Prefabs/Plain", "Prefabs/Missing", "Material/Grey", "Audios/beep"}));
     EXPECT_EQ(requests[1]->Result(), nullptr);
     EXPECT_EQ(requests[1]->Error(), "no Template at \"Prefabs/Missing\" (looked for Prefabs/Missing.json)");
-    EXPECT_NE(requests[3]->Result(), nullptr);
+    for (size_t i : {0u, 2u, 3u}) EXPECT_NE(requests[i]->Result(), nullptr) << asked[i].second;
 }
 
 TEST(ResourcesWithoutWorkerTest, AsyncLoadStillCompletesInTheNextFrame) {

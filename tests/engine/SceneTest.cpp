@@ -44,7 +44,9 @@ protected:
 class SceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ComponentRegistry::Register<SceneProbe>("SceneProbe").Field("tag", &SceneProbe::tag).Field("peer", &SceneProbe::peer);
+        ComponentRegistry::Register<SceneProbe>("SceneProbe")
+            .Field("tag", &SceneProbe::tag)
+            .Field("peer", &SceneProbe::peer);
         Visits::Instance().lines.clear();
     }
     std::vector<std::string>& visits = Visits::Instance().lines;
@@ -115,10 +117,13 @@ TEST_F(SceneTest, SceneThatCannotBeBuiltFailsAndChangesNothing) {
         std::string error;
     };
     const std::vector<Case> cases = {
-        {"Missing", "cannot load scene \"Missing\": no Template at \"Scenes/Missing\" (looked for Scenes/Missing.json)"},
-        {"Broken", "cannot load scene \"Broken\": Scenes/Broken.json: /roots/0/components/0/peer: no node \"Hud/Panle\""},
+        {"Missing",
+         "cannot load scene \"Missing\": no Template at \"Scenes/Missing\" (looked for Scenes/Missing.json)"},
+        {"Broken",
+         "cannot load scene \"Broken\": Scenes/Broken.json: /roots/0/components/0/peer: no node \"Hud/Panle\""},
         {"../Prefabs/Plain",
-         "cannot load scene \"../Prefabs/Plain\": resource path \"Scenes/../Prefabs/Plain\" has a \".\" or \"..\" name"},
+         "cannot load scene \"../Prefabs/Plain\": resource path \"Scenes/../Prefabs/Plain\" has a \".\" or \"..\" "
+         "name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);

@@ -34,9 +34,13 @@ std::shared_ptr<Resource> SomeTemplate() {
     return t;
 }
 
-Task<int> Answer() { co_return 42; }
+Task<int> Answer() {
+    co_return 42;
+}
 
-Task<int> FailWith(std::string why) { co_return Fail(std::move(why)); }
+Task<int> FailWith(std::string why) {
+    co_return Fail(std::move(why));
+}
 
 Task<int> AddOne(Task<int> inner) {
     Result<int> r = co_await inner;
@@ -44,7 +48,8 @@ Task<int> AddOne(Task<int> inner) {
     co_return r.value() + 1;
 }
 
-Task<std::shared_ptr<Resource>> Await(std::shared_ptr<LoadRequest> request, bool* freed, std::vector<std::string>* trail) {
+Task<std::shared_ptr<Resource>> Await(std::shared_ptr<LoadRequest> request, bool* freed,
+                                      std::vector<std::string>* trail) {
     FrameGuard guard(freed);
     trail->push_back("before");
     auto resource = co_await request;
@@ -209,7 +214,8 @@ TEST(TaskShutdownTest, WaitingTasksAreFreedWithoutResumingWhenTheEngineGoes) {
             *resumed = true;
         };
         // A load that is read but never delivered, a frame that never comes, an owner that goes first.
-        auto pending = Await(engine->Res().LoadAsync(ResourceKind::Template, "Scenes/Missing"), &freedOnRequest, &trail);
+        auto pending =
+            Await(engine->Res().LoadAsync(ResourceKind::Template, "Scenes/Missing"), &freedOnRequest, &trail);
         pending.OnDone([&] { notified = true; });
         waitFrame(&freedOnFrame, &resumed);
         Node* owner = engine->CurrentScene().CreateRoot("owner");

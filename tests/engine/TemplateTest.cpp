@@ -72,7 +72,9 @@ private:
 
 void RegisterTestTypes() {
     ComponentRegistry::Register<TplTarget>("TplTarget").Field("tag", &TplTarget::tag);
-    ComponentRegistry::Register<TplBase>("TplBase").Field("shared", &TplBase::shared).Field("mainNode", &TplBase::mainNode);
+    ComponentRegistry::Register<TplBase>("TplBase")
+        .Field("shared", &TplBase::shared)
+        .Field("mainNode", &TplBase::mainNode);
     ComponentRegistry::Register<TplProbe>("TplProbe")
         .Inherit<TplBase>()
         .Field("flag", &TplProbe::flag)
@@ -208,13 +210,18 @@ TEST_F(TemplateTest, MalformedTemplatesSayWhereAndLeaveNothingBehind) {
                               R"("components": [{"type": "TplProbe", )";
     const std::vector<Case> cases = {
         {"bad JSON", R"({"name": "A", "active": tru})",
-         "Bad.json: line 1, column 28: syntax error while parsing value - invalid literal; last read: '\"active\": tru}'"},
+         "Bad.json: line 1, column 28: syntax error while parsing value - invalid literal; last read: '\"active\": "
+         "tru}'"},
         {"unknown component", R"({"name": "A", "components": [{"type": "Imagee"}]})",
          "Bad.json: /components/0/type: unknown component type \"Imagee\""},
-        {"unknown field", R"({"name": "A", "children": [{"name": "B", "components": [{"type": "TplProbe", "colour": "#FFFFFF"}]}]})",
+        {"unknown field",
+         R"({"name": "A", "children": [{"name": "B", "components": [{"type": "TplProbe", "colour": "#FFFFFF"}]}]})",
          "Bad.json: /children/0/components/0/colour: TplProbe has no such field"},
+        {"unknown field with a slash", probe + R"("a/b~c": 1}]})",
+         "Bad.json: /components/0/a~1b~0c: TplProbe has no such field"},
         {"mistyped field", probe + R"("count": 2.5}]})", "Bad.json: /components/0/count: expected an integer"},
-        {"mistyped inherited field", probe + R"("shared": 1}]})", "Bad.json: /components/0/shared: expected true or false"},
+        {"mistyped inherited field", probe + R"("shared": 1}]})",
+         "Bad.json: /components/0/shared: expected true or false"},
         {"dangling reference", probe + R"("target": {"ref": "Pieces/Red9"}}]})",
          "Bad.json: /components/0/target: no node \"Pieces/Red9\""},
         {"dangling reference in an array", probe + R"("list": [{"ref": "Pieces"}, {"ref": "Red0"}]}]})",
@@ -227,13 +234,15 @@ TEST_F(TemplateTest, MalformedTemplatesSayWhereAndLeaveNothingBehind) {
          "Bad.json: /components/0/speed: unknown value \"Fastest\", expected one of Slow, Fast"},
         {"fixed-size array of the wrong size", probe + R"("pair": [null]}]})",
          "Bad.json: /components/0/pair: expected an array of 2, got 1"},
-        {"integer out of range", probe + R"("count": 3000000000}]})", "Bad.json: /components/0/count: integer out of range"},
+        {"integer out of range", probe + R"("count": 3000000000}]})",
+         "Bad.json: /components/0/count: integer out of range"},
         {"float out of range", probe + R"("ratio": 1e300}]})", "Bad.json: /components/0/ratio: number out of range"},
         {"bad colour", probe + R"("tint": "#12345G"}]})",
          "Bad.json: /components/0/tint: expected a colour \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a] from 0 to 1"},
         {"colour channel above 1", probe + R"("tint": [1, 2, 0]}]})",
          "Bad.json: /components/0/tint/1: colour channels go from 0 to 1"},
-        {"property setter refuses", probe + R"("doubled": -1}]})", "Bad.json: /components/0/doubled: must not be negative"},
+        {"property setter refuses", probe + R"("doubled": -1}]})",
+         "Bad.json: /components/0/doubled: must not be negative"},
         {"not a node", R"([1, 2])", "Bad.json: /: a node must be a JSON object"},
         {"node without a name", R"({"name": "A", "children": [{"position": [0, 0]}]})",
          "Bad.json: /children/0: a node needs a \"name\""},
@@ -246,11 +255,14 @@ TEST_F(TemplateTest, MalformedTemplatesSayWhereAndLeaveNothingBehind) {
          "Bad.json: /position: expected a vector [x, y] or [x, y, z]"},
         {"component without a type", R"({"name": "A", "components": [{"count": 1}]})",
          "Bad.json: /components/0: a component needs a \"type\""},
-        {"nested too deeply", Nested(80), "Bad.json: /children/0" + [] {
-             std::string s;
-             for (int i = 1; i < 65; ++i) s += "/children/0";
-             return s;
-         }() + ": nodes nested too deeply"},
+        {"nested too deeply", Nested(80),
+         "Bad.json: /children/0" +
+             [] {
+                 std::string s;
+                 for (int i = 1; i < 65; ++i) s += "/children/0";
+                 return s;
+             }() +
+             ": nodes nested too deeply"},
     };
     Node* layer = engine->CurrentScene().CreateRoot("Layer");
     engine.Frames(1);
