@@ -31,8 +31,12 @@ class ProbeView : public ui::BaseView {
 public:
     void OnOpen(const engine::Args& args) override {
         BaseView::OnOpen(args);
-        std::string line = "OnOpen:" + GetNode()->Name();
-        for (const auto& a : args) line += " " + engine::ToText(a);
+        std::string line = "OnOpen:";
+        line += GetNode()->Name();
+        for (const auto& a : args) {
+            line += ' ';
+            line += engine::ToText(a);
+        }
         journal.push_back(line);
         if (ui::UIManager* m = ui::UIManager::inst) {
             loadingCountAtOpen = m->LoadingCount();
