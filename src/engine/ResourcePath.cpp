@@ -10,7 +10,10 @@ bool Refuse(std::string* why, std::string text) {
     return false;
 }
 std::string Quoted(std::string_view path) {
-    return "\"" + std::string(path) + "\"";
+    std::string out(1, '"');
+    out.append(path);
+    out += '"';
+    return out;
 }
 }  // namespace
 

@@ -276,13 +276,14 @@ std::unique_ptr<Scene> BuildScene(const TemplateAsset& tpl, const std::string& s
             const std::string& key = it.key();
             if (key == "roots" || IsNote(key)) continue;
             if (key == "name" && it->is_string()) continue;
-            ok = builder.Fail("/" + FieldContext::EscapeKey(key),
-                              key == "name" ? "expected a text" : "unknown scene key (a scene has name and roots)");
+            std::string at = "/";
+            at += FieldContext::EscapeKey(key);
+            ok = builder.Fail(at, key == "name" ? "expected a text" : "unknown scene key (a scene has name and roots)");
         }
         const json& list = *j.find("roots");
         if (ok && !list.is_array()) ok = builder.Fail("/roots", "expected an array of nodes");
         for (size_t i = 0; ok && i < list.size(); ++i) {
-            auto root = builder.BuildRoot(list[i], "/roots/" + std::to_string(i));
+            auto root = builder.BuildRoot(list[i], std::string("/roots/").append(std::to_string(i)));
             ok = root != nullptr;
             if (ok) roots.push_back(std::move(root));
         }
