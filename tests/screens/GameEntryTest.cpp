@@ -7,6 +7,7 @@
 #include "core/EventCenter.hpp"
 #include "engine/Audio.hpp"
 #include "engine/Log.hpp"
+#include "engine/Tween.hpp"
 #include "screens/GameEntry.hpp"
 #include "screens/HomeView.hpp"
 #include "screens/MenuUI.hpp"
@@ -128,6 +129,20 @@ TEST_F(GameSceneTest, StartButtonClicksAndEntersTheGameView) {
     auto* bar = ui::UIManager::inst->UILayer->Child(0)->GetComponent<screens::MenuUI>();
     EXPECT_FALSE(bar->settingBtn->ActiveSelf());
     EXPECT_TRUE(bar->goHomeBtn->ActiveSelf());
+}
+
+TEST_F(GameSceneTest, TheStartButtonPulsesUntilItIsPressed) {
+    t.EnterScene("Game");
+    auto* view = ui::UIManager::inst->ViewLayer->Child(0)->GetComponent<screens::HomeView>();
+    engine::Node* body = view->startBtn->Child(0);
+    t.engine.Run(0.3);  // grown by a tenth
+    EXPECT_NEAR(body->LocalScale().x, 1.1f, 0.01f);
+    EXPECT_FLOAT_EQ(body->LocalScale().z, 1);
+    t.engine.Run(0.6);  // and back
+    EXPECT_NEAR(body->LocalScale().x, 1.0f, 0.01f);
+    t.engine.Run(0.6);
+    EXPECT_NEAR(body->LocalScale().x, 1.1f, 0.01f);
+    EXPECT_TRUE(t.engine->Tweens().IsTweening(body));
 }
 
 }  // namespace

@@ -112,6 +112,18 @@ TEST_F(MenuUITest, ANewBalanceDuringARiseRestartsTheLabel) {
     EXPECT_FALSE(Label()->ActiveSelf());
 }
 
+TEST_F(MenuUITest, ADisabledBarHearsNothingAndRepublishesWhenBack) {
+    t.engine.Run(1.2);
+    engine::Node* node = bar->GetNode();
+    node->SetActive(false);
+    core::EventCenter::Dispatch("UpdateGold", {int32_t{5000}, int32_t{7000}});
+    node->SetActive(true);  // enabling publishes the stored balance again
+    EXPECT_EQ(log.Count("缓动数字 ，diff:0,currGold:5000,targetGold:5000"), 2u);
+    EXPECT_FALSE(log.Contains("缓动数字 ，diff:2000,currGold:5000,targetGold:7000"));
+    t.engine.Run(1.1);
+    EXPECT_EQ(bar->currencyText->text, "5000");
+}
+
 TEST_F(MenuUITest, ButtonsFollowTheTopView) {
     struct Case {
         const char* top;
