@@ -15,7 +15,8 @@ void BgAdapt::SetAdaptType(AdaptType value) {
 std::optional<engine::Vec2> BgAdapt::FitSize(AdaptType mode, engine::Vec2 canvas, engine::Vec2 texture) {
     const float w = canvas.x, h = canvas.y, tw = texture.x, th = texture.y;
     if (!(w > 0) || !(h > 0) || !(tw > 0) || !(th > 0)) return std::nullopt;
-    if (mode == AdaptType::FixedHeight || (mode == AdaptType::Auto && tw / th > w / h)) return engine::Vec2{h * tw / th, h};
+    if (mode == AdaptType::FixedHeight || (mode == AdaptType::Auto && tw / th > w / h))
+        return engine::Vec2{h * tw / th, h};
     return engine::Vec2{w, w * (th / tw)};
 }
 
@@ -31,8 +32,8 @@ void BgAdapt::Adapt() {
     const engine::Image* img = self->GetComponent<engine::Image>();
     engine::LayoutRect* rect = self->GetComponent<engine::LayoutRect>();
     if (!img || !img->sprite || !rect) {
-        engine::Log::Warning(engine::Format("BgAdapt on \"{0}\": needs an image with a sprite and a layout rectangle",
-                                            {self->Name()}));
+        engine::Log::Warning(
+            engine::Format("BgAdapt on \"{0}\": needs an image with a sprite and a layout rectangle", {self->Name()}));
         return;
     }
     const engine::Vec2 texture{static_cast<float>(img->sprite->width), static_cast<float>(img->sprite->height)};

@@ -6,7 +6,9 @@
 
 namespace core {
 
-float ClipFade::ClipValue() const { return from + (to - from) * std::clamp(progress, 0.0f, 1.0f); }
+float ClipFade::ClipValue() const {
+    return from + (to - from) * std::clamp(progress, 0.0f, 1.0f);
+}
 
 void ClipFade::OnStart() {
     progress = 0;

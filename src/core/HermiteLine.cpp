@@ -22,8 +22,7 @@ void HermiteLine::OnCreate() {
     }
 }
 
-engine::Vec3 HermiteLine::EvaluateHermite(engine::Vec3 p0, engine::Vec3 p1, engine::Vec3 p2, engine::Vec3 p3,
-                                          float t) {
+engine::Vec3 HermiteLine::EvaluateHermite(engine::Vec3 p0, engine::Vec3 p1, engine::Vec3 p2, engine::Vec3 p3, float t) {
     const engine::Vec3 m1 = (p2 - p0) * 0.5f;
     const engine::Vec3 m2 = (p3 - p1) * 0.5f;
     const float t2 = t * t, t3 = t2 * t;
@@ -63,7 +62,9 @@ void HermiteLine::DrawLine() {
     line->startWidth = line->endWidth = 5;
 }
 
-void HermiteLine::ComputeLinePoints() { linePoints = BuildCurve(points); }
+void HermiteLine::ComputeLinePoints() {
+    linePoints = BuildCurve(points);
+}
 
 void HermiteLine::AddPoint() {
     const engine::Vec3 last = points.empty() ? engine::Vec3{} : points.back();

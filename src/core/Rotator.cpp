@@ -4,6 +4,8 @@
 
 namespace core {
 
-void Rotator::OnUpdate(float dt) { GetNode()->Rotate({0, 0, -1}, rotationSpeed * dt); }
+void Rotator::OnUpdate(float dt) {
+    GetNode()->Rotate({0, 0, -1}, rotationSpeed * dt);
+}
 
 }  // namespace core

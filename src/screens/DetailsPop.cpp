@@ -4,7 +4,8 @@ namespace screens {
 
 void DetailsPop::OnCreate() {
     ui::BaseView::OnCreate();
-    BindButton(closeBtn.Get(), [this] { PlayClose(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
+    BindButton(
+        closeBtn.Get(), [this] { PlayClose(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
 }
 
 }  // namespace screens

@@ -7,8 +7,10 @@ namespace screens {
 
 void GetGoldPop::OnCreate() {
     ui::BaseView::OnCreate();
-    BindButton(closeBtn.Get(), [this] { PlayClose(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
-    BindButton(videoBtn.Get(), [this] { OnVideoClick(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
+    BindButton(
+        closeBtn.Get(), [this] { PlayClose(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
+    BindButton(
+        videoBtn.Get(), [this] { OnVideoClick(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
 }
 
 void GetGoldPop::OnVideoClick() {

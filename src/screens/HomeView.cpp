@@ -15,7 +15,8 @@ void HomeView::OnCreate() {
         engine::Log::Error(engine::Format("HomeView \"{0}\": startBtn is not set", {GetNode()->Name()}));
         return;
     }
-    BindButton(button, [this] { OnStartClick(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
+    BindButton(
+        button, [this] { OnStartClick(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
     if (engine::Node* pulse = button->Child(0)) core::CommonUtils::PulseScale(pulse);
 }
 

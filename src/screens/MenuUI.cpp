@@ -24,21 +24,28 @@ LUDO_PRELOAD_EVENTS(MenuUI, {"BackHome", &MenuUI::BackHome}, {"UpdateGold", &Men
                     {"LabelTip", &MenuUI::LabelTip}, {"PlayCoinAnim", &MenuUI::PlayCoinAnim});
 
 namespace {
-engine::TweenManager& TweensOf() { return engine::Engine::Get().Tweens(); }
+engine::TweenManager& TweensOf() {
+    return engine::Engine::Get().Tweens();
+}
 
 void SetActive(const engine::Ref<engine::Node>& node, bool active) {
     if (engine::Node* n = node.Get()) n->SetActive(active);
 }
 
-std::string IntText(int64_t v) { return std::to_string(v); }
+std::string IntText(int64_t v) {
+    return std::to_string(v);
+}
 }  // namespace
 
 void MenuUI::OnCreate() {
     ui::BaseView::OnCreate();
     core::EventCenter::AddListener("TopView", core::EventHandler::Of<&MenuUI::RefreshButtons>(this), this);
-    BindButton(settingBtn.Get(), [this] { OnSettingClick(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
-    BindButton(detailsBtn.Get(), [this] { OnDetailsClick(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
-    BindButton(goHomeBtn.Get(), [this] { OnHomeClick(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
+    BindButton(
+        settingBtn.Get(), [this] { OnSettingClick(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
+    BindButton(
+        detailsBtn.Get(), [this] { OnDetailsClick(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
+    BindButton(
+        goHomeBtn.Get(), [this] { OnHomeClick(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
 }
 
 void MenuUI::OnEnable() {
@@ -52,7 +59,9 @@ void MenuUI::OnDisable() {
     ui::BaseView::OnDisable();
 }
 
-void MenuUI::PublishGold() { match::GameData::Instance()->ChangeGold(0, true); }
+void MenuUI::PublishGold() {
+    match::GameData::Instance()->ChangeGold(0, true);
+}
 
 void MenuUI::HideButtonGroup() {
     engine::Node* group = uiLayer.Get();
@@ -83,7 +92,9 @@ void MenuUI::OnDetailsClick() {
     if (ui::UIManager::inst) ui::UIManager::inst->OpenUniDialogAsync("DetailsPop", ui::VIEWTYPE::Pop, {});
 }
 
-void MenuUI::OnHomeClick() { BackHome({}); }
+void MenuUI::OnHomeClick() {
+    BackHome({});
+}
 
 void MenuUI::UpdateGold(const engine::Args& args) {
     const int32_t* oldGold = args.size() > 0 ? engine::AsInt(args[0]) : nullptr;
@@ -95,8 +106,8 @@ void MenuUI::UpdateGold(const engine::Args& args) {
     const int32_t from = *oldGold, to = *newGold;
     // In 64 bits: the balance has no bounds, so the difference may not fit.
     const int64_t diff = std::llabs(static_cast<int64_t>(to) - static_cast<int64_t>(from));
-    engine::Log::Info(engine::Format("缓动数字 ，diff:{0},currGold:{1},targetGold:{2}",
-                                     {IntText(diff), IntText(from), IntText(to)}));
+    engine::Log::Info(
+        engine::Format("缓动数字 ，diff:{0},currGold:{1},targetGold:{2}", {IntText(diff), IntText(from), IntText(to)}));
 
     TweensOf().Kill(GoldTweenId, false);
     engine::Text* counter = currencyText.Get();
@@ -208,13 +219,13 @@ void MenuUI::FlyCoins(int32_t count, engine::Vec3 start, engine::Vec3 end, float
         coin->SetLocalPosition(flights[k].from);
         engine::Ref<engine::Node> coinRef = coin;
         engine::MakeSequence()
-                          ->AppendInterval(static_cast<float>(k) * 0.01f)
-                          ->Append(engine::MoveLocal(coin, flights[k].ringPoint, 0.3f))
-                          ->Append(engine::MoveLocal(coin, flights[k].to, 0.5f)->SetEase(engine::Ease::OutCubic))
-                          ->SetTarget(coin)
-                          ->OnComplete([this, coinRef, burstSize, shared] {
-                              if (engine::Node* c = coinRef.Get()) CoinArrived(c, burstSize, *shared);
-                          });
+            ->AppendInterval(static_cast<float>(k) * 0.01f)
+            ->Append(engine::MoveLocal(coin, flights[k].ringPoint, 0.3f))
+            ->Append(engine::MoveLocal(coin, flights[k].to, 0.5f)->SetEase(engine::Ease::OutCubic))
+            ->SetTarget(coin)
+            ->OnComplete([this, coinRef, burstSize, shared] {
+                if (engine::Node* c = coinRef.Get()) CoinArrived(c, burstSize, *shared);
+            });
     }
 }
 

@@ -39,7 +39,9 @@ void RegisterScreenComponents() {
         .Field("closeBtn", &SettingPop::closeBtn)
         .Field("bgmBtn", &SettingPop::bgmBtn)
         .Field("sfxBtn", &SettingPop::sfxBtn);
-    ComponentRegistry::Register<DetailsPop>("DetailsPop").Inherit<ui::BaseView>().Field("closeBtn", &DetailsPop::closeBtn);
+    ComponentRegistry::Register<DetailsPop>("DetailsPop")
+        .Inherit<ui::BaseView>()
+        .Field("closeBtn", &DetailsPop::closeBtn);
     ComponentRegistry::Register<SettlementPop>("SettlementPop")
         .Inherit<ui::BaseView>()
         .Field("closeBtn", &SettlementPop::closeBtn)

@@ -12,13 +12,14 @@ void SdkTestView::OnCreate() {
     ui::BaseView::OnCreate();
     if (engine::Text* t = TestText.Get()) engine::MoveWorldX(t->GetNode(), 400, 5000);
     BindButton(
-        videoBtn.Get(),
-        [] { core::SDKManager::Instance()->ShowRewardVideo([] { engine::Log::Info("1111111111"); }); },
+        videoBtn.Get(), [] { core::SDKManager::Instance()->ShowRewardVideo([] { engine::Log::Info("1111111111"); }); },
         ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
-    BindButton(showBannerBtn.Get(), [] { engine::Engine::Get().SetTimeScale(0); }, ui::BtnTransition::SCALE,
-               ui::UIButtonEvent::CLICK);
-    BindButton(hideBannerBtn.Get(), [] { engine::Engine::Get().SetTimeScale(1); }, ui::BtnTransition::SCALE,
-               ui::UIButtonEvent::CLICK);
+    BindButton(
+        showBannerBtn.Get(), [] { engine::Engine::Get().SetTimeScale(0); }, ui::BtnTransition::SCALE,
+        ui::UIButtonEvent::CLICK);
+    BindButton(
+        hideBannerBtn.Get(), [] { engine::Engine::Get().SetTimeScale(1); }, ui::BtnTransition::SCALE,
+        ui::UIButtonEvent::CLICK);
 }
 
 void SdkTestView::OnUpdate(float dt) {

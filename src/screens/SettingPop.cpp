@@ -5,7 +5,9 @@
 
 namespace screens {
 namespace {
-const char* BoolText(bool b) { return b ? "True" : "False"; }
+const char* BoolText(bool b) {
+    return b ? "True" : "False";
+}
 
 // child 0 is the on look, child 1 the off look.
 void ShowLook(const engine::Ref<engine::Node>& button, bool off) {
@@ -18,9 +20,12 @@ void ShowLook(const engine::Ref<engine::Node>& button, bool off) {
 
 void SettingPop::OnCreate() {
     ui::BaseView::OnCreate();
-    BindButton(bgmBtn.Get(), [this] { OnBgmClick(); }, ui::BtnTransition::NONE, ui::UIButtonEvent::CLICK);
-    BindButton(sfxBtn.Get(), [this] { OnSfxClick(); }, ui::BtnTransition::NONE, ui::UIButtonEvent::CLICK);
-    BindButton(closeBtn.Get(), [this] { PlayClose(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
+    BindButton(
+        bgmBtn.Get(), [this] { OnBgmClick(); }, ui::BtnTransition::NONE, ui::UIButtonEvent::CLICK);
+    BindButton(
+        sfxBtn.Get(), [this] { OnSfxClick(); }, ui::BtnTransition::NONE, ui::UIButtonEvent::CLICK);
+    BindButton(
+        closeBtn.Get(), [this] { PlayClose(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
 }
 
 void SettingPop::OnStart() {

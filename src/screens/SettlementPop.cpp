@@ -14,7 +14,8 @@ void SettlementPop::OnCreate() {
     auto backHome = [] { core::EventCenter::Dispatch("BackHome", {}); };
     BindButton(closeBtn.Get(), backHome, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
     BindButton(backBtn.Get(), backHome, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
-    BindButton(againBtn.Get(), [this] { OnAgainClick(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
+    BindButton(
+        againBtn.Get(), [this] { OnAgainClick(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
 }
 
 void SettlementPop::OnOpen(const engine::Args& args) {
@@ -23,7 +24,8 @@ void SettlementPop::OnOpen(const engine::Args& args) {
     engine::Node* banners = win.Get();
     engine::Node* banner = banners ? banners->Child(index) : nullptr;
     if (!banner) {
-        engine::Log::Error(engine::Format("SettlementPop: no winner banner {0} under \"win\"", {std::to_string(index)}));
+        engine::Log::Error(
+            engine::Format("SettlementPop: no winner banner {0} under \"win\"", {std::to_string(index)}));
         return;
     }
     banner->SetActive(true);

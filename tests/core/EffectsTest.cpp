@@ -224,7 +224,7 @@ TEST_F(EffectsTest, ClipFadeSweepsAndStartsOver) {
     fade->image = img;
     fade->from = 2;
     fade->to = 4;
-    fade->speed = 2;  // a full sweep in 0.5 s
+    fade->speed = 2;           // a full sweep in 0.5 s
     engine.Frames(1, 0.125f);  // first frame: takes the material, then the sweep begins
     ASSERT_TRUE(fade->material);
     EXPECT_EQ(img->material, fade->material);

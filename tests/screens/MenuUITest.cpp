@@ -22,7 +22,9 @@ namespace {
 using engine::Vec3;
 using screens::MenuUI;
 
-int CounterValue(const MenuUI& bar) { return std::stoi(bar.currencyText->text); }
+int CounterValue(const MenuUI& bar) {
+    return std::stoi(bar.currencyText->text);
+}
 
 class MenuUITest : public ::testing::Test {
 protected:
@@ -178,8 +180,11 @@ TEST(RingPointsTest, StepsRoundToTheNearestDegreeHalfToEven) {
         int count;
         float lastAngle;  // of i = count - 1, the front of the list
     };
-    const Case cases[] = {{"four", 4, 270}, {"seven: 51 degrees", 7, 306}, {"thirty-one: 12 degrees", 31, 360},
-                          {"sixteen: 22.5 rounds to 22", 16, 330}, {"one", 1, 0}};
+    const Case cases[] = {{"four", 4, 270},
+                          {"seven: 51 degrees", 7, 306},
+                          {"thirty-one: 12 degrees", 31, 360},
+                          {"sixteen: 22.5 rounds to 22", 16, 330},
+                          {"one", 1, 0}};
     constexpr float Rad = 3.14159265358979f / 180;
     for (const Case& c : cases) {
         const auto points = MenuUI::RingPoints(130, {10, 20, 0}, c.count, 0);

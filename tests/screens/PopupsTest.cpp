@@ -211,8 +211,7 @@ TEST_F(PopupTest, ReplayAsksForANewMatchAndCloses) {
     int again = 0;
     engine::Node listener("listener");
     core::EventCenter::AddListener(
-        "AgainGame", core::EventHandler::Make([&](const engine::Args&) { ++again; }, listener.Id(), &again),
-        &listener);
+        "AgainGame", core::EventHandler::Make([&](const engine::Args&) { ++again; }, listener.Id(), &again), &listener);
     Open("SettlementPop");
     auto* pop = TopPop<screens::SettlementPop>();
     ASSERT_NE(pop, nullptr);

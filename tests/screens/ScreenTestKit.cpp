@@ -52,7 +52,9 @@ ScreenTest::ScreenTest(engine::EngineOptions options) : engine(Deterministic(std
     RegisterAll();
 }
 
-ScreenTest::~ScreenTest() { engine::Log::SetEnabled(true); }
+ScreenTest::~ScreenTest() {
+    engine::Log::SetEnabled(true);
+}
 
 void ScreenTest::Preload() {
     auto load = [&](auto kindTag, const std::vector<std::string>& paths) {
@@ -74,7 +76,9 @@ void ScreenTest::EnterScene(const std::string& name) {
     engine.Frames(1);
 }
 
-engine::Node* ScreenTest::Find(const std::string& name) { return engine->CurrentScene().Find(name); }
+engine::Node* ScreenTest::Find(const std::string& name) {
+    return engine->CurrentScene().Find(name);
+}
 
 void ScreenTest::Tap(const engine::Node* node) {
     ASSERT_NE(node, nullptr);

@@ -27,10 +27,10 @@ namespace {
 
 using screens_test::ScreenTest;
 
-const char* const OwnTemplates[] = {"Prefabs/Views/HomeView",    "Prefabs/UI/MenuUI",         "Prefabs/Pops/SettingPop",
-                                    "Prefabs/Pops/DetailsPop",   "Prefabs/Pops/SettlementPop", "Prefabs/Pops/GetGoldPop",
-                                    "Prefabs/Tips/GoldTip",      "Prefabs/Tips/TextTip",      "Prefabs/Entity/Gold",
-                                    "Prefabs/Views/SdkTestView", "Scenes/Loading",            "Scenes/Game"};
+const char* const OwnTemplates[] = {
+    "Prefabs/Views/HomeView",     "Prefabs/UI/MenuUI",         "Prefabs/Pops/SettingPop", "Prefabs/Pops/DetailsPop",
+    "Prefabs/Pops/SettlementPop", "Prefabs/Pops/GetGoldPop",   "Prefabs/Tips/GoldTip",    "Prefabs/Tips/TextTip",
+    "Prefabs/Entity/Gold",        "Prefabs/Views/SdkTestView", "Scenes/Loading",          "Scenes/Game"};
 
 void VisitTree(engine::Node* n, const std::function<void(engine::Node*)>& fn) {
     fn(n);
@@ -52,8 +52,7 @@ TEST_F(TemplatesTest, EveryTemplateBuildsWithoutAWordOfComplaint) {
         engine::LogCapture log;
         engine::Node* n = engine::Instantiate(*tpl, holder, &error);
         ASSERT_NE(n, nullptr) << path << ": " << error;
-        for (const auto& line : log.Lines())
-            EXPECT_EQ(line.level, engine::LogLevel::Info) << path << ": " << line.text;
+        for (const auto& line : log.Lines()) EXPECT_EQ(line.level, engine::LogLevel::Info) << path << ": " << line.text;
         // Readable on the 1080 canvas.
         VisitTree(n, [&](engine::Node* node) {
             if (auto* text = node->GetComponent<engine::Text>()) {
