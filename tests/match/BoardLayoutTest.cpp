@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -11,7 +12,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Random.hpp"
 #include "match/BoardGeometry.hpp"
+#include "match/GameManager.hpp"
+#include "match/MatchTable.hpp"
 #include "match/Rules.hpp"
 
 // The board as laid out in the game view's template, read straight from the file: every route of every colour
@@ -85,38 +89,9 @@ std::optional<std::pair<int, int>> GridCell(Vec3 p) {
 bool InCentre(std::pair<int, int> rc) { return rc.first >= 6 && rc.first <= 8 && rc.second >= 6 && rc.second <= 8; }
 bool OnCross(std::pair<int, int> rc) { return (rc.first >= 6 && rc.first <= 8) || (rc.second >= 6 && rc.second <= 8); }
 
-class BoardLayout : public ::testing::Test {
-protected:
-    void SetUp() override {
-        root = LoadBoard();
-        ASSERT_FALSE(root.is_discarded()) << "GameView.json does not parse";
-        const json* path = FindPath(root, "Board/Path");
-        ASSERT_NE(path, nullptr);
-        ring = Anchors(*path);
-        for (const char* c : ColorNames) {
-            const json* end = FindPath(root, std::string("Board/End") + c);
-            ASSERT_NE(end, nullptr) << c;
-            homes.push_back(Anchors(*end));
-        }
-    }
-
-    // The position of one step, as the controller computes it.
-    std::optional<Vec3> Position(const Rules::Progress& p, int32_t color) const {
-        const auto& home = homes[static_cast<size_t>(color)];
-        if (p.step >= Rules::EndStep) {
-            for (const auto& a : home)
-                if (a.name == "57") return a.position;
-            return std::nullopt;
-        }
-        return CellOf(*p.pathIndex <= 51 ? ring : home, *p.pathIndex);
-    }
-
-    json root;
-    std::vector<Anchor> ring;
-    std::vector<std::vector<Anchor>> homes;
-};
-
-TEST_F(BoardLayout, EveryRouteWalksDistinctNeighbouringCellsClockwiseIntoItsOwnColumn) {
+// Walks every colour's route, steps 1 to 57, through `stepOnce` (one step of a piece of that colour, returning
+// where it goes), and checks each position against the classic board on the 41-unit grid.
+void CheckRoutes(const std::function<std::optional<Vec3>(int32_t color, Rules::Progress& p)>& stepOnce) {
     std::vector<Vec3> ringCells(52);
     for (int32_t color = 0; color < 4; ++color) {
         SCOPED_TRACE(ColorNames[color]);
@@ -125,9 +100,8 @@ TEST_F(BoardLayout, EveryRouteWalksDistinctNeighbouringCellsClockwiseIntoItsOwnC
         std::optional<std::pair<int, int>> prev;
         double turned = 0;  // signed angle walked around the centre, clockwise positive
         for (int32_t step = 1; step <= 57; ++step) {
-            Rules::Step(p, color);
+            const auto pos = stepOnce(color, p);
             ASSERT_EQ(p.step, step);
-            const auto pos = Position(p, color);
             ASSERT_TRUE(pos) << "no position for step " << step;
             const auto rc = GridCell(*pos);
             ASSERT_TRUE(rc) << "step " << step << " is off the grid at " << pos->x << "," << pos->y;
@@ -161,7 +135,61 @@ TEST_F(BoardLayout, EveryRouteWalksDistinctNeighbouringCellsClockwiseIntoItsOwnC
     }
 }
 
-TEST_F(BoardLayout, StartCellsLieBesideTheirYardsInTurnOrderAndSafeCellsFollowThem) {
+class BoardLayout : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = LoadBoard();
+        ASSERT_FALSE(root.is_discarded()) << "GameView.json does not parse";
+        const json* path = FindPath(root, "Board/Path");
+        ASSERT_NE(path, nullptr);
+        ring = Anchors(*path);
+        for (const char* c : ColorNames) {
+            const json* end = FindPath(root, std::string("Board/End") + c);
+            ASSERT_NE(end, nullptr) << c;
+            homes.push_back(Anchors(*end));
+        }
+    }
+
+    // The position of one step, as the controller computes it.
+    std::optional<Vec3> Position(const Rules::Progress& p, int32_t color) const {
+        const auto& home = homes[static_cast<size_t>(color)];
+        if (p.step >= Rules::EndStep) {
+            for (const auto& a : home)
+                if (a.name == "57") return a.position;
+            return std::nullopt;
+        }
+        return CellOf(*p.pathIndex <= 51 ? ring : home, *p.pathIndex);
+    }
+
+    json root;
+    std::vector<Anchor> ring;
+    std::vector<std::vector<Anchor>> homes;
+};
+
+TEST_F(BoardLayout, EveryRouteWalksDistinctNeighbouringCellsClockwiseIntoItsOwnColumn) {
+    CheckRoutes([&](int32_t color, Rules::Progress& p) {
+        Rules::Step(p, color);
+        return Position(p, color);
+    });
+}
+
+// The same walk on the instantiated board, through the controller's own step.
+TEST(BoardOnTheTable, TheControllerWalksEveryRouteOnTheGrid) {
+    core::Random::FixSeed(2);
+    matchtest::MatchTable table;
+    ASSERT_TRUE(table.EnterGame());
+    match::GameManager* m = table.Manager();
+    ASSERT_TRUE(m);
+    CheckRoutes([&](int32_t color, Rules::Progress& p) -> std::optional<Vec3> {
+        match::PieceData data{nullptr, p.pathIndex, p.step, {}};
+        m->baseNum = p.baseNum;
+        const Vec3 at = m->GetTargetPos(data, static_cast<match::ColorEnum>(color));
+        p = {data.step, data.pathIndex, m->baseNum};
+        return at;
+    });
+}
+
+TEST_F(BoardLayout, StartAndSafeCellsAreDrawnWhereTheRulesPutThemAndPiecesWaitInTheirYards) {
     // Yards, in turn order, go round clockwise from the top left.
     const std::pair<int, int> yardCorner[] = {{0, 0}, {0, 9}, {9, 9}, {9, 0}};
     for (int32_t color = 0; color < 4; ++color) {
@@ -181,6 +209,18 @@ TEST_F(BoardLayout, StartCellsLieBesideTheirYardsInTurnOrderAndSafeCellsFollowTh
             EXPECT_TRUE(col > yc && col < yc + 5 && row > yr && row < yr + 5) << "piece " << i;
         }
     }
+    // The drawn board marks the start cells with an arrow and the safe cells with a star, on their anchors.
+    const json* cells = FindPath(root, "Board/Static/Cells");
+    ASSERT_NE(cells, nullptr);
+    auto marked = [&](int32_t index, const char* mark) {
+        const json* cell = Child(*cells, "Cell" + std::to_string(index));
+        return cell && Child(*cell, mark) && PositionOf(*cell) == *CellOf(ring, index);
+    };
+    for (int32_t i : Rules::StartIndex) EXPECT_TRUE(marked(i, "Arrow")) << "start cell " << i;
+    for (int32_t i : Rules::SafeIndex) EXPECT_TRUE(marked(i, "Star")) << "safe cell " << i;
+    int stars = 0;
+    for (const auto& c : (*cells)["children"]) stars += Child(c, "Star") != nullptr;
+    EXPECT_EQ(stars, 4) << "no other cell looks safe";
 }
 
 TEST_F(BoardLayout, AnchorsAreSparseAndEachPointsAlongTheWayToTheNextCell) {
