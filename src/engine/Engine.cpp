@@ -159,12 +159,14 @@ void Engine::DrainQueue() {
 
 void Engine::RunStarts() {
     if (pendingStart_.empty()) return;
-    std::vector<std::pair<uint64_t, Component*>> batch;
+    std::vector<PendingStart> batch;
     batch.swap(pendingStart_);
-    for (auto& [id, c] : batch) {
-        if (Object::Find(id) != c || c->IsDestroying() || c->started_) continue;
-        if (!c->node_->ActiveInHierarchy()) {
-            pendingStart_.emplace_back(id, c);  // starts on the first frame it is active
+    for (auto& p : batch) {
+        Component* c = p.component;
+        if (Object::Find(p.id) != c || c->IsDestroying() || c->started_) continue;
+        // Created during this frame (e.g. by a scene switch in the queue): wait for the next one.
+        if (p.createdInFrame >= frameCount_ || !c->node_->ActiveInHierarchy()) {
+            pendingStart_.push_back(p);  // inactive ones start on the first frame they are active
             continue;
         }
         c->started_ = true;

@@ -114,7 +114,7 @@ private:
     friend class Node;
     friend class Scene;
     void QueueFree(std::unique_ptr<Node> node);
-    void NotifyCreated(Component* c) { pendingStart_.emplace_back(c->Id(), c); }
+    void NotifyCreated(Component* c) { pendingStart_.push_back({c->Id(), c, frameCount_}); }
     void QueueDestroyInPlace(Node* n) { pendingDestroy_.push_back(n); }
     void DrainQueue();
     void RunStarts();
@@ -146,7 +146,12 @@ private:
     std::vector<std::function<void()>> queue_;
 
     std::vector<Routine> routines_;
-    std::vector<std::pair<uint64_t, Component*>> pendingStart_;
+    struct PendingStart {
+        uint64_t id;
+        Component* component;
+        uint64_t createdInFrame;  // frames that began after this one start it
+    };
+    std::vector<PendingStart> pendingStart_;
     std::vector<Component*> updateList_;
     std::vector<std::unique_ptr<Node>> freeQueue_;
     std::vector<Node*> pendingDestroy_;        // destroyed in place, released at the flush

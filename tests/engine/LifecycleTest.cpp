@@ -119,3 +119,17 @@ TEST_F(LifecycleTest, SetActiveTogglesEnableDisableDownTheTree) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LifecycleTest, ComponentCreatedFromTheQueueStartsOnTheNextFrame) {
+    Node* root = engine->CurrentScene().CreateRoot("root");
+    engine->Post([root] { root->AddComponent<Probe>("queued"); });
+    engine.Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"queued:create", "queued:enable"}));
+    log.clear();
+    engine.Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"queued:start", "queued:update"}));
+}
+
+}  // namespace
