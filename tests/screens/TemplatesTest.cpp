@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ScreenTestKit.hpp"
+#include "core/EventCenter.hpp"
 #include "core/ResLoader.hpp"
 #include "engine/AudioSource.hpp"
 #include "engine/GroupOpacity.hpp"
@@ -14,6 +15,7 @@
 #include "engine/Resources.hpp"
 #include "engine/Template.hpp"
 #include "engine/Text.hpp"
+#include "match/GameData.hpp"
 #include "screens/DetailsPop.hpp"
 #include "screens/GameEntry.hpp"
 #include "screens/GetGoldPop.hpp"
@@ -182,6 +184,43 @@ TEST_F(TemplatesTest, EveryButtonTakesATapAtItsCentre) {
     ui.EnterView("GameView");
     t.engine.Run(0.5);
     expectTappable(bar->goHomeBtn, "home");
+}
+
+}  // namespace
+
+namespace {
+
+// A screen whose template lacks its parts (a hand-edited or half-written file) says so and keeps running.
+TEST(BareScreensTest, MissingPartsAreReportedNotFollowed) {
+    ScreenTest t;
+    const char* const types[] = {"HomeView", "MenuUI",  "SettingPop",  "DetailsPop",   "SettlementPop", "GetGoldPop",
+                                 "GoldTip",  "TextTip", "SdkTestView", "LoadingScene", "ProgressBar",   "GameEntry"};
+    match::GameData::Instance()->winColor = match::ColorEnum::Green;
+    engine::LogCapture log;
+    std::vector<engine::Ref<engine::Node>> made;
+    for (const char* type : types) {
+        const std::string text =
+            std::string(R"({"name": "Bare", "components": [{"type": "GroupOpacity"}, {"type": ")") + type + R"("}]})";
+        auto tpl = engine::ParseTemplate(text, std::string(type) + ".json", nullptr);
+        ASSERT_TRUE(tpl) << type;
+        std::string error;
+        engine::Node* n = engine::Instantiate(*tpl, nullptr, &error);
+        ASSERT_NE(n, nullptr) << type << ": " << error;
+        made.push_back(n);
+        if (auto* view = n->GetComponent<ui::BaseView>()) view->Open({});
+    }
+    t.engine.Run(2);
+    core::EventCenter::Dispatch("UpdateGold", {int32_t{1}, int32_t{2}});
+    core::EventCenter::Dispatch("UpdateGold", {});
+    core::EventCenter::Dispatch("PlayCoinAnim", {engine::Ref<engine::Node>(made.front().Get())});
+    core::EventCenter::Dispatch("LabelTip", {std::string("no manager")});
+    core::EventCenter::Dispatch("BackHome", {});
+    t.engine.Run(2);
+    engine::Log::SetEnabled(true);
+    EXPECT_TRUE(log.Contains("HomeView \"Bare\": startBtn is not set"));
+    EXPECT_TRUE(log.Contains("SettlementPop: no winner banner 3 under \"win\""));
+    EXPECT_TRUE(log.Contains("MenuUI: \"UpdateGold\" needs the old and the new balance"));
+    EXPECT_TRUE(log.Contains("GameEntry: the scene has no UIManager; nothing to open"));
 }
 
 }  // namespace
