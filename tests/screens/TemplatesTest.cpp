@@ -110,7 +110,8 @@ TEST_F(TemplatesTest, TheGameSceneHoldsWhatItsServicesLookFor) {
     EXPECT_NE(canvas->GetComponent<screens::GameEntry>(), nullptr);
     auto* ui = canvas->GetComponent<ui::UIManager>();
     ASSERT_NE(ui, nullptr);
-    const std::vector<std::string> order = {"ViewLayer", "PopLayer", "TipLayer", "UILayer", "LoadingLayer"};
+    const std::vector<std::string> order = {"Canvas(Environment)", "ViewLayer", "PopLayer", "TipLayer", "UILayer",
+                                            "LoadingLayer"};
     for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(canvas->Child(i)->Name(), order[i]);
     EXPECT_EQ(ui->PopLayer->Child(0), ui->PopLayerMask.Get());
     EXPECT_EQ(ui->TipLayer->Child(0), ui->TipLayerMask.Get());
