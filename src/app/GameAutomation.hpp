@@ -24,7 +24,7 @@ public:
     virtual void Seed(uint64_t seed) = 0;
 };
 
-// Knows no game: cannot roll, dumps the top view's name and the frame count, ignores the seed.
+// Knows no game, only the scene: cannot roll, dumps the scene, frame count and top view's name, ignores the seed.
 class SceneAutomation : public GameAutomation {
 public:
     explicit SceneAutomation(engine::Engine& engine) : engine_(engine) {}

@@ -1,18 +1,54 @@
 #include "app/GameHooks.hpp"
 
+#include "core/CoreRegistry.hpp"
+#include "core/Random.hpp"
 #include "engine/ComponentRegistry.hpp"
+#include "engine/Engine.hpp"
+#include "engine/Prefs.hpp"
+#include "match/GameData.hpp"
+#include "match/MatchProbe.hpp"
+#include "match/MatchRegistry.hpp"
+#include "screens/ScreensRegistry.hpp"
+#include "ui/UiRegistry.hpp"
 
 namespace app {
+namespace {
+
+// Scripts reach the match through its probe: forced faces, the board's state, the seeded draws.
+class MatchAutomation : public SceneAutomation {
+public:
+    explicit MatchAutomation(engine::Engine& engine) : SceneAutomation(engine), engine_(engine) {}
+
+    // Scripts count pips (1 to 6); the probe counts faces from 0.
+    bool ForceNextRoll(int face) override { return match::MatchProbe::ForceNextFace(face - 1); }
+
+    nlohmann::json Dump() override {
+        nlohmann::json out = SceneAutomation::Dump();
+        const auto state = nlohmann::json::parse(match::MatchProbe::ToJson(match::MatchProbe::Dump()), nullptr, false);
+        if (state.is_object())
+            for (const auto& [key, value] : state.items()) out[key] = value;
+        out["gold"] = engine_.GetPrefs().GetInt(match::GameData::GoldKey, match::GameData::DefaultGold);
+        return out;
+    }
+
+    void Seed(uint64_t seed) override { core::Random::FixSeed(seed); }
+
+private:
+    engine::Engine& engine_;
+};
+
+}  // namespace
 
 void RegisterAllComponents() {
     engine::RegisterEngineComponents();
-    // core::RegisterCoreComponents(), ui::RegisterUiComponents(), match::RegisterMatchComponents() and
-    // screens::RegisterScreenComponents() follow here, in that order, as the layers provide them.
+    core::RegisterCoreComponents();
+    ui::RegisterUiComponents();
+    match::RegisterMatchComponents();
+    screens::RegisterScreenComponents();
 }
 
-// The match's automation (forced rolls, the match dump, the seed of the draws) replaces SceneAutomation here.
 std::unique_ptr<GameAutomation> MakeGameAutomation(engine::Engine& engine) {
-    return std::make_unique<SceneAutomation>(engine);
+    return std::make_unique<MatchAutomation>(engine);
 }
 
 }  // namespace app

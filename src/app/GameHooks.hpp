@@ -11,7 +11,7 @@ namespace app {
 // Registers every component type the templates may name: the engine's, then each game layer's.
 void RegisterAllComponents();
 
-// The automation the scripts and --seed use; the game's own once the match provides it.
+// The automation the scripts and --seed use: the match's probe, with the top view and the gold balance.
 std::unique_ptr<GameAutomation> MakeGameAutomation(engine::Engine& engine);
 
 }  // namespace app

@@ -37,6 +37,23 @@ bool IsGrey(const DrawItem& item) {
     return item.material && item.material->shader == "grey";
 }
 
+// The colour an item is drawn in: greyed by the grey material, its alpha scaled (a cached run is normalised).
+Color DrawColor(const DrawItem& item, float alphaScale) {
+    Color c = item.color;
+    c.a = std::min(1.f, c.a * alphaScale);
+    if (IsGrey(item)) {
+        const float l = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+        c = {l, l, l, c.a};
+    }
+    return c;
+}
+
+uint32_t Argb(Color c) {
+    return uint32_t(ToByte(c.a)) << 24 | uint32_t(ToByte(c.r)) << 16 | uint32_t(ToByte(c.g)) << 8 | ToByte(c.b);
+}
+
+constexpr Color NoTint{1, 1, 1, 1};
+
 // FNV-1a over quantised values: what a static run looks like, independent of where its root stands.
 class Signature {
 public:
@@ -59,6 +76,17 @@ public:
 private:
     uint64_t hash_ = 1469598103934665603ull;
 };
+
+// An opaque rectangle over the whole canvas area (the usual background) makes clearing it needless.
+bool CoversArea(const DrawItem& it, const Affine& toPixels, const SDL_Rect& area) {
+    if (it.kind != DrawItem::Kind::Image || it.shape != Shape::Rect || it.sprite || it.cacheRoot != 0 || it.color.a < 1)
+        return false;
+    const Affine m = toPixels * it.world;
+    if (!Upright(m)) return false;
+    const Vec3 a = m.Apply({it.x, it.y + it.h, 0}), b = m.Apply({it.x + it.w, it.y, 0});
+    return a.x <= static_cast<float>(area.x) && a.y <= static_cast<float>(area.y) &&
+           b.x >= static_cast<float>(area.x + area.w) && b.y >= static_cast<float>(area.y + area.h);
+}
 
 struct Box {
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
@@ -94,18 +122,21 @@ void SdlRenderer::Draw(const DisplayList& list) {
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
     letterbox_ = Letterbox::Fit(list.canvasSize, static_cast<float>(ow), static_cast<float>(oh));
 
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
     const SDL_Rect area{static_cast<int>(std::lround(letterbox_.x)), static_cast<int>(std::lround(letterbox_.y)),
                         static_cast<int>(std::lround(letterbox_.width)),
                         static_cast<int>(std::lround(letterbox_.height))};
-    const Color& bg = list.clearColor;
-    SDL_SetRenderDrawColor(renderer_, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
-    SDL_RenderFillRect(renderer_, &area);
-    SDL_RenderSetClipRect(renderer_, &area);
-
     const Affine toPixels = letterbox_.CanvasToPixels();
+    // Each full-screen pass costs a fair share of a frame: paint the bars and the background only where
+    // nothing opaque covers them anyway.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    if (area.x > 0 || area.y > 0 || area.w < ow || area.h < oh) SDL_RenderClear(renderer_);
+    if (list.items.empty() || !CoversArea(list.items.front(), toPixels, area)) {
+        const Color& bg = list.clearColor;
+        SDL_SetRenderDrawColor(renderer_, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
+        SDL_RenderFillRect(renderer_, &area);
+    }
+    SDL_RenderSetClipRect(renderer_, &area);
     for (size_t i = 0; i < list.items.size();) {
         if (list.items[i].cacheRoot != 0 && targetsSupported_) {
             i = DrawCachedRun(list, i, toPixels);
@@ -135,13 +166,8 @@ bool SdlRenderer::SaveScreenshot(const DisplayList& list, const std::filesystem:
 }
 
 void SdlRenderer::DrawOne(const DrawItem& item, const Affine& worldToPixels, float alphaScale) {
-    Color color = item.color;
-    color.a = std::min(1.f, color.a * alphaScale);
+    const Color color = DrawColor(item, alphaScale);
     if (color.a <= 0.5f / 255.f) return;
-    if (IsGrey(item)) {
-        const float l = 0.299f * color.r + 0.587f * color.g + 0.114f * color.b;
-        color = {l, l, l, color.a};
-    }
     switch (item.kind) {
         case DrawItem::Kind::Image:
             DrawImage(item, worldToPixels * item.world, color);
@@ -188,27 +214,29 @@ void SdlRenderer::DrawImage(const DrawItem& item, const Affine& m, Color color) 
         }
         // An undecodable sprite is drawn as its plain rectangle, so the layout stays visible.
     }
-    if (item.sprite || (item.shape == Shape::Rect && Upright(m))) {
+    // An opaque upright rectangle is a plain fill, the cheapest thing there is.
+    if ((item.sprite || item.shape == Shape::Rect) && Upright(m) && color.a >= 1) {
         const Vec3 topLeft = m.Apply({item.x, item.y + item.h, 0});
         const SDL_FRect r{topLeft.x, topLeft.y, pw, ph};
-        SDL_SetRenderDrawBlendMode(renderer_, color.a < 1 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), 255);
         SDL_RenderFillRectF(renderer_, &r);
         return;
     }
     ShapeRaster::Params p;
-    p.shape = item.shape;
+    p.shape = item.sprite ? Shape::Rect : item.shape;
     p.width = std::max(1, static_cast<int>(std::lround(pw)));
     p.height = std::max(1, static_cast<int>(std::lround(ph)));
     // Quantised so that a shape that only moves keeps hitting the same cached mask.
-    p.radius = item.shape == Shape::Star ? std::round(item.radius * 1000.f) / 1000.f
-                                         : std::round(item.radius * std::min(sx, sy) * 4.f) / 4.f;
-    p.points = item.shape == Shape::Star || item.shape == Shape::Triangle ? item.points : 0;
-    if (const auto* e = textures_.Shape(p))
-        DrawTexture(e->texture, e->width, e->height, m, item.x, item.y, item.w, item.h, color);
+    p.radius = p.shape == Shape::Star ? std::round(item.radius * 1000.f) / 1000.f
+                                      : std::round(item.radius * std::min(sx, sy) * 4.f) / 4.f;
+    if (p.shape == Shape::Rect || p.shape == Shape::Circle) p.radius = 0;
+    p.points = p.shape == Shape::Star || p.shape == Shape::Triangle ? item.points : 0;
+    if (const auto* e = textures_.Shape(p, Argb(color)))
+        DrawTexture(e->texture, e->width, e->height, m, item.x, item.y, item.w, item.h, NoTint);
 }
 
-bool SdlRenderer::PlaceText(const DrawItem& item, const Affine& m, TextPlacement& out) {
+bool SdlRenderer::PlaceText(const DrawItem& item, const Affine& m, Color color, TextPlacement& out) {
     const float sx = ScaleX(m), sy = ScaleY(m);
     if (item.text.empty() || sx < 1e-6f || sy < 1e-6f) return false;
     const int px = std::min(512, static_cast<int>(std::lround(item.fontSize * sy)));
@@ -221,7 +249,7 @@ bool SdlRenderer::PlaceText(const DrawItem& item, const Affine& m, TextPlacement
                static_cast<float>(textures_.TextWidth(item.text, px, item.bold)) > rectW + 1) {
         wrap = static_cast<int>(std::lround(rectW));  // a paragraph in a tall box breaks into lines
     }
-    out.entry = textures_.Text(item.text, px, item.bold, wrap, item.align);
+    out.entry = textures_.Text(item.text, px, item.bold, wrap, item.align, Argb(color));
     if (!out.entry) return false;
     out.w = static_cast<float>(out.entry->width) / sx;
     out.h = static_cast<float>(out.entry->height) / sy;
@@ -242,8 +270,8 @@ bool SdlRenderer::PlaceText(const DrawItem& item, const Affine& m, TextPlacement
 
 void SdlRenderer::DrawText(const DrawItem& item, const Affine& m, Color color) {
     TextPlacement t;
-    if (!PlaceText(item, m, t)) return;
-    DrawTexture(t.entry->texture, t.entry->width, t.entry->height, m, t.x, t.y, t.w, t.h, color);
+    if (!PlaceText(item, m, color, t)) return;
+    DrawTexture(t.entry->texture, t.entry->width, t.entry->height, m, t.x, t.y, t.w, t.h, NoTint);
 }
 
 void SdlRenderer::DrawLine(const DrawItem& item, const Affine& worldToPixels, Color color) {
@@ -357,7 +385,7 @@ void SdlRenderer::RebuildRun(CachedRun& run, const DisplayList& list, size_t beg
             continue;
         }
         TextPlacement t;
-        if (it.kind == DrawItem::Kind::Text && PlaceText(it, scaleOnly * r, t)) {
+        if (it.kind == DrawItem::Kind::Text && PlaceText(it, scaleOnly * r, DrawColor(it, 1 / alpha), t)) {
             x = std::min(x, t.x), y = std::min(y, t.y);  // text may overflow its box
             w = std::max(it.x + it.w, t.x + t.w) - x, h = std::max(it.y + it.h, t.y + t.h) - y;
         }

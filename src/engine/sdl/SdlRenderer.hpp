@@ -63,7 +63,7 @@ private:
     void DrawOne(const DrawItem& item, const Affine& worldToPixels, float alphaScale);
     void DrawImage(const DrawItem& item, const Affine& m, Color color);
     void DrawText(const DrawItem& item, const Affine& m, Color color);
-    bool PlaceText(const DrawItem& item, const Affine& m, TextPlacement& out);
+    bool PlaceText(const DrawItem& item, const Affine& m, Color color, TextPlacement& out);
     void DrawLine(const DrawItem& item, const Affine& worldToPixels, Color color);
     // Draws a texture over the local rectangle (x, y, w, h) mapped by m; snaps to the texture's own size when close.
     void DrawTexture(SDL_Texture* texture, int texW, int texH, const Affine& m, float x, float y, float w, float h,

@@ -13,10 +13,6 @@
 namespace engine {
 namespace {
 
-void DestroyTexture(SDL_Texture* t) {
-    SDL_DestroyTexture(t);
-}
-
 SDL_Texture* Upload(SDL_Renderer* renderer, SDL_Surface* surface) {
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, surface);
     if (!t) return nullptr;
@@ -48,9 +44,13 @@ TTF_Font* OpenFont(const std::filesystem::path& file) {
 
 }  // namespace
 
+CachedTexture::~CachedTexture() {
+    if (texture) SDL_DestroyTexture(texture);
+}
+
 SdlTextures::SdlTextures(SDL_Renderer* renderer, const std::filesystem::path& regularFont,
                          const std::filesystem::path& boldFont, size_t budgetBytes)
-    : renderer_(renderer), shapes_(budgetBytes / 2, DestroyTexture), texts_(budgetBytes / 2, DestroyTexture) {
+    : renderer_(renderer), shapeMasks_(budgetBytes / 8), textMasks_(budgetBytes / 8), tinted_(budgetBytes) {
     if (regularFont.empty() && boldFont.empty()) {
         Log::Warning("DejaVu Sans not found (install fonts-dejavu-core); texts are not drawn");
         return;
@@ -66,35 +66,46 @@ SdlTextures::SdlTextures(SDL_Renderer* renderer, const std::filesystem::path& re
 }
 
 SdlTextures::~SdlTextures() {
-    shapes_.Clear();
-    texts_.Clear();
-    for (auto& [key, s] : sprites_) {
-        if (s.normal.texture) SDL_DestroyTexture(s.normal.texture);
-        if (s.grey.texture) SDL_DestroyTexture(s.grey.texture);
-    }
+    tinted_.Clear();
+    sprites_.clear();
     if (bold_) TTF_CloseFont(bold_);
     if (regular_) TTF_CloseFont(regular_);
     if (ttfStarted_) TTF_Quit();
 }
 
-const SdlTextures::Entry* SdlTextures::Shape(const ShapeRaster::Params& params) {
+const CachedTexture* SdlTextures::Tinted(std::string key, const Mask& mask, uint32_t argb) {
+    for (int shift = 0; shift < 32; shift += 8) key += static_cast<char>((argb >> shift) & 0xFF);
+    if (const CachedTexture* t = tinted_.Find(key)) return t;
+    const uint32_t rgb = argb & 0x00FFFFFFu, a = argb >> 24;
+    std::vector<Uint32> pixels(mask.alpha.size());
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = (((a * mask.alpha[i] + 127) / 255) << 24) | rgb;
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, mask.width, mask.height);
+    if (!t) return nullptr;
+    SDL_UpdateTexture(t, nullptr, pixels.data(), mask.width * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    ++stats_.texturesMade;
+    return tinted_.Insert(key, CachedTexture(t, mask.width, mask.height));
+}
+
+const CachedTexture* SdlTextures::Shape(const ShapeRaster::Params& params, uint32_t argb) {
     if (params.width <= 0 || params.height <= 0) return nullptr;
     ShapeRaster::Params p = params;
     p.width = std::min(p.width, MaxTextureSide);
     p.height = std::min(p.height, MaxTextureSide);
-    if (const Entry* e = shapes_.Find(p)) return e;
-
-    const std::vector<uint8_t> cover = ShapeRaster::Coverage(p);
-    std::vector<Uint32> pixels(cover.size());
-    for (size_t i = 0; i < cover.size(); ++i) pixels[i] = (Uint32(cover[i]) << 24) | 0x00FFFFFFu;
-    SDL_Texture* t =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, p.width, p.height);
-    if (!t) return nullptr;
-    SDL_UpdateTexture(t, nullptr, pixels.data(), p.width * 4);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    ++stats_.shapesRasterised;
-    return shapes_.Insert(p, {t, p.width, p.height});
+    const Mask* mask = shapeMasks_.Find(p);
+    if (!mask) {
+        ++stats_.shapesRasterised;
+        mask = shapeMasks_.Insert(p, Mask{p.width, p.height, ShapeRaster::Coverage(p)});
+    }
+    std::string key(1, 's');
+    key.append(reinterpret_cast<const char*>(&p.shape), sizeof p.shape);
+    key.append(reinterpret_cast<const char*>(&p.width), sizeof p.width);
+    key.append(reinterpret_cast<const char*>(&p.height), sizeof p.height);
+    key.append(reinterpret_cast<const char*>(&p.radius), sizeof p.radius);
+    key.append(reinterpret_cast<const char*>(&p.points), sizeof p.points);
+    return Tinted(std::move(key), *mask, argb);
 }
 
 TTF_Font* SdlTextures::Font(int pixelSize, bool bold) {
@@ -115,41 +126,53 @@ int SdlTextures::TextWidth(const std::string& text, int pixelSize, bool bold) {
     return w;
 }
 
-const SdlTextures::Entry* SdlTextures::Text(const std::string& text, int pixelSize, bool bold, int wrapWidth,
-                                            TextAlign align) {
+const CachedTexture* SdlTextures::Text(const std::string& text, int pixelSize, bool bold, int wrapWidth,
+                                       TextAlign align, uint32_t argb) {
     if (text.empty() || pixelSize <= 0 || !regular_) return nullptr;
-    std::string key = text;
+    std::string key(1, 't');
+    key += text;
     key += '\x1f';
     key += std::to_string(pixelSize) + (bold ? "b" : "r") + std::to_string(wrapWidth) + "a" +
            std::to_string(static_cast<int>(align));
-    if (const Entry* e = texts_.Find(key)) return e;
-
-    TTF_Font* f = Font(pixelSize, bold);
-    if (!f) return nullptr;
-    const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* s = nullptr;
-    if (wrapWidth >= 0) {
-        TTF_SetFontWrappedAlign(f, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                                   : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                               : TTF_WRAPPED_ALIGN_CENTER);
-        s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, static_cast<Uint32>(wrapWidth));
-    } else {
-        s = TTF_RenderUTF8_Blended(f, text.c_str(), white);
+    const Mask* mask = textMasks_.Find(key);
+    if (!mask) {
+        TTF_Font* f = Font(pixelSize, bold);
+        if (!f) return nullptr;
+        const SDL_Color white{255, 255, 255, 255};
+        SDL_Surface* s = nullptr;
+        if (wrapWidth >= 0) {
+            TTF_SetFontWrappedAlign(f, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                                       : align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                   : TTF_WRAPPED_ALIGN_CENTER);
+            s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, static_cast<Uint32>(wrapWidth));
+        } else {
+            s = TTF_RenderUTF8_Blended(f, text.c_str(), white);
+        }
+        if (!s) return nullptr;
+        SDL_Surface* argbSurface = s->w <= MaxTextureSide && s->h <= MaxTextureSide
+                                       ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)
+                                       : nullptr;
+        SDL_FreeSurface(s);
+        if (!argbSurface) return nullptr;
+        Mask m{argbSurface->w, argbSurface->h, {}};
+        m.alpha.resize(static_cast<size_t>(m.width) * static_cast<size_t>(m.height));
+        for (int y = 0; y < m.height; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argbSurface->pixels) +
+                                                              y * argbSurface->pitch);
+            for (int x = 0; x < m.width; ++x) m.alpha[static_cast<size_t>(y * m.width + x)] = row[x] >> 24;
+        }
+        SDL_FreeSurface(argbSurface);
+        ++stats_.textsRendered;
+        mask = textMasks_.Insert(key, std::move(m));
     }
-    if (!s) return nullptr;
-    SDL_Texture* t = s->w <= MaxTextureSide && s->h <= MaxTextureSide ? Upload(renderer_, s) : nullptr;
-    const int w = s->w, h = s->h;
-    SDL_FreeSurface(s);
-    if (!t) return nullptr;
-    ++stats_.textsRendered;
-    return texts_.Insert(key, {t, w, h});
+    return Tinted(std::move(key), *mask, argb);
 }
 
-const SdlTextures::Entry* SdlTextures::Sprite(const std::shared_ptr<const SpriteAsset>& sprite, bool grey) {
+const CachedTexture* SdlTextures::Sprite(const std::shared_ptr<const SpriteAsset>& sprite, bool grey) {
     if (!sprite) return nullptr;
     SpriteTextures& s = sprites_[sprite.get()];
     if (s.failed) return nullptr;
-    Entry& wanted = grey ? s.grey : s.normal;
+    CachedTexture& wanted = grey ? s.grey : s.normal;
     if (wanted.texture) return &wanted;
     s.asset = sprite;
 
@@ -164,7 +187,7 @@ const SdlTextures::Entry* SdlTextures::Sprite(const std::shared_ptr<const Sprite
         return nullptr;
     }
     if (grey) MakeGrey(argb);
-    wanted = {Upload(renderer_, argb), argb->w, argb->h};
+    wanted = CachedTexture(Upload(renderer_, argb), argb->w, argb->h);
     SDL_FreeSurface(argb);
     return wanted.texture ? &wanted : nullptr;
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <cstdint>
 
 #include "engine/Resource.hpp"
 #include "engine/sdl/ShapeRaster.hpp"
@@ -15,30 +16,32 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
-// The textures the SDL renderer draws with: white shape masks and white text (tinted when drawn), decoded sprites.
+// The textures the SDL renderer draws with. Shapes and texts are rasterised once into colour-free coverage
+// masks; each colour they are drawn in gets its own texture made from the mask, because the software renderer
+// blits a plain alpha-blended texture several times faster than one tinted with colour or alpha modulation.
 class SdlTextures {
 public:
-    using Entry = CachedTexture;
-
     SdlTextures(SDL_Renderer* renderer, const std::filesystem::path& regularFont, const std::filesystem::path& boldFont,
                 size_t budgetBytes);
     ~SdlTextures();
     SdlTextures(const SdlTextures&) = delete;
     SdlTextures& operator=(const SdlTextures&) = delete;
 
-    // A white mask with anti-aliased edges; nullptr for an empty size.
-    const Entry* Shape(const ShapeRaster::Params& params);
-    // White text at a pixel size. wrapWidth < 0: one line; 0: lines break at newlines only; > 0: also at that width.
-    const Entry* Text(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAlign align);
+    // The shape in a colour (ARGB, straight alpha) with anti-aliased edges; nullptr for an empty size.
+    const CachedTexture* Shape(const ShapeRaster::Params& params, uint32_t argb);
+    // Text at a pixel size in a colour. wrapWidth < 0: one line; 0: lines break at newlines only; > 0: also
+    // at that width.
+    const CachedTexture* Text(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAlign align,
+                              uint32_t argb);
     // Width in pixels of one line of text at that size (0 without fonts).
     int TextWidth(const std::string& text, int pixelSize, bool bold);
     // The sprite's pixels, or a grey copy of them; nullptr when it cannot be decoded (logged once).
-    const Entry* Sprite(const std::shared_ptr<const SpriteAsset>& sprite, bool grey);
+    const CachedTexture* Sprite(const std::shared_ptr<const SpriteAsset>& sprite, bool grey);
 
     bool HasFonts() const { return regular_ != nullptr; }
 
     struct Stats {
-        size_t shapesRasterised = 0, textsRendered = 0;
+        size_t shapesRasterised = 0, textsRendered = 0, texturesMade = 0;
     };
     const Stats& GetStats() const { return stats_; }
 
@@ -46,17 +49,19 @@ public:
 
 private:
     TTF_Font* Font(int pixelSize, bool bold);
+    const CachedTexture* Tinted(std::string key, const Mask& mask, uint32_t argb);
 
     SDL_Renderer* renderer_;
     TTF_Font* regular_ = nullptr;
     TTF_Font* bold_ = nullptr;
     bool ttfStarted_ = false;
     int regularSize_ = 0, boldSize_ = 0;
-    TextureCache<ShapeRaster::Params, ShapeParamsHash> shapes_;
-    TextureCache<std::string> texts_;
+    LruCache<ShapeRaster::Params, Mask, ShapeParamsHash> shapeMasks_;
+    LruCache<std::string, Mask> textMasks_;
+    LruCache<std::string, CachedTexture> tinted_;
     struct SpriteTextures {
         std::shared_ptr<const SpriteAsset> asset;  // held so that the address is never reused by another sprite
-        Entry normal, grey;
+        CachedTexture normal, grey;
         bool failed = false;
     };
     std::unordered_map<const SpriteAsset*, SpriteTextures> sprites_;

@@ -1,73 +1,87 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <list>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 struct SDL_Texture;
 
 namespace engine {
 
+// A texture the cache owns; destroyed with the entry.
 struct CachedTexture {
+    CachedTexture() = default;
+    CachedTexture(SDL_Texture* t, int w, int h) : texture(t), width(w), height(h) {}
+    CachedTexture(CachedTexture&& o) noexcept : texture(o.texture), width(o.width), height(o.height) {
+        o.texture = nullptr;
+    }
+    CachedTexture& operator=(CachedTexture&& o) noexcept {
+        std::swap(texture, o.texture);
+        width = o.width, height = o.height;
+        return *this;
+    }
+    ~CachedTexture();
+
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
+    size_t Bytes() const { return static_cast<size_t>(width) * static_cast<size_t>(height) * 4; }
 };
 
-// Textures by key, least recently used first out once their pixels pass a byte budget.
-template <class Key, class Hash = std::hash<Key>>
-class TextureCache {
+// An anti-aliased coverage mask, one byte a pixel: what a shape or a text covers, before it is coloured.
+struct Mask {
+    int width = 0, height = 0;
+    std::vector<uint8_t> alpha;
+    size_t Bytes() const { return alpha.size(); }
+};
+
+// Values by key, least recently used first out once their Bytes() pass a budget.
+template <class Key, class Value, class Hash = std::hash<Key>>
+class LruCache {
 public:
-    using Entry = CachedTexture;
-    using Destroy = void (*)(SDL_Texture*);
+    explicit LruCache(size_t budgetBytes) : budget_(budgetBytes) {}
+    LruCache(const LruCache&) = delete;
+    LruCache& operator=(const LruCache&) = delete;
 
-    TextureCache(size_t budgetBytes, Destroy destroy) : budget_(budgetBytes), destroy_(destroy) {}
-    ~TextureCache() { Clear(); }
-    TextureCache(const TextureCache&) = delete;
-    TextureCache& operator=(const TextureCache&) = delete;
-
-    // The entry, marked as just used; nullptr when absent.
-    const Entry* Find(const Key& key) {
+    // The value, marked as just used; nullptr when absent.
+    const Value* Find(const Key& key) {
         auto it = index_.find(key);
         if (it == index_.end()) return nullptr;
         order_.splice(order_.begin(), order_, it->second);
         return &it->second->second;
     }
 
-    // Takes ownership of the texture. The newest entry is kept even when it alone passes the budget.
-    const Entry* Insert(const Key& key, Entry entry) {
+    // The newest entry is kept even when it alone passes the budget. Pointers from Find stay valid
+    // until the next Insert.
+    const Value* Insert(const Key& key, Value value) {
         if (auto it = index_.find(key); it != index_.end()) Erase(it);
-        order_.emplace_front(key, entry);
+        bytes_ += value.Bytes();
+        order_.emplace_front(key, std::move(value));
         index_.emplace(key, order_.begin());
-        bytes_ += Bytes(entry);
         while (bytes_ > budget_ && order_.size() > 1) Erase(index_.find(order_.back().first));
         return &order_.front().second;
     }
 
     void Clear() {
-        for (auto& [key, entry] : order_)
-            if (entry.texture) destroy_(entry.texture);
-        order_.clear();
         index_.clear();
+        order_.clear();
         bytes_ = 0;
     }
-
     size_t Size() const { return order_.size(); }
     size_t BytesUsed() const { return bytes_; }
 
 private:
-    using List = std::list<std::pair<Key, Entry>>;
-    static size_t Bytes(const Entry& e) { return static_cast<size_t>(e.width) * static_cast<size_t>(e.height) * 4; }
+    using List = std::list<std::pair<Key, Value>>;
     void Erase(typename std::unordered_map<Key, typename List::iterator, Hash>::iterator it) {
-        bytes_ -= Bytes(it->second->second);
-        if (it->second->second.texture) destroy_(it->second->second.texture);
+        bytes_ -= it->second->second.Bytes();
         order_.erase(it->second);
         index_.erase(it);
     }
 
     size_t budget_;
-    Destroy destroy_;
     size_t bytes_ = 0;
     List order_;
     std::unordered_map<Key, typename List::iterator, Hash> index_;
