@@ -23,7 +23,7 @@ namespace {
 
 class Frame {
 public:
-    explicit Frame(const std::filesystem::path& assets) {
+    explicit Frame(const std::filesystem::path& assets, bool partial = false) {
         Log::SetEnabled(false);
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
         sdl_ = SDL_CreateSoftwareRenderer(surface_);
@@ -36,6 +36,7 @@ public:
         SdlRendererOptions ro;
         ro.fonts = FontFinder::Find();
         ro.present = false;
+        ro.partialRedraw = partial;
         auto r = std::make_unique<SdlRenderer>(sdl_, ro);
         renderer_ = r.get();
         engine_->SetRenderer(std::move(r));
@@ -56,7 +57,8 @@ private:
     SdlRenderer* renderer_ = nullptr;
 };
 
-// The demo scene: a static board, sixteen tokens (moved every frame), a die, a progress bar, a title, a pop-up.
+// The demo scene: a static board, sixteen tokens (moved every frame), a die, a progress bar, a title, a pop-up,
+// redrawn whole every frame.
 void BM_DemoMatchFrame(benchmark::State& state) {
     Frame f(std::filesystem::path(LUDO_APP_FIXTURES) / "assets");
     if (!f.Get().Scenes().LoadScene("Loading")) {
@@ -82,9 +84,10 @@ void BM_DemoMatchFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DemoMatchFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// The real game: loading scene, home, then the game view waiting for the first roll.
+// The real game: loading scene, home, then the game view waiting for the first roll. Range 1: as a window
+// draws it, redrawing only what changed since the last frame.
 void BM_GameViewFrame(benchmark::State& state) {
-    Frame f(LUDO_SOURCE_ASSETS_DIR);
+    Frame f(LUDO_SOURCE_ASSETS_DIR, state.range(0) == 1);
     Engine& e = f.Get();
     if (!e.Scenes().LoadScene("Loading")) {
         state.SkipWithError("the loading scene does not load");
@@ -101,7 +104,8 @@ void BM_GameViewFrame(benchmark::State& state) {
     for (int i = 0; i < 180; ++i) e.Tick(1.0f / 60.0f);
     for (auto _ : state) e.Tick(1.0f / 60.0f);
     state.counters["boardRedraws"] = static_cast<double>(f.Renderer().GetStats().cacheRedraws);
+    state.counters["partialFrames"] = static_cast<double>(f.Renderer().GetStats().partialFrames);
 }
-BENCHMARK(BM_GameViewFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_GameViewFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

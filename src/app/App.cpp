@@ -81,6 +81,7 @@ int App::Run() {
     }
 
     loop_ = std::make_unique<GameLoop>(*engine_, *window_);
+    loop_->SetRedrawHook([r = renderer_] { r->Invalidate(); });
     int status = 0;
     if (script) {
         const ScriptRunner::Result r = ScriptRunner::Run(*script, *this, out_);

@@ -55,6 +55,9 @@ void GameLoop::Handle(const engine::InputEvent& e) {
             Back();
             break;
         case Type::Resized:
+        case Type::Exposed:
+            if (redrawHook_) redrawHook_();
+            break;
         case Type::None:
             break;
     }
@@ -81,8 +84,9 @@ bool GameLoop::Frame() {
     ++frames_;
     elapsed_ += dt;
 
-    // The software renderer has no vsync: sleep to the next frame's deadline instead of spinning.
-    if (paced && !window_.HasVsync()) {
+    // The software renderer has no real vsync (SDL reports one, but presenting never waits): sleep to the
+    // next frame's deadline instead of spinning. Were presenting to wait, the deadline would simply have passed.
+    if (paced) {
         const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(Step));
         if (deadline_ == Clock::time_point{}) deadline_ = start;
         deadline_ += step;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "engine/Math.hpp"
@@ -34,6 +35,8 @@ public:
     bool Back();
 
     void Handle(const engine::InputEvent& e);
+    // Called when the window's contents must be drawn whole again (uncovered, resized).
+    void SetRedrawHook(std::function<void()> hook) { redrawHook_ = std::move(hook); }
 
     static constexpr float Step = 1.0f / 60.0f;
     static constexpr float MaxStep = 0.1f;
@@ -53,6 +56,7 @@ private:
     uint64_t releaseFrame_ = 0;  // the release is queued once this many frames have run
     std::optional<Clock::time_point> lastFrame_;
     Clock::time_point deadline_{};
+    std::function<void()> redrawHook_;
     const engine::Scene* cameraScene_ = nullptr;
     size_t cameraRoots_ = 0;
     engine::Vec2 cameraSize_;

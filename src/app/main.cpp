@@ -1,5 +1,9 @@
 #include <iostream>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "app/App.hpp"
 #include "app/CommandLine.hpp"
 
@@ -8,6 +12,11 @@
 #endif
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // Textures are large buffers made and dropped as the screens change; mapped on their own they go back to
+    // the system when freed instead of fragmenting the heap for good.
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+#endif
     const app::CommandLine::Result parsed = app::CommandLine::Parse(argc, argv);
     if (!parsed.options) {
         std::cerr << "ludo: " << parsed.error << "\n\n" << app::CommandLine::Usage();

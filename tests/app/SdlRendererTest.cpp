@@ -373,3 +373,181 @@ TEST_F(SdlRendererTest, WritesTheFrameAsAPng) {
 }
 
 }  // namespace
+
+namespace {
+
+// A cached board is copied in pieces: the opaque ones without blending, which must never take in a see-through
+// pixel, and between them every visible pixel exactly once.
+TEST(StaticPiecesTest, SplitIntoOpaqueAndBlendedPiecesThatCoverWhatShows) {
+    using Rect = engine::StaticRuns::PixelRect;
+    struct Case {
+        const char* name;
+        int w, h;
+        std::vector<std::pair<Rect, uint32_t>> paint;  // over a transparent image
+        size_t minOpaqueArea;
+    };
+    const std::vector<Case> cases = {
+        {"all opaque", 100, 70, {{{0, 0, 100, 70}, 0xFFFFFFFFu}}, 100 * 70},
+        {"an opaque board on a soft shadow",
+         130,
+         140,
+         {{{4, 10, 126, 130}, 0x40000000u}, {{0, 0, 126, 130}, 0xFFF4EBDDu}},
+         64 * 96},
+        {"a see-through seam across the middle",
+         128,
+         128,
+         {{{0, 0, 128, 128}, 0xFFFFFFFFu}, {{0, 63, 128, 2}, 0xC0FFFFFFu}},
+         128 * 64},
+        {"nothing to show", 50, 50, {}, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint32_t> px(static_cast<size_t>(c.w * c.h), 0);
+        for (const auto& [r, colour] : c.paint)
+            for (int y = r.y; y < r.y + r.h; ++y)
+                for (int x = r.x; x < r.x + r.w; ++x) px[static_cast<size_t>(y * c.w + x)] = colour;
+        std::vector<int> covered(px.size(), 0);
+        size_t opaqueArea = 0;
+        for (const auto& piece : engine::StaticRuns::Pieces(px, c.w, c.h)) {
+            const Rect& r = piece.rect;
+            ASSERT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= c.w && r.y + r.h <= c.h) << c.name;
+            for (int y = r.y; y < r.y + r.h; ++y)
+                for (int x = r.x; x < r.x + r.w; ++x) {
+                    ++covered[static_cast<size_t>(y * c.w + x)];
+                    if (piece.opaque) {
+                        ASSERT_EQ(px[static_cast<size_t>(y * c.w + x)] >> 24, 255u) << c.name;
+                    }
+                }
+            if (piece.opaque) opaqueArea += static_cast<size_t>(r.w * r.h);
+        }
+        for (size_t i = 0; i < px.size(); ++i) {
+            ASSERT_LE(covered[i], 1) << c.name << ": pieces overlap";
+            if (px[i] >> 24) {
+                ASSERT_EQ(covered[i], 1) << c.name << ": a visible pixel is left out";
+            }
+        }
+        EXPECT_GE(opaqueArea, c.minOpaqueArea) << c.name;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Two targets fed the same frames, one redrawing only what changed: they must always show the same picture.
+class PartialRedrawTest : public ::testing::Test {
+protected:
+    struct Target {
+        SDL_Surface* surface = nullptr;
+        SDL_Renderer* sdl = nullptr;
+        std::unique_ptr<engine::SdlRenderer> renderer;
+        explicit Target(bool partial) {
+            surface = SDL_CreateRGBSurfaceWithFormat(0, 480, 270, 32, SDL_PIXELFORMAT_ARGB8888);
+            sdl = SDL_CreateSoftwareRenderer(surface);
+            engine::SdlRendererOptions o;
+            o.fonts = engine::FontFinder::Find();
+            o.present = false;
+            o.partialRedraw = partial;
+            renderer = std::make_unique<engine::SdlRenderer>(sdl, o);
+        }
+        ~Target() {
+            renderer.reset();
+            SDL_DestroyRenderer(sdl);
+            SDL_FreeSurface(surface);
+        }
+        std::vector<Uint32> Pixels() {
+            std::vector<Uint32> px(480 * 270);
+            SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), 480 * 4);
+            return px;
+        }
+    };
+
+    static DrawItem Item(uint64_t node, float x, float y, float size, Color c, Shape s = Shape::Circle) {
+        DrawItem it;
+        it.nodeId = node;
+        it.world = Affine::Trs({x, y, 0}, 0, {1, 1, 1});
+        it.x = it.y = -size / 2;
+        it.w = it.h = size;
+        it.color = c;
+        it.shape = s;
+        return it;
+    }
+
+    // A background, a static board of two cells, a token, a label.
+    DisplayList Frame(float tokenX, Color token, const std::string& label, bool extra) {
+        DisplayList l;
+        l.items.push_back(Item(1, 0, 0, 4000, {0.1f, 0.2f, 0.3f, 1}, Shape::Rect));
+        for (int k = 0; k < 2; ++k) {
+            DrawItem cell = Item(10 + k, -200.f + 400 * k, 0, 300, {1, 1, 1, 1}, Shape::RoundRect);
+            cell.radius = 30;
+            cell.cacheRoot = 9;
+            l.items.push_back(cell);
+        }
+        l.cacheRoots = {{9, Affine::Trs({0, 0, 0}, 0, {1, 1, 1})}};
+        l.items.push_back(Item(2, tokenX, 300, 120, token));
+        DrawItem text = Item(3, 0, -400, 200, {1, 1, 1, 1});
+        text.kind = DrawItem::Kind::Text;
+        text.w = 800;
+        text.text = label;
+        text.fontSize = 60;
+        l.items.push_back(text);
+        if (extra) l.items.push_back(Item(4, 700, -300, 100, {1, 0, 0, 1}, Shape::Star));
+        return l;
+    }
+};
+
+TEST_F(PartialRedrawTest, ShowsTheSamePictureAsAWholeRedraw) {
+    Target partial(true), whole(false);
+    struct Step {
+        const char* name;
+        DisplayList list;
+        bool invalidate;
+    };
+    const Color yellow{1, 0.8f, 0.1f, 1}, blue{0.1f, 0.5f, 0.9f, 1};
+    const std::vector<Step> steps = {
+        {"first frame", Frame(-600, yellow, "Yellow to play", false), false},
+        {"unchanged", Frame(-600, yellow, "Yellow to play", false), false},
+        {"the token moves", Frame(-300, yellow, "Yellow to play", false), false},
+        {"it moves over the board", Frame(-100, yellow, "Yellow to play", false), false},
+        {"it changes colour", Frame(-100, blue, "Yellow to play", false), false},
+        {"the label changes", Frame(-100, blue, "Blue to play", false), false},
+        {"an item appears", Frame(-100, blue, "Blue to play", true), false},
+        {"and goes", Frame(-100, blue, "Blue to play", false), false},
+        {"the window was uncovered", Frame(-100, blue, "Blue to play", false), true},
+    };
+    for (const Step& s : steps) {
+        if (s.invalidate) partial.renderer->Invalidate();
+        partial.renderer->Render(s.list);
+        whole.renderer->Render(s.list);
+        const auto a = partial.Pixels(), b = whole.Pixels();
+        size_t differ = 0;
+        for (size_t i = 0; i < a.size(); ++i) differ += a[i] != b[i];
+        EXPECT_EQ(differ, 0u) << s.name;
+    }
+    const auto stats = partial.renderer->GetStats();
+    EXPECT_EQ(stats.skippedFrames, 1u) << "the unchanged frame draws nothing";
+    EXPECT_GE(stats.partialFrames, 3u) << "moves, colour and text changes redraw a part";
+}
+
+// While a token grows it is drawn from coarser sizes; once it holds still the picture is exactly what a fresh
+// frame of the final list draws, in both the partial and the whole redraw.
+TEST_F(PartialRedrawTest, AScaledItemEndsSharpOnceItHoldsStill) {
+    Target partial(true), whole(false);
+    const Color yellow{1, 0.8f, 0.1f, 1};
+    auto sized = [&](float size) {
+        DisplayList l = Frame(-600, yellow, "Yellow to play", false);
+        l.items[3].x = l.items[3].y = -size / 2;
+        l.items[3].w = l.items[3].h = size;
+        return l;
+    };
+    for (float size : {120.f, 131.f, 143.f, 157.f, 170.f, 170.f, 170.f}) {
+        partial.renderer->Render(sized(size));
+        whole.renderer->Render(sized(size));
+    }
+    Target fresh(false);
+    fresh.renderer->Render(sized(170));
+    const auto want = fresh.Pixels();
+    EXPECT_EQ(partial.Pixels(), want);
+    EXPECT_EQ(whole.Pixels(), want);
+}
+
+}  // namespace

@@ -94,6 +94,8 @@ TEST_F(SdlWindowTest, KeysAndWindowEvents) {
     resized.type = SDL_WINDOWEVENT;
     resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
     EXPECT_EQ(Translate(resized).type, Type::Resized);
+    resized.window.event = SDL_WINDOWEVENT_EXPOSED;
+    EXPECT_EQ(Translate(resized).type, Type::Exposed);
 }
 
 TEST_F(SdlWindowTest, HeadlessDrawsAtTheAskedSizeWithoutAWindow) {

@@ -6,9 +6,11 @@
 #include <unordered_map>
 
 #include "engine/Render.hpp"
+#include "engine/sdl/DirtyRegion.hpp"
 #include "engine/sdl/FontFinder.hpp"
 #include "engine/sdl/Letterbox.hpp"
 #include "engine/sdl/SdlTextures.hpp"
+#include "engine/sdl/StaticRuns.hpp"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -16,9 +18,10 @@ struct SDL_Texture;
 namespace engine {
 
 struct SdlRendererOptions {
-    FontFinder::Fonts fonts;           // no fonts: texts are skipped
-    size_t textureBudget = 48u << 20;  // bytes of cached shape and text textures
-    bool present = true;               // Render() presents the frame (off for off-screen drawing)
+    FontFinder::Fonts fonts;    // no fonts: texts are skipped
+    size_t textureBudget = 0;   // bytes of cached shape and text textures; 0: two screens' worth
+    bool present = true;        // Render() presents the frame (off for off-screen drawing)
+    bool partialRedraw = true;  // Render() redraws and presents only what changed since the last frame
 };
 
 // Draws the engine's display list with an SDL renderer: the 1920 by 1080 canvas letterboxed into the output,
@@ -31,7 +34,10 @@ public:
     ~SdlRenderer() override;
 
     void Render(const DisplayList& list) override;
-    void Draw(const DisplayList& list);
+    // Draws the whole list.
+    void Draw(const DisplayList& list) { Draw(list, nullptr); }
+    // The next Render draws everything again (the window was uncovered or resized).
+    void Invalidate() { dirty_.Invalidate(); }
     // Draws the list and writes the frame as a PNG; false (and a log line) when it cannot.
     [[nodiscard]] bool SaveScreenshot(const DisplayList& list, const std::filesystem::path& file);
 
@@ -40,26 +46,33 @@ public:
 
     struct Stats {
         uint64_t frames = 0;
-        uint64_t cacheRedraws = 0;  // static runs drawn into their texture
+        uint64_t cacheRedraws = 0;   // static runs drawn into their texture
+        uint64_t partialFrames = 0;  // frames that redrew only what changed
+        uint64_t skippedFrames = 0;  // frames where nothing changed, so nothing was drawn
     };
-    const Stats& GetStats() const { return stats_; }
+    Stats GetStats() const {
+        Stats s = stats_;
+        s.cacheRedraws = runs_.Redraws();
+        return s;
+    }
 
 private:
-    struct CachedRun {
-        SDL_Texture* texture = nullptr;
-        int width = 0, height = 0;
-        uint64_t signature = 0;
-        float scale = 0;                       // texture pixels per unit of the root's local space
-        float lastScale = 0;                   // the scale seen on the previous frame
-        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // covered box in the root's local space
-        uint64_t lastFrame = 0;
-    };
+    friend class StaticRuns;
 
+    // How an item changed since the previous frame.
+    struct Motion {
+        bool resizing = false;  // drawn from coarser sizes, scaled
+        bool fading = false;    // drawn opaque with alpha modulation
+    };
     struct TextPlacement {
         const CachedTexture* entry = nullptr;
+        Motion motion;
         float x = 0, y = 0, w = 0, h = 0;  // where the text's texture lies in the item's local space
     };
 
+    // Draws the list, or only the part inside `clip` over what the target still shows from before.
+    void Draw(const DisplayList& list, const DirtyRegion::Rect* clip);
+    void Present(const DirtyRegion::Rect* part);
     void DrawOne(const DrawItem& item, const Affine& worldToPixels, float alphaScale);
     void DrawImage(const DrawItem& item, const Affine& m, Color color);
     void DrawText(const DrawItem& item, const Affine& m, Color color);
@@ -68,18 +81,28 @@ private:
     // Draws a texture over the local rectangle (x, y, w, h) mapped by m; snaps to the texture's own size when close.
     void DrawTexture(SDL_Texture* texture, int texW, int texH, const Affine& m, float x, float y, float w, float h,
                      Color color);
-    // Draws the run of items sharing the cache root at `begin`; returns the index after it.
-    size_t DrawCachedRun(const DisplayList& list, size_t begin, const Affine& canvasToPixels);
-    void RebuildRun(CachedRun& run, const DisplayList& list, size_t begin, size_t end, const Affine& rootInverse,
-                    float scale, float alpha);
     void DropStaleRuns();
+    // Compares the item with what its node drew last frame, and remembers it for the next.
+    Motion Track(const DrawItem& item, float pixelWidth, float pixelHeight, Color color);
+    // The next size up on a coarse scale, for drawing what is being scaled.
+    static float Bucket(float size);
 
     SDL_Renderer* renderer_;
     SdlRendererOptions options_;
     SdlTextures textures_;
     Letterbox letterbox_;
     bool targetsSupported_ = false;
-    std::unordered_map<uint64_t, CachedRun> runs_;
+    int outputW_ = 0, outputH_ = 0;
+    StaticRuns runs_;
+    struct Seen {
+        float w = 0, h = 0;
+        uint8_t alpha = 0;
+        bool approx = false;  // drawn from a coarser size or with alpha modulation
+        uint64_t frame = 0;
+    };
+    std::unordered_map<uint64_t, Seen> seen_;  // by node and item kind
+    bool drawingRun_ = false;
+    DirtyRegion dirty_;
     Stats stats_;
 };
 

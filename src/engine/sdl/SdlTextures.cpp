@@ -73,6 +73,12 @@ SdlTextures::~SdlTextures() {
     if (ttfStarted_) TTF_Quit();
 }
 
+void SdlTextures::SetBudget(size_t bytes) {
+    tinted_.SetBudget(bytes);
+    shapeMasks_.SetBudget(bytes / 8);
+    textMasks_.SetBudget(bytes / 8);
+}
+
 const CachedTexture* SdlTextures::Tinted(std::string key, const Mask& mask, uint32_t argb) {
     for (int shift = 0; shift < 32; shift += 8) key += static_cast<char>((argb >> shift) & 0xFF);
     if (const CachedTexture* t = tinted_.Find(key)) return t;

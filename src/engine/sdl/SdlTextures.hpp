@@ -39,11 +39,14 @@ public:
     const CachedTexture* Sprite(const std::shared_ptr<const SpriteAsset>& sprite, bool grey);
 
     bool HasFonts() const { return regular_ != nullptr; }
+    // Bytes of textures kept; masks get an eighth of it each.
+    void SetBudget(size_t bytes);
 
     struct Stats {
         size_t shapesRasterised = 0, textsRendered = 0, texturesMade = 0;
     };
     const Stats& GetStats() const { return stats_; }
+    size_t TextureBytes() const { return tinted_.BytesUsed(); }
 
     static constexpr int MaxTextureSide = 4096;
 

@@ -34,8 +34,6 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, std::
     SDL_SetWindowMinimumSize(win->window_, MinWidth, MinHeight);
     win->renderer_ = SDL_CreateRenderer(win->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!win->renderer_) return fail("Cannot create the software renderer");
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(win->renderer_, &info) == 0) win->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     return win;
 }
 
@@ -87,6 +85,7 @@ InputEvent SdlWindow::Translate(const SDL_Event& e, Vec2 windowSize) {
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) out.type = InputEvent::Type::Resized;
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED) out.type = InputEvent::Type::Exposed;
             break;
         case SDL_KEYDOWN:
             if (e.key.repeat) break;

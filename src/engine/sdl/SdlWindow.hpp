@@ -21,7 +21,7 @@ struct WindowOptions {
 
 // What the game loop needs to know of the platform's events, with positions already in canvas units.
 struct InputEvent {
-    enum class Type { None, Quit, PointerDown, PointerUp, PointerMove, ToggleFullscreen, Back, Resized };
+    enum class Type { None, Quit, PointerDown, PointerUp, PointerMove, ToggleFullscreen, Back, Resized, Exposed };
     Type type = Type::None;
     Vec2 canvas;
 };
@@ -38,8 +38,6 @@ public:
 
     SDL_Renderer* Renderer() const { return renderer_; }
     bool Headless() const { return window_ == nullptr; }
-    // True when presenting waits for the display; otherwise the loop paces itself.
-    bool HasVsync() const { return vsync_; }
     void ToggleFullscreen();
     bool IsFullscreen() const;
 
@@ -63,7 +61,6 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // headless target
     SDL_Renderer* renderer_ = nullptr;
-    bool vsync_ = false;
     Vec2 canvas_{1920, 1080};
     long long finger_ = -1;  // the touch that acts as the pointer, -1: none
 };

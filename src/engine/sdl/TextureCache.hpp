@@ -65,6 +65,11 @@ public:
         return &order_.front().second;
     }
 
+    void SetBudget(size_t budgetBytes) {
+        budget_ = budgetBytes;
+        while (bytes_ > budget_ && order_.size() > 1) Erase(index_.find(order_.back().first));
+    }
+
     void Clear() {
         index_.clear();
         order_.clear();
