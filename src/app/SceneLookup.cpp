@@ -1,5 +1,6 @@
 #include "app/SceneLookup.hpp"
 
+#include <cctype>
 #include <vector>
 
 #include "engine/Node.hpp"
@@ -37,12 +38,35 @@ engine::Node* SceneLookup::ByPath(engine::Scene& scene, std::string_view path, s
     return node;
 }
 
+namespace {
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// Depth first, like Node::FindInDescendants, but the name's case does not matter ("CloseBtn" is "closeBtn").
+engine::Node* FindIgnoringCase(const engine::Node* n, std::string_view name) {
+    for (const auto& c : n->Children()) {
+        if (c->IsDestroying()) continue;
+        if (SameIgnoringCase(c->Name(), name)) return c.get();
+        if (engine::Node* f = FindIgnoringCase(c.get(), name)) return f;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 engine::Node* SceneLookup::TopPopupCloseButton(engine::Scene& scene) {
     engine::Node* layer = scene.Find("PopLayer");
     if (!layer || layer->ChildCount() < 2) return nullptr;
     engine::Node* top = layer->Child(layer->ChildCount() - 1);
     if (!top || top->IsDestroying() || !top->ActiveInHierarchy()) return nullptr;
     engine::Node* button = top->FindInDescendants("closeBtn");
+    if (!button) button = FindIgnoringCase(top, "closeBtn");
     return button && button->ActiveInHierarchy() && !button->IsDestroying() ? button : nullptr;
 }
 

@@ -18,8 +18,9 @@ public:
     // nullptr and *why when there is no such node.
     static engine::Node* ByPath(engine::Scene& scene, std::string_view path, std::string* why = nullptr);
 
-    // The "closeBtn" of the pop-up on top: the last child of "PopLayer" beyond its first (the mask).
-    // nullptr when no pop-up is open or the top one has no active close button.
+    // The "closeBtn" of the pop-up on top: the last child of "PopLayer" beyond its first (the mask). Templates
+    // may spell the node "CloseBtn": an exact match wins, then one that ignores case. nullptr when no pop-up is
+    // open or the top one has no active close button.
     static engine::Node* TopPopupCloseButton(engine::Scene& scene);
 };
 

@@ -68,6 +68,16 @@ TEST(PopupTest, EscapeTapsOnlyTheTopPopupsCloseButton) {
     EXPECT_EQ(f.lowerClicks, 0);
 }
 
+TEST(PopupTest, EscapeFindsACloseButtonSpelledWithACapital) {
+    PopScene f;
+    f.upperButton->SetName("CloseBtn");
+    GameLoop loop(*f.engine, *f.window);
+    ASSERT_TRUE(loop.Back());
+    loop.Frame();
+    loop.Frame();
+    EXPECT_EQ(f.upperClicks, 1);
+}
+
 TEST(PopupTest, EscapeDoesNothingWithoutAnOpenPopupOrItsButton) {
     struct Case {
         const char* name;

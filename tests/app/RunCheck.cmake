@@ -1,5 +1,6 @@
 # Runs a command and checks its exit status and output:
-#   cmake -DEXPECT_RC=2 [-DSTDOUT_MATCH=re] [-DSTDERR_MATCH=re] [-DSTDOUT_NOT=re] -P RunCheck.cmake -- COMMAND...
+#   cmake -DEXPECT_RC=2 [-DSTDOUT_MATCH=re] [-DSTDERR_MATCH=re] [-DSTDOUT_NOT=re] [-DTWICE=ON] -P RunCheck.cmake -- COMMAND...
+# TWICE runs it a second time and requires the same stdout (a replay).
 set(cmd)
 set(seen_dashes FALSE)
 math(EXPR last "${CMAKE_ARGC} - 1")
@@ -23,5 +24,11 @@ if(DEFINED STDERR_MATCH AND NOT err MATCHES "${STDERR_MATCH}")
 endif()
 if(DEFINED STDOUT_NOT AND out MATCHES "${STDOUT_NOT}")
     message(FATAL_ERROR "stdout should not match '${STDOUT_NOT}'\n${report}")
+endif()
+if(TWICE)
+    execute_process(COMMAND ${cmd} RESULT_VARIABLE rc2 OUTPUT_VARIABLE out2 ERROR_VARIABLE err2)
+    if(NOT out2 STREQUAL out)
+        message(FATAL_ERROR "a second run printed something else\n${report}\nsecond stdout:\n${out2}")
+    endif()
 endif()
 message(STATUS "${report}")

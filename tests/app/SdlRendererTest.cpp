@@ -174,6 +174,20 @@ TEST_F(SdlRendererTest, DrawsLinesWithTheirWidth) {
     ExpectNear(CanvasPixel(-400, -360), {0, 0, 128}, 1, "outside its width");
 }
 
+TEST_F(SdlRendererTest, ALineNarrowsFromItsStartWidthToItsEndWidth) {
+    DrawItem line;
+    line.kind = DrawItem::Kind::Line;
+    line.linePoints = {{-800, 0, 0}, {800, 0, 0}};
+    line.lineWidth = 80;
+    line.lineEndWidth = 8;
+    line.color = White;
+    list.items.push_back(line);
+    renderer->Draw(list);
+    ExpectNear(CanvasPixel(-760, 30), {255, 255, 255}, 0, "wide at the start");
+    ExpectNear(CanvasPixel(760, 30), {0, 0, 128}, 1, "narrow at the end");
+    ExpectNear(CanvasPixel(760, 0), {255, 255, 255}, 0, "but still there");
+}
+
 TEST_F(SdlRendererTest, DrawsTextsInTheirBoxWhenTheFontIsThere) {
     if (!engine::FontFinder::Find().Complete()) GTEST_SKIP() << "DejaVu Sans is not installed";
     DrawItem t = Box(0, 0, 600, 200, White);

@@ -299,7 +299,12 @@ void SdlRenderer::DrawText(const DrawItem& item, const Affine& m, Color color) {
 void SdlRenderer::DrawLine(const DrawItem& item, const Affine& worldToPixels, Color color) {
     const size_t n = item.linePoints.size();
     if (n < 2) return;
-    const float half = std::max(item.lineWidth * std::sqrt(std::fabs(Det(worldToPixels))), 1.f) / 2;
+    // The width runs from the first point's to the last point's; never thinner than a pixel.
+    const float scale = std::sqrt(std::fabs(Det(worldToPixels)));
+    auto halfWidth = [&](size_t i) {
+        const float t = static_cast<float>(i) / static_cast<float>(n - 1);
+        return std::max((item.lineWidth + (item.lineEndWidth - item.lineWidth) * t) * scale, 1.f) / 2;
+    };
     const SDL_Color c{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
     std::vector<SDL_Vertex> verts;
     std::vector<int> indices;
@@ -311,12 +316,13 @@ void SdlRenderer::DrawLine(const DrawItem& item, const Affine& worldToPixels, Co
         const float dx = b.x - a.x, dy = b.y - a.y;
         const float len = std::hypot(dx, dy);
         if (len < 1e-4f) continue;
-        const float nx = -dy / len * half, ny = dx / len * half;
+        const float ha = halfWidth(i), hb = halfWidth(i + 1);
+        const float nx = -dy / len, ny = dx / len;
         const int base = static_cast<int>(verts.size());
-        verts.push_back({{a.x + nx, a.y + ny}, c, {0, 0}});
-        verts.push_back({{a.x - nx, a.y - ny}, c, {0, 0}});
-        verts.push_back({{b.x + nx, b.y + ny}, c, {0, 0}});
-        verts.push_back({{b.x - nx, b.y - ny}, c, {0, 0}});
+        verts.push_back({{a.x + nx * ha, a.y + ny * ha}, c, {0, 0}});
+        verts.push_back({{a.x - nx * ha, a.y - ny * ha}, c, {0, 0}});
+        verts.push_back({{b.x + nx * hb, b.y + ny * hb}, c, {0, 0}});
+        verts.push_back({{b.x - nx * hb, b.y - ny * hb}, c, {0, 0}});
         for (int k : {0, 1, 2, 2, 1, 3}) indices.push_back(base + k);
     }
     if (verts.empty()) return;
