@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/Math.hpp"
+#include "engine/Node.hpp"
 #include "engine/Object.hpp"
 
 namespace engine {
