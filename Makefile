@@ -14,7 +14,7 @@ setup-test:
 	@scripts/setup.sh --test
 
 build/CMakeCache.txt:
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DLUDO_WERROR=$(WERROR)
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DENABLE_TESTS=OFF -DLUDO_WERROR=$(WERROR)
 
 build: setup build/CMakeCache.txt
 	cmake --build build -j $(JOBS)
