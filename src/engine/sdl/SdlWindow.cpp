@@ -1,6 +1,7 @@
 #include "engine/sdl/SdlWindow.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include <SDL.h>
 
@@ -27,6 +28,13 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, std::
     // Keeps SDL from loading OpenGL behind the software renderer's window surface.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return fail("Cannot start SDL video");
+    // Without a display SDL quietly falls back to an invisible driver: a window nobody could see or close.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (!asked || !*asked) && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        if (error) *error = "No display to open a window on (DISPLAY or WAYLAND_DISPLAY is not set)";
+        return nullptr;
+    }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     win->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
