@@ -4,15 +4,15 @@
 
 #include <string>
 
-#include "engine/Draw.hpp"
+#include "engine/parts/Draw.hpp"
 #include "engine/Engine.hpp"
-#include "engine/GroupOpacity.hpp"
-#include "engine/Image.hpp"
-#include "engine/LayoutRect.hpp"
-#include "engine/Log.hpp"
-#include "engine/Pointer.hpp"
-#include "engine/StaticCache.hpp"
-#include "engine/Text.hpp"
+#include "engine/parts/GroupOpacity.hpp"
+#include "engine/parts/Image.hpp"
+#include "engine/parts/LayoutRect.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/input/Pointer.hpp"
+#include "engine/parts/StaticCache.hpp"
+#include "engine/parts/Text.hpp"
 
 using namespace engine;
 

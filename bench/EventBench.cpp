@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/EventCenter.hpp"
-#include "core/StringUtils.hpp"
+#include "core/services/EventCenter.hpp"
+#include "core/utils/StringUtils.hpp"
 
 namespace {
 

@@ -12,10 +12,10 @@
 
 #include "app/GameHooks.hpp"
 #include "engine/Engine.hpp"
-#include "engine/Log.hpp"
-#include "engine/Pointer.hpp"
-#include "engine/Resources.hpp"
-#include "engine/sdl/SdlRenderer.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/input/Pointer.hpp"
+#include "engine/data/Resources.hpp"
+#include "engine/platform/sdl/SdlRenderer.hpp"
 
 using namespace engine;
 

@@ -3,7 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/Component.hpp"
+#include "engine/scene/Component.hpp"
 #include "engine/Engine.hpp"
 
 using namespace engine;

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/ComponentRegistry.hpp"
+#include "engine/data/ComponentRegistry.hpp"
 #include "engine/Engine.hpp"
-#include "engine/Log.hpp"
-#include "engine/Resources.hpp"
-#include "engine/Template.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/data/Resources.hpp"
+#include "engine/data/Template.hpp"
 
 namespace {
 using namespace engine;

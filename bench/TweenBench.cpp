@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/Engine.hpp"
-#include "engine/Tween.hpp"
+#include "engine/tween/Tween.hpp"
 
 using namespace engine;
 

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/ComponentRegistry.hpp"
+#include "engine/data/ComponentRegistry.hpp"
 #include "engine/Engine.hpp"
-#include "engine/Log.hpp"
-#include "engine/Template.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/data/Template.hpp"
 
 namespace {
 using namespace engine;

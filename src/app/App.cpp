@@ -6,12 +6,12 @@
 #include "app/GameHooks.hpp"
 #include "app/SceneLookup.hpp"
 #include "engine/Engine.hpp"
-#include "engine/Pointer.hpp"
-#include "engine/Resources.hpp"
-#include "engine/sdl/FontFinder.hpp"
-#include "engine/sdl/SdlAudio.hpp"
-#include "engine/sdl/SdlRenderer.hpp"
-#include "engine/sdl/SdlWindow.hpp"
+#include "engine/input/Pointer.hpp"
+#include "engine/data/Resources.hpp"
+#include "engine/platform/sdl/FontFinder.hpp"
+#include "engine/platform/sdl/SdlAudio.hpp"
+#include "engine/platform/sdl/SdlRenderer.hpp"
+#include "engine/platform/sdl/SdlWindow.hpp"
 
 namespace app {
 

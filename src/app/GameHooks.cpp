@@ -1,10 +1,10 @@
 #include "app/GameHooks.hpp"
 
 #include "core/CoreRegistry.hpp"
-#include "core/Random.hpp"
-#include "engine/ComponentRegistry.hpp"
+#include "core/utils/Random.hpp"
+#include "engine/data/ComponentRegistry.hpp"
 #include "engine/Engine.hpp"
-#include "engine/Prefs.hpp"
+#include "engine/data/Prefs.hpp"
 #include "match/GameData.hpp"
 #include "match/MatchProbe.hpp"
 #include "match/MatchRegistry.hpp"

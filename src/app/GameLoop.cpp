@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "app/SceneLookup.hpp"
-#include "engine/Camera.hpp"
+#include "engine/parts/Camera.hpp"
 #include "engine/Engine.hpp"
-#include "engine/Pointer.hpp"
-#include "engine/sdl/SdlWindow.hpp"
+#include "engine/input/Pointer.hpp"
+#include "engine/platform/sdl/SdlWindow.hpp"
 
 namespace app {
 

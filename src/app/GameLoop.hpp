@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "engine/Math.hpp"
+#include "engine/base/Math.hpp"
 
 namespace engine {
 class Engine;

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <vector>
 
-#include "engine/Node.hpp"
+#include "engine/scene/Node.hpp"
 
 namespace app {
 

@@ -1,6 +1,6 @@
 #include "core/CoreRegistry.hpp"
 
-#include "core/EffectsRegistry.hpp"
+#include "core/effects/EffectsRegistry.hpp"
 
 namespace core {
 

@@ -3,17 +3,17 @@
 #include <cassert>
 #include <cstdlib>
 
-#include "engine/Audio.hpp"
-#include "engine/Bridge.hpp"
-#include "engine/Draw.hpp"
-#include "engine/Pointer.hpp"
-#include "engine/Prefs.hpp"
-#include "engine/Render.hpp"
-#include "engine/Resources.hpp"
-#include "engine/SceneManager.hpp"
-#include "engine/Task.hpp"
-#include "engine/Timer.hpp"
-#include "engine/Tween.hpp"
+#include "engine/platform/Audio.hpp"
+#include "engine/platform/Bridge.hpp"
+#include "engine/parts/Draw.hpp"
+#include "engine/input/Pointer.hpp"
+#include "engine/data/Prefs.hpp"
+#include "engine/platform/Render.hpp"
+#include "engine/data/Resources.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "engine/time/Task.hpp"
+#include "engine/time/Timer.hpp"
+#include "engine/tween/Tween.hpp"
 
 #ifndef LUDO_SOURCE_ASSETS
 #define LUDO_SOURCE_ASSETS "assets"

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Node.hpp"
+#include "engine/scene/Node.hpp"
 
 namespace engine {
 

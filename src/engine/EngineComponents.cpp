@@ -1,6 +1,6 @@
-#include "engine/ComponentRegistry.hpp"
+#include "engine/data/ComponentRegistry.hpp"
 
-#include "engine/UiPartsRegistry.hpp"
+#include "engine/parts/UiPartsRegistry.hpp"
 
 namespace engine {
 

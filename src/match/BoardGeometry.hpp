@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/Math.hpp"
+#include "engine/base/Math.hpp"
 
 namespace match {
 

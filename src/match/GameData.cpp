@@ -1,8 +1,8 @@
 #include "match/GameData.hpp"
 
-#include "core/EventCenter.hpp"
+#include "core/services/EventCenter.hpp"
 #include "engine/Engine.hpp"
-#include "engine/Prefs.hpp"
+#include "engine/data/Prefs.hpp"
 
 namespace match {
 

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <string>
 
-#include "core/EventCenter.hpp"
-#include "core/NumUtils.hpp"
-#include "core/PreloadEvent.hpp"
-#include "core/Random.hpp"
-#include "core/RandomPick.hpp"
-#include "core/StringUtils.hpp"
-#include "core/TweenEffects.hpp"
+#include "core/services/EventCenter.hpp"
+#include "core/utils/NumUtils.hpp"
+#include "core/services/PreloadEvent.hpp"
+#include "core/utils/Random.hpp"
+#include "core/utils/RandomPick.hpp"
+#include "core/utils/StringUtils.hpp"
+#include "core/effects/TweenEffects.hpp"
 #include "engine/Engine.hpp"
-#include "engine/Log.hpp"
-#include "engine/Tween.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/tween/Tween.hpp"
 #include "match/BoardGeometry.hpp"
 #include "match/Piece.hpp"
 

@@ -5,10 +5,10 @@
 #include <optional>
 #include <vector>
 
-#include "engine/Math.hpp"
-#include "engine/Node.hpp"
-#include "engine/Object.hpp"
-#include "engine/Value.hpp"
+#include "engine/base/Math.hpp"
+#include "engine/scene/Node.hpp"
+#include "engine/scene/Object.hpp"
+#include "engine/scene/Value.hpp"
 #include "match/GameData.hpp"
 #include "match/LudoPlayerData.hpp"
 #include "match/PieceData.hpp"

@@ -1,7 +1,7 @@
 #include "match/GameView.hpp"
 
-#include "core/PreloadEvent.hpp"
-#include "engine/Log.hpp"
+#include "core/services/PreloadEvent.hpp"
+#include "engine/base/Log.hpp"
 #include "match/GameData.hpp"
 #include "match/GameManager.hpp"
 #include "ui/UIManager.hpp"

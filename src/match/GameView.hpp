@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Object.hpp"
-#include "engine/Value.hpp"
+#include "engine/scene/Object.hpp"
+#include "engine/scene/Value.hpp"
 #include "ui/BaseView.hpp"
 
 namespace match {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "engine/Object.hpp"
+#include "engine/scene/Object.hpp"
 #include "match/GameData.hpp"
 
 namespace match {

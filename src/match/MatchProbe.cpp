@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Log.hpp"
-#include "engine/Node.hpp"
-#include "engine/Pointer.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/scene/Node.hpp"
+#include "engine/input/Pointer.hpp"
 #include "match/GameManager.hpp"
 #include "match/Piece.hpp"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Math.hpp"
+#include "engine/base/Math.hpp"
 #include "match/GameData.hpp"
 
 namespace match {

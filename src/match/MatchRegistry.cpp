@@ -1,6 +1,6 @@
 #include "match/MatchRegistry.hpp"
 
-#include "engine/ComponentRegistry.hpp"
+#include "engine/data/ComponentRegistry.hpp"
 #include "match/GameManager.hpp"
 #include "match/GameView.hpp"
 #include "match/Piece.hpp"

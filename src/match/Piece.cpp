@@ -1,10 +1,10 @@
 #include "match/Piece.hpp"
 
-#include "core/EventCenter.hpp"
-#include "core/NumUtils.hpp"
-#include "core/TweenEffects.hpp"
+#include "core/services/EventCenter.hpp"
+#include "core/utils/NumUtils.hpp"
+#include "core/effects/TweenEffects.hpp"
 #include "engine/Engine.hpp"
-#include "engine/Tween.hpp"
+#include "engine/tween/Tween.hpp"
 
 namespace match {
 namespace {

@@ -5,8 +5,8 @@
 #include <functional>
 #include <optional>
 
-#include "engine/Math.hpp"
-#include "engine/Object.hpp"
+#include "engine/base/Math.hpp"
+#include "engine/scene/Object.hpp"
 #include "match/GameData.hpp"
 #include "match/PieceData.hpp"
 #include "ui/BaseComponent.hpp"

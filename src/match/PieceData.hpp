@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "engine/Math.hpp"
-#include "engine/Node.hpp"
-#include "engine/Object.hpp"
+#include "engine/base/Math.hpp"
+#include "engine/scene/Node.hpp"
+#include "engine/scene/Object.hpp"
 
 namespace match {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Math.hpp"
-#include "engine/Node.hpp"
-#include "engine/Object.hpp"
+#include "engine/base/Math.hpp"
+#include "engine/scene/Node.hpp"
+#include "engine/scene/Object.hpp"
 
 namespace screens {
 

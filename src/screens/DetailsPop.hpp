@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Node.hpp"
-#include "engine/Object.hpp"
+#include "engine/scene/Node.hpp"
+#include "engine/scene/Object.hpp"
 #include "ui/BaseView.hpp"
 
 namespace screens {

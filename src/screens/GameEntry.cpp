@@ -1,9 +1,9 @@
 #include "screens/GameEntry.hpp"
 
-#include "core/AudioManager.hpp"
-#include "core/EventCenter.hpp"
+#include "core/services/AudioManager.hpp"
+#include "core/services/EventCenter.hpp"
 #include "engine/Engine.hpp"
-#include "engine/Log.hpp"
+#include "engine/base/Log.hpp"
 #include "ui/UIManager.hpp"
 
 namespace screens {

@@ -1,6 +1,6 @@
 #include "screens/GoldTip.hpp"
 
-#include "engine/Log.hpp"
+#include "engine/base/Log.hpp"
 
 namespace screens {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Object.hpp"
-#include "engine/Text.hpp"
-#include "engine/Value.hpp"
+#include "engine/scene/Object.hpp"
+#include "engine/parts/Text.hpp"
+#include "engine/scene/Value.hpp"
 #include "ui/BaseView.hpp"
 
 namespace screens {

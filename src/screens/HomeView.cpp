@@ -1,9 +1,9 @@
 #include "screens/HomeView.hpp"
 
-#include "core/CommonUtils.hpp"
+#include "core/utils/CommonUtils.hpp"
 #include "engine/Engine.hpp"
-#include "engine/Log.hpp"
-#include "engine/Tween.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/tween/Tween.hpp"
 #include "ui/UIManager.hpp"
 
 namespace screens {

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "core/ResCatalog.hpp"
-#include "core/ResLoader.hpp"
-#include "core/TimeUtils.hpp"
+#include "core/services/ResCatalog.hpp"
+#include "core/services/ResLoader.hpp"
+#include "core/utils/TimeUtils.hpp"
 #include "engine/Engine.hpp"
-#include "engine/Log.hpp"
-#include "engine/Resource.hpp"
-#include "engine/Resources.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/data/Resource.hpp"
+#include "engine/data/Resources.hpp"
 
 namespace screens {
 

@@ -4,10 +4,10 @@
 #include <functional>
 #include <memory>
 
-#include "engine/Component.hpp"
-#include "engine/Object.hpp"
-#include "engine/Task.hpp"
-#include "engine/Text.hpp"
+#include "engine/scene/Component.hpp"
+#include "engine/scene/Object.hpp"
+#include "engine/time/Task.hpp"
+#include "engine/parts/Text.hpp"
 #include "screens/ProgressBar.hpp"
 
 namespace engine {

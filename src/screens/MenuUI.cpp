@@ -6,15 +6,15 @@
 #include <memory>
 #include <string>
 
-#include "core/EventCenter.hpp"
-#include "core/PreloadEvent.hpp"
-#include "core/Random.hpp"
-#include "core/ResLoader.hpp"
+#include "core/services/EventCenter.hpp"
+#include "core/services/PreloadEvent.hpp"
+#include "core/utils/Random.hpp"
+#include "core/services/ResLoader.hpp"
 #include "engine/Engine.hpp"
-#include "engine/Log.hpp"
-#include "engine/Resource.hpp"
-#include "engine/Template.hpp"
-#include "engine/Tween.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/data/Resource.hpp"
+#include "engine/data/Template.hpp"
+#include "engine/tween/Tween.hpp"
 #include "match/GameData.hpp"
 #include "ui/UIManager.hpp"
 

@@ -4,11 +4,11 @@
 #include <functional>
 #include <vector>
 
-#include "engine/Math.hpp"
-#include "engine/Node.hpp"
-#include "engine/Object.hpp"
-#include "engine/Text.hpp"
-#include "engine/Value.hpp"
+#include "engine/base/Math.hpp"
+#include "engine/scene/Node.hpp"
+#include "engine/scene/Object.hpp"
+#include "engine/parts/Text.hpp"
+#include "engine/scene/Value.hpp"
 #include "screens/CoinFlight.hpp"
 #include "ui/BaseView.hpp"
 

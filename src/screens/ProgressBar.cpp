@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "engine/LayoutRect.hpp"
-#include "engine/Node.hpp"
+#include "engine/parts/LayoutRect.hpp"
+#include "engine/scene/Node.hpp"
 
 namespace screens {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/Component.hpp"
-#include "engine/Image.hpp"
-#include "engine/Object.hpp"
-#include "engine/Text.hpp"
+#include "engine/scene/Component.hpp"
+#include "engine/parts/Image.hpp"
+#include "engine/scene/Object.hpp"
+#include "engine/parts/Text.hpp"
 
 namespace screens {
 

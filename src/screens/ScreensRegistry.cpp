@@ -1,6 +1,6 @@
 #include "screens/ScreensRegistry.hpp"
 
-#include "engine/ComponentRegistry.hpp"
+#include "engine/data/ComponentRegistry.hpp"
 #include "screens/DetailsPop.hpp"
 #include "screens/GameEntry.hpp"
 #include "screens/GetGoldPop.hpp"

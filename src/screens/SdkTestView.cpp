@@ -1,10 +1,10 @@
 #include "screens/SdkTestView.hpp"
 
-#include "core/SDKManager.hpp"
+#include "core/services/SDKManager.hpp"
 #include "engine/Engine.hpp"
-#include "engine/Log.hpp"
-#include "engine/Tween.hpp"
-#include "engine/Value.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/tween/Tween.hpp"
+#include "engine/scene/Value.hpp"
 
 namespace screens {
 

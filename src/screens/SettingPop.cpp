@@ -1,7 +1,7 @@
 #include "screens/SettingPop.hpp"
 
-#include "core/AudioManager.hpp"
-#include "engine/Log.hpp"
+#include "core/services/AudioManager.hpp"
+#include "engine/base/Log.hpp"
 
 namespace screens {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/Node.hpp"
-#include "engine/Object.hpp"
+#include "engine/scene/Node.hpp"
+#include "engine/scene/Object.hpp"
 #include "ui/BaseView.hpp"
 
 namespace screens {

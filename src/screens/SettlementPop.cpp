@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "core/EventCenter.hpp"
-#include "engine/Log.hpp"
+#include "core/services/EventCenter.hpp"
+#include "engine/base/Log.hpp"
 #include "match/GameData.hpp"
 
 namespace screens {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Node.hpp"
-#include "engine/Object.hpp"
-#include "engine/Value.hpp"
+#include "engine/scene/Node.hpp"
+#include "engine/scene/Object.hpp"
+#include "engine/scene/Value.hpp"
 #include "ui/BaseView.hpp"
 
 namespace screens {

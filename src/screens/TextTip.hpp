@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/Object.hpp"
-#include "engine/Text.hpp"
+#include "engine/scene/Object.hpp"
+#include "engine/parts/Text.hpp"
 #include "ui/BaseComponent.hpp"
 
 namespace screens {

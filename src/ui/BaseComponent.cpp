@@ -1,9 +1,9 @@
 #include "ui/BaseComponent.hpp"
 
-#include "core/AudioManager.hpp"
-#include "core/PreloadEvent.hpp"
+#include "core/services/AudioManager.hpp"
+#include "core/services/PreloadEvent.hpp"
 #include "engine/Engine.hpp"
-#include "engine/Log.hpp"
+#include "engine/base/Log.hpp"
 
 namespace ui {
 

@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/Component.hpp"
-#include "engine/Node.hpp"
+#include "engine/scene/Component.hpp"
+#include "engine/scene/Node.hpp"
 #include "ui/UIButton.hpp"
 
 namespace ui {

@@ -1,12 +1,12 @@
 #include "ui/BaseView.hpp"
 
-#include "core/EventCenter.hpp"
+#include "core/services/EventCenter.hpp"
 #include "engine/Engine.hpp"
-#include "engine/GroupOpacity.hpp"
-#include "engine/Image.hpp"
-#include "engine/LayoutRect.hpp"
-#include "engine/Log.hpp"
-#include "engine/Tween.hpp"
+#include "engine/parts/GroupOpacity.hpp"
+#include "engine/parts/Image.hpp"
+#include "engine/parts/LayoutRect.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/tween/Tween.hpp"
 #include "ui/UIManager.hpp"
 
 namespace ui {

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/Node.hpp"
-#include "engine/Object.hpp"
-#include "engine/Value.hpp"
+#include "engine/scene/Node.hpp"
+#include "engine/scene/Object.hpp"
+#include "engine/scene/Value.hpp"
 #include "ui/BaseComponent.hpp"
 
 namespace engine {

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "engine/Engine.hpp"
-#include "engine/LayoutRect.hpp"
-#include "engine/Node.hpp"
-#include "engine/Timer.hpp"
-#include "engine/Tween.hpp"
+#include "engine/parts/LayoutRect.hpp"
+#include "engine/scene/Node.hpp"
+#include "engine/time/Timer.hpp"
+#include "engine/tween/Tween.hpp"
 
 namespace ui {
 namespace {

@@ -4,8 +4,8 @@
 #include <functional>
 #include <vector>
 
-#include "engine/Component.hpp"
-#include "engine/Pointer.hpp"
+#include "engine/scene/Component.hpp"
+#include "engine/input/Pointer.hpp"
 
 namespace ui {
 

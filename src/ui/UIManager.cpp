@@ -2,15 +2,15 @@
 
 #include <cstdio>
 
-#include "core/EventCenter.hpp"
-#include "core/ResLoader.hpp"
+#include "core/services/EventCenter.hpp"
+#include "core/services/ResLoader.hpp"
 #include "engine/Engine.hpp"
-#include "engine/GroupOpacity.hpp"
-#include "engine/Image.hpp"
-#include "engine/Log.hpp"
-#include "engine/Template.hpp"
-#include "engine/Text.hpp"
-#include "engine/Tween.hpp"
+#include "engine/parts/GroupOpacity.hpp"
+#include "engine/parts/Image.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/data/Template.hpp"
+#include "engine/parts/Text.hpp"
+#include "engine/tween/Tween.hpp"
 
 namespace ui {
 

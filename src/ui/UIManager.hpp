@@ -4,10 +4,10 @@
 #include <functional>
 #include <string>
 
-#include "engine/Node.hpp"
-#include "engine/Object.hpp"
-#include "engine/Task.hpp"
-#include "engine/Value.hpp"
+#include "engine/scene/Node.hpp"
+#include "engine/scene/Object.hpp"
+#include "engine/time/Task.hpp"
+#include "engine/scene/Value.hpp"
 #include "ui/BaseComponent.hpp"
 #include "ui/BaseView.hpp"
 

@@ -1,6 +1,6 @@
 #include "ui/UiRegistry.hpp"
 
-#include "engine/ComponentRegistry.hpp"
+#include "engine/data/ComponentRegistry.hpp"
 #include "ui/BaseView.hpp"
 #include "ui/UIButton.hpp"
 #include "ui/UIManager.hpp"

@@ -7,9 +7,9 @@
 
 #include "app/GameLoop.hpp"
 #include "app/SceneLookup.hpp"
-#include "engine/Image.hpp"
-#include "engine/Pointer.hpp"
-#include "engine/sdl/SdlWindow.hpp"
+#include "engine/parts/Image.hpp"
+#include "engine/input/Pointer.hpp"
+#include "engine/platform/sdl/SdlWindow.hpp"
 #include "support/TestEngine.hpp"
 
 using app::GameLoop;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/Node.hpp"
-#include "engine/Pointer.hpp"
-#include "engine/sdl/Letterbox.hpp"
+#include "engine/scene/Node.hpp"
+#include "engine/input/Pointer.hpp"
+#include "engine/platform/sdl/Letterbox.hpp"
 
 using engine::Letterbox;
 using engine::Vec2;

@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Log.hpp"
-#include "engine/sdl/SdlAudio.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/platform/sdl/SdlAudio.hpp"
 #include "support/TestEngine.hpp"
 
 using engine::AudioClipAsset;

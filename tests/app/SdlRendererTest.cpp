@@ -9,8 +9,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "engine/Log.hpp"
-#include "engine/sdl/SdlRenderer.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/platform/sdl/SdlRenderer.hpp"
 #include "support/TestEngine.hpp"
 
 using engine::Affine;

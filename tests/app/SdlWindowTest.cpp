@@ -5,7 +5,7 @@
 
 #include <SDL.h>
 
-#include "engine/sdl/SdlWindow.hpp"
+#include "engine/platform/sdl/SdlWindow.hpp"
 
 using engine::InputEvent;
 using engine::SdlWindow;

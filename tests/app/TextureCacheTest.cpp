@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/sdl/TextureCache.hpp"
+#include "engine/platform/sdl/TextureCache.hpp"
 
 using engine::LruCache;
 using engine::Mask;

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "core/ResLoader.hpp"
-#include "engine/Resources.hpp"
+#include "core/services/ResLoader.hpp"
+#include "engine/data/Resources.hpp"
 #include "support/TestEngine.hpp"
 
 namespace core_test {

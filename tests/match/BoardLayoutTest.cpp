@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/Random.hpp"
+#include "core/utils/Random.hpp"
 #include "match/BoardGeometry.hpp"
 #include "match/GameManager.hpp"
 #include "match/MatchTable.hpp"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/EventCenter.hpp"
-#include "engine/Prefs.hpp"
+#include "core/services/EventCenter.hpp"
+#include "engine/data/Prefs.hpp"
 #include "match/GameData.hpp"
 #include "support/TestEngine.hpp"
 

@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/Random.hpp"
-#include "engine/Log.hpp"
+#include "core/utils/Random.hpp"
+#include "engine/base/Log.hpp"
 #include "match/GameManager.hpp"
 #include "match/GameView.hpp"
 #include "match/MatchProbe.hpp"

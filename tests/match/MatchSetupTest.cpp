@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/Random.hpp"
-#include "engine/Log.hpp"
+#include "core/utils/Random.hpp"
+#include "engine/base/Log.hpp"
 #include "match/GameManager.hpp"
 #include "match/GameView.hpp"
 #include "match/MatchTable.hpp"

@@ -5,14 +5,14 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/AudioManager.hpp"
+#include "core/services/AudioManager.hpp"
 #include "core/CoreRegistry.hpp"
-#include "core/EventCenter.hpp"
-#include "core/Random.hpp"
-#include "core/ResLoader.hpp"
-#include "engine/ComponentRegistry.hpp"
-#include "engine/Pointer.hpp"
-#include "engine/Template.hpp"
+#include "core/services/EventCenter.hpp"
+#include "core/utils/Random.hpp"
+#include "core/services/ResLoader.hpp"
+#include "engine/data/ComponentRegistry.hpp"
+#include "engine/input/Pointer.hpp"
+#include "engine/data/Template.hpp"
 #include "match/GameManager.hpp"
 #include "match/GameView.hpp"
 #include "match/MatchRegistry.hpp"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Audio.hpp"
+#include "engine/platform/Audio.hpp"
 #include "engine/Engine.hpp"
 #include "match/GameData.hpp"
 #include "support/TestEngine.hpp"

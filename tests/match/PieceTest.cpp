@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/EventCenter.hpp"
-#include "core/Random.hpp"
+#include "core/services/EventCenter.hpp"
+#include "core/utils/Random.hpp"
 #include "engine/Engine.hpp"
 #include "match/GameManager.hpp"
 #include "match/MatchTable.hpp"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/EventCenter.hpp"
-#include "core/Random.hpp"
+#include "core/services/EventCenter.hpp"
+#include "core/utils/Random.hpp"
 #include "match/GameManager.hpp"
 #include "match/GameView.hpp"
 #include "match/MatchTable.hpp"

@@ -9,8 +9,8 @@
 #include <set>
 #include <vector>
 
-#include "core/EventCenter.hpp"
-#include "core/Random.hpp"
+#include "core/services/EventCenter.hpp"
+#include "core/utils/Random.hpp"
 #include "match/GameManager.hpp"
 #include "match/GameView.hpp"
 #include "match/MatchSimulation.hpp"

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "ScreenTestKit.hpp"
-#include "core/EventCenter.hpp"
-#include "engine/Audio.hpp"
-#include "engine/Log.hpp"
-#include "engine/Tween.hpp"
+#include "core/services/EventCenter.hpp"
+#include "engine/platform/Audio.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/tween/Tween.hpp"
 #include "screens/GameEntry.hpp"
 #include "screens/HomeView.hpp"
 #include "screens/MenuUI.hpp"

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "ScreenTestKit.hpp"
-#include "core/Random.hpp"
-#include "engine/Log.hpp"
-#include "engine/Pointer.hpp"
-#include "engine/SceneManager.hpp"
+#include "core/utils/Random.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/input/Pointer.hpp"
+#include "engine/scene/SceneManager.hpp"
 #include "match/GameData.hpp"
 #include "match/MatchProbe.hpp"
 #include "screens/HomeView.hpp"

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "ScreenTestKit.hpp"
-#include "core/ResCatalog.hpp"
-#include "engine/Image.hpp"
-#include "engine/LayoutRect.hpp"
-#include "engine/Log.hpp"
-#include "engine/SceneManager.hpp"
-#include "engine/Text.hpp"
+#include "core/services/ResCatalog.hpp"
+#include "engine/parts/Image.hpp"
+#include "engine/parts/LayoutRect.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/scene/SceneManager.hpp"
+#include "engine/parts/Text.hpp"
 #include "screens/HomeView.hpp"
 #include "screens/LoadingScene.hpp"
 #include "screens/ProgressBar.hpp"

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "ScreenTestKit.hpp"
-#include "core/EventCenter.hpp"
-#include "core/Random.hpp"
-#include "engine/Audio.hpp"
-#include "engine/Log.hpp"
-#include "engine/Prefs.hpp"
-#include "engine/Text.hpp"
+#include "core/services/EventCenter.hpp"
+#include "core/utils/Random.hpp"
+#include "engine/platform/Audio.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/data/Prefs.hpp"
+#include "engine/parts/Text.hpp"
 #include "match/GameData.hpp"
 #include "screens/HomeView.hpp"
 #include "screens/MenuUI.hpp"

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "ScreenTestKit.hpp"
-#include "core/EventCenter.hpp"
-#include "core/ResLoader.hpp"
-#include "engine/Audio.hpp"
-#include "engine/Log.hpp"
-#include "engine/Pointer.hpp"
-#include "engine/Prefs.hpp"
+#include "core/services/EventCenter.hpp"
+#include "core/services/ResLoader.hpp"
+#include "engine/platform/Audio.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/input/Pointer.hpp"
+#include "engine/data/Prefs.hpp"
 #include "match/GameData.hpp"
 #include "screens/DetailsPop.hpp"
 #include "screens/GetGoldPop.hpp"

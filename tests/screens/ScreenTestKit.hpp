@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/Engine.hpp"
-#include "engine/Node.hpp"
+#include "engine/scene/Node.hpp"
 #include "support/TestEngine.hpp"
 
 namespace screens_test {

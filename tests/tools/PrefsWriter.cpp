@@ -5,8 +5,8 @@
 
 #include <unistd.h>
 
-#include "engine/Log.hpp"
-#include "engine/Prefs.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/data/Prefs.hpp"
 #include "tools/PrefsPattern.hpp"
 
 int main(int argc, char** argv) {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "UiFixture.hpp"
-#include "core/PreloadEvent.hpp"
-#include "engine/Image.hpp"
-#include "engine/Prefs.hpp"
+#include "core/services/PreloadEvent.hpp"
+#include "engine/parts/Image.hpp"
+#include "engine/data/Prefs.hpp"
 #include "ui/BaseComponent.hpp"
 
 using ui::BtnTransition;

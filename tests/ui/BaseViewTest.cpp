@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "UiFixture.hpp"
-#include "engine/Image.hpp"
-#include "engine/LayoutRect.hpp"
+#include "engine/parts/Image.hpp"
+#include "engine/parts/LayoutRect.hpp"
 
 using ui::VIEWTYPE;
 using ui_test::journal;

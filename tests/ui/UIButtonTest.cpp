@@ -6,10 +6,10 @@
 #include <thread>
 #include <vector>
 
-#include "engine/Image.hpp"
-#include "engine/LayoutRect.hpp"
-#include "engine/Pointer.hpp"
-#include "engine/Timer.hpp"
+#include "engine/parts/Image.hpp"
+#include "engine/parts/LayoutRect.hpp"
+#include "engine/input/Pointer.hpp"
+#include "engine/time/Timer.hpp"
 #include "support/TestEngine.hpp"
 #include "ui/UIButton.hpp"
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "UiFixture.hpp"
-#include "engine/Image.hpp"
-#include "engine/Text.hpp"
+#include "engine/parts/Image.hpp"
+#include "engine/parts/Text.hpp"
 #include "ui/BaseComponent.hpp"
 
 using ui::VIEWTYPE;

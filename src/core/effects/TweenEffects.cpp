@@ -1,0 +1,24 @@
+#include "core/effects/TweenEffects.hpp"
+
+#include "engine/Engine.hpp"
+#include "engine/tween/Tween.hpp"
+
+namespace core {
+
+void TweenEffects::PlayFloat(engine::Node* node) {
+    if (!node) return;
+    engine::Engine::Get().Tweens().KillTarget(node);
+    const float y0 = node->LocalPosition().y;
+    engine::MoveLocalY(node, y0 + 10, 0.3f)->SetEase(engine::Ease::InOutSine)->SetLoops(-1, engine::LoopType::Yoyo);
+}
+
+void TweenEffects::PlayBreath(engine::Node* node) {
+    if (!node) return;
+    engine::Engine::Get().Tweens().KillTarget(node);
+    const engine::Vec3 s = node->LocalScale();
+    engine::ScaleLocal(node, s + engine::Vec3{0.1f, 0.1f, 0.1f}, 0.3f)
+        ->SetEase(engine::Ease::InSine)
+        ->SetLoops(-1, engine::LoopType::Yoyo);
+}
+
+}  // namespace core

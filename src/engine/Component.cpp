@@ -1,5 +1,0 @@
-#include "engine/Component.hpp"
-
-namespace engine {
-Component::~Component() = default;
-}  // namespace engine

@@ -1,0 +1,382 @@
+#include "engine/data/Prefs.hpp"
+
+#include <cfloat>
+#include <cmath>
+#include <ctime>
+#include <limits>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/data/AtomicFile.hpp"
+#include "engine/base/Log.hpp"
+
+namespace engine {
+namespace {
+
+using json = nlohmann::json;
+
+constexpr int FileVersion = 1;
+constexpr const char* IntsKey = "ints";
+constexpr const char* FloatsKey = "floats";
+constexpr const char* StringsKey = "strings";
+
+std::filesystem::path WithSuffix(const std::filesystem::path& file, const std::string& suffix) {
+    auto p = file;
+    p += suffix;
+    return p;
+}
+
+// Length of the well-formed UTF-8 sequence at s[i], or 0 (overlong forms, surrogates and values past
+// U+10FFFF are ill-formed, as the JSON writer sees them).
+size_t SequenceLength(std::string_view s, size_t i) {
+    const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = b(i);
+    if (c < 0x80) return 1;
+    size_t len = 0;
+    unsigned char lo = 0x80, hi = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) len = 2;
+    else if (c == 0xE0) len = 3, lo = 0xA0;
+    else if (c == 0xED) len = 3, hi = 0x9F;
+    else if (c >= 0xE1 && c <= 0xEF) len = 3;
+    else if (c == 0xF0) len = 4, lo = 0x90;
+    else if (c == 0xF4) len = 4, hi = 0x8F;
+    else if (c >= 0xF1 && c <= 0xF3) len = 4;
+    else return 0;
+    if (i + len > s.size()) return 0;
+    if (b(i + 1) < lo || b(i + 1) > hi) return 0;
+    for (size_t k = 2; k < len; ++k)
+        if (b(i + k) < 0x80 || b(i + k) > 0xBF) return 0;
+    return len;
+}
+
+// The JSON writer refuses ill-formed UTF-8, so such bytes become U+FFFD before they are stored.
+std::string ToValidUtf8(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        if (const size_t len = SequenceLength(s, i)) {
+            out.append(s.substr(i, len));
+            i += len;
+        } else {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        }
+    }
+    return out;
+}
+
+bool IsValidUtf8(std::string_view s) {
+    for (size_t i = 0; i < s.size();) {
+        const size_t len = SequenceLength(s, i);
+        if (!len) return false;
+        i += len;
+    }
+    return true;
+}
+
+// Keys are looked up in the form they were stored in.
+std::string StoredKey(const std::string& key) { return IsValidUtf8(key) ? key : ToValidUtf8(key); }
+
+const char* SectionOf(const Prefs::Value& v) {
+    switch (v.index()) {
+        case 0: return IntsKey;
+        case 1: return FloatsKey;
+        default: return StringsKey;
+    }
+}
+
+std::string JoinDropped(const std::vector<std::string>& dropped) {
+    std::string out;
+    for (const auto& d : dropped) out += (out.empty() ? "" : ", ") + d;
+    return out;
+}
+
+}  // namespace
+
+Prefs::Prefs(std::filesystem::path folder)
+    : folder_(std::move(folder)),
+      file_(folder_ / FileName),
+      backup_(WithSuffix(file_, ".bak")) {
+    Load();
+}
+
+// ---- values
+
+const Prefs::Value* Prefs::Find(const std::string& key) const {
+    auto it = values_.find(IsValidUtf8(key) ? key : ToValidUtf8(key));
+    return it == values_.end() ? nullptr : &it->second;
+}
+
+int32_t Prefs::GetInt(const std::string& key, int32_t def) const {
+    const Value* v = Find(key);
+    const auto* i = v ? std::get_if<int32_t>(v) : nullptr;
+    return i ? *i : def;
+}
+
+float Prefs::GetFloat(const std::string& key, float def) const {
+    const Value* v = Find(key);
+    const auto* f = v ? std::get_if<float>(v) : nullptr;
+    return f ? *f : def;
+}
+
+std::string Prefs::GetString(const std::string& key, const std::string& def) const {
+    const Value* v = Find(key);
+    const auto* s = v ? std::get_if<std::string>(v) : nullptr;
+    return s ? *s : def;
+}
+
+bool Prefs::HasKey(const std::string& key) const { return Find(key) != nullptr; }
+
+void Prefs::Put(const std::string& key, Value value) {
+    auto [it, added] = values_.try_emplace(StoredKey(key), value);
+    if (!added) {
+        if (it->second == value) return;  // rewriting the same value is not a change worth a save
+        it->second = std::move(value);
+    }
+    dirty_ = true;
+    lastSaveFailed_ = false;
+}
+
+void Prefs::SetInt(const std::string& key, int32_t value) { Put(key, value); }
+
+void Prefs::SetFloat(const std::string& key, float value) {
+    if (!std::isfinite(value)) {
+        // JSON has no NaN or infinity: the file would not load back.
+        Log::Warning("Preference " + key + " not stored: the float is not finite");
+        return;
+    }
+    Put(key, value);
+}
+
+void Prefs::SetString(const std::string& key, const std::string& value) {
+    Put(key, IsValidUtf8(value) ? value : ToValidUtf8(value));
+}
+
+void Prefs::DeleteKey(const std::string& key) {
+    if (values_.erase(StoredKey(key)) == 0) return;
+    dirty_ = true;
+    lastSaveFailed_ = false;
+}
+
+void Prefs::DeleteAll() {
+    if (values_.empty()) return;
+    values_.clear();
+    dirty_ = true;
+    lastSaveFailed_ = false;
+}
+
+// ---- saving
+
+bool Prefs::Save() {
+    if (!saveBlocked_.empty()) {
+        Log::Error("Preferences not saved to " + file_.string() + ": " + saveBlocked_);
+        lastSaveFailed_ = true;
+        return false;
+    }
+    const std::string text = Serialize(values_);
+    std::string error;
+    bool ok = AtomicFile::Write(file_, text, error);
+    if (!ok) {
+        // The folder may have been removed while the game ran.
+        std::error_code ec;
+        std::string folderError;
+        if (!std::filesystem::is_directory(folder_, ec) && AtomicFile::MakeFolder(folder_, folderError))
+            ok = AtomicFile::Write(file_, text, error);
+    }
+    if (!ok) {
+        Log::Error("Preferences not saved: " + error);
+        lastSaveFailed_ = true;
+        return false;
+    }
+    dirty_ = false;
+    lastSaveFailed_ = false;
+    return true;
+}
+
+void Prefs::SaveIfDirty() {
+    if (dirty_ && !lastSaveFailed_) (void)Save();
+}
+
+// ---- loading
+
+void Prefs::Load() {
+    std::string error;
+    if (!AtomicFile::MakeFolder(folder_, error)) {
+        Log::Warning("Preferences folder unusable, using defaults: " + error);
+        return;
+    }
+    std::error_code ec;
+    std::filesystem::remove(AtomicFile::TempPath(file_), ec);
+    std::filesystem::remove(AtomicFile::TempPath(backup_), ec);
+
+    bool missing = false;
+    const auto text = AtomicFile::Read(file_, missing, error);
+    if (!text) {
+        if (!missing) UseFallback("cannot be read (" + error + ")", nullptr);
+        return;
+    }
+    Parsed parsed = Parse(*text);
+    if (!parsed.ok) {
+        UseFallback("is corrupt (" + parsed.error + ")", &*text);
+        return;
+    }
+    values_ = std::move(parsed.values);
+    if (parsed.dropped.empty()) {
+        RefreshBackup(*text);
+        return;
+    }
+    std::filesystem::path aside;
+    const bool kept = KeepAside(&*text, aside, error);
+    Log::Warning("Preferences file " + file_.string() + " has bad values, dropped: " + JoinDropped(parsed.dropped) +
+                 "; the other values are kept; " +
+                 (kept ? "the original is kept as " + aside.filename().string()
+                       : "it will not be overwritten (" + error + ")"));
+    if (kept) {
+        dirty_ = true;
+        (void)Save();
+    } else {
+        saveBlocked_ = "the damaged file could not be kept aside";
+    }
+}
+
+void Prefs::UseFallback(const std::string& problem, const std::string* badBytes) {
+    std::string error;
+    std::filesystem::path aside;
+    const bool kept = KeepAside(badBytes, aside, error);
+
+    std::string source = "the defaults";
+    bool missing = false;
+    std::string backupError;
+    if (const auto backup = AtomicFile::Read(backup_, missing, backupError)) {
+        Parsed parsed = Parse(*backup);
+        if (parsed.ok) {
+            values_ = std::move(parsed.values);
+            source = "the last good copy " + backup_.filename().string();
+            if (!parsed.dropped.empty()) source += " without " + JoinDropped(parsed.dropped);
+        } else {
+            source += " (" + backup_.filename().string() + " is unusable too)";
+        }
+    }
+    Log::Warning("Preferences file " + file_.string() + " " + problem + "; " +
+                 (kept ? "kept as " + aside.filename().string() : "left in place (" + error + ")") + "; using " +
+                 source);
+    if (!kept) {
+        saveBlocked_ = "the unreadable file could not be kept aside";
+        return;
+    }
+    dirty_ = true;
+    (void)Save();
+}
+
+// The bad bytes are copied out when we have them (the file is then replaced atomically by the next save, so a
+// crash in between still finds it); an unreadable file is renamed out of the way instead.
+bool Prefs::KeepAside(const std::string* badBytes, std::filesystem::path& aside, std::string& error) {
+    const std::string stem = file_.string() + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
+    for (int n = 0; n < 1000; ++n) {
+        aside = n == 0 ? std::filesystem::path(stem) : std::filesystem::path(stem + "-" + std::to_string(n));
+        std::error_code ec;
+        if (std::filesystem::symlink_status(aside, ec).type() != std::filesystem::file_type::not_found) continue;
+        return badBytes ? AtomicFile::WriteNew(aside, *badBytes, error) : AtomicFile::MoveNoReplace(file_, aside, error);
+    }
+    error = "no free name beside " + file_.string();
+    return false;
+}
+
+void Prefs::RefreshBackup(const std::string& text) {
+    bool missing = false;
+    std::string error;
+    if (const auto old = AtomicFile::Read(backup_, missing, error); old && *old == text) return;
+    if (!AtomicFile::Write(backup_, text, error)) Log::Warning("Preferences backup not refreshed: " + error);
+}
+
+// ---- format
+
+Prefs::Parsed Prefs::Parse(std::string_view text) {
+    Parsed out;
+    if (text.empty()) {
+        out.error = "empty file";
+        return out;
+    }
+    const json root = json::parse(text, nullptr, false);
+    if (root.is_discarded()) {
+        out.error = "not valid JSON";
+        return out;
+    }
+    if (!root.is_object()) {
+        out.error = "not a JSON object";
+        return out;
+    }
+    const auto version = root.find("version");
+    if (version == root.end() || !version->is_number_integer() || version->get<int64_t>() != FileVersion) {
+        out.error = "unknown version";
+        return out;
+    }
+    const json* sections[3] = {nullptr, nullptr, nullptr};
+    const char* names[3] = {IntsKey, FloatsKey, StringsKey};
+    for (int i = 0; i < 3; ++i) {
+        const auto it = root.find(names[i]);
+        if (it == root.end()) continue;
+        if (!it->is_object()) {
+            out.error = std::string("\"") + names[i] + "\" is not an object";
+            return out;
+        }
+        sections[i] = &*it;
+    }
+    out.ok = true;
+
+    const auto add = [&](const std::string& key, Value v) {
+        if (!out.values.try_emplace(key, std::move(v)).second) out.dropped.push_back(key + " (stored twice)");
+    };
+    if (sections[0]) {
+        for (const auto& [key, v] : sections[0]->items()) {
+            if (v.is_number_unsigned()) {
+                const auto u = v.get<uint64_t>();
+                if (u <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) add(key, static_cast<int32_t>(u));
+                else out.dropped.push_back(key + " (out of 32-bit range)");
+            } else if (v.is_number_integer()) {
+                const auto i = v.get<int64_t>();
+                if (i >= std::numeric_limits<int32_t>::min() && i <= std::numeric_limits<int32_t>::max())
+                    add(key, static_cast<int32_t>(i));
+                else out.dropped.push_back(key + " (out of 32-bit range)");
+            } else {
+                out.dropped.push_back(key + (v.is_number_float() ? " (not a whole number)" : " (not a number)"));
+            }
+        }
+    }
+    if (sections[1]) {
+        for (const auto& [key, v] : sections[1]->items()) {
+            if (!v.is_number()) {
+                out.dropped.push_back(key + " (not a number)");
+                continue;
+            }
+            const double d = v.get<double>();
+            if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) out.dropped.push_back(key + " (out of float range)");
+            else add(key, static_cast<float>(d));
+        }
+    }
+    if (sections[2]) {
+        for (const auto& [key, v] : sections[2]->items()) {
+            if (v.is_string()) add(key, v.get<std::string>());
+            else out.dropped.push_back(key + " (not a text)");
+        }
+    }
+    return out;
+}
+
+std::string Prefs::Serialize(const Values& values) {
+    json root = {{"version", FileVersion},
+                 {IntsKey, json::object()},
+                 {FloatsKey, json::object()},
+                 {StringsKey, json::object()}};
+    for (const auto& [key, v] : values) {
+        json& section = root[SectionOf(v)];
+        if (const auto* i = std::get_if<int32_t>(&v)) section[key] = *i;
+        else if (const auto* f = std::get_if<float>(&v)) section[key] = static_cast<double>(*f);  // reads back exactly
+        else section[key] = std::get<std::string>(v);
+    }
+    // Stored text is valid UTF-8 already; replacing keeps the writer from ever throwing.
+    return root.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
+}  // namespace engine

@@ -1,0 +1,182 @@
+#include "engine/input/Pointer.hpp"
+
+#include <algorithm>
+#include <limits>
+#include <typeinfo>
+
+#include "engine/Engine.hpp"
+#include "engine/parts/Image.hpp"
+#include "engine/parts/LayoutRect.hpp"
+#include "engine/scene/Node.hpp"
+
+namespace engine {
+namespace {
+
+struct Hit {
+    Vec2 point;
+    Node* found = nullptr;
+};
+
+// Same walk and rectangles as drawing; the last hit in drawing order is the topmost.
+void HitWalk(Node* n, const Affine& parentWorld, Vec2 parentSize, Hit& hit) {
+    if (!n->ActiveInHierarchy() || n->IsDestroying()) return;
+    const Affine world = parentWorld * n->LocalMatrix();
+    const LayoutRect* rect = nullptr;
+    bool target = false;
+    for (const auto& owned : n->Components()) {
+        const Component* c = owned.get();
+        if (c->IsDestroying()) continue;
+        const std::type_info& t = typeid(*c);
+        if (t == typeid(LayoutRect) && !rect)
+            rect = static_cast<const LayoutRect*>(c);
+        else if (t == typeid(Image) && static_cast<const Image*>(c)->raycastTarget)
+            target = true;
+    }
+    if (target) {
+        const Rect local = rect ? rect->LocalRectIn(parentSize) : Rect{-50, -50, 100, 100};
+        const Vec3 p = world.Inverse().Apply({hit.point.x, hit.point.y, 0});
+        if (local.Contains({p.x, p.y})) hit.found = n;
+    }
+    const Vec2 size = rect ? rect->SizeIn(parentSize) : Vec2{};
+    for (const auto& ch : n->Children()) HitWalk(ch.get(), world, size, hit);
+}
+
+bool HasHandler(const Node* n) {
+    for (const auto& c : n->Components())
+        if (!c->IsDestroying() && dynamic_cast<PointerHandler*>(c.get())) return true;
+    return false;
+}
+
+}  // namespace
+
+void NotifyPointerHandlers(Node* node, void (PointerHandler::*fn)()) {
+    if (!node || node->IsDestroying() || !node->ActiveInHierarchy()) return;
+    struct Entry {
+        Ref<Component> ref;
+        PointerHandler* handler;
+    };
+    std::vector<Entry> handlers;
+    for (const auto& c : node->Components())
+        if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && !c->IsDestroying()) handlers.push_back({c.get(), h});
+    for (auto& e : handlers) {
+        Component* c = e.ref.Get();
+        // A handler may destroy or deactivate the node, or the next handler, on the way.
+        if (!c || !c->IsEnabled() || !node->ActiveInHierarchy()) continue;
+        (e.handler->*fn)();
+    }
+}
+
+void PointerInput::Down(Vec2 p) {
+    queue_.push_back({Kind::Down, p});
+}
+void PointerInput::Up(Vec2 p) {
+    queue_.push_back({Kind::Up, p});
+}
+void PointerInput::Move(Vec2 p) {
+    // A burst of motion within one frame counts once, at its last position.
+    if (!queue_.empty() && queue_.back().kind == Kind::Move)
+        queue_.back().pos = p;
+    else
+        queue_.push_back({Kind::Move, p});
+}
+
+void PointerInput::Reset() {
+    queue_.clear();
+    pressed_ = nullptr;
+    hovered_ = nullptr;
+    down_ = false;
+}
+
+Node* PointerInput::HitTest(Scene& scene, Vec2 canvasPos) const {
+    Hit hit{canvasPos};
+    for (const auto& root : scene.Roots()) HitWalk(root.get(), Affine{}, Vec2{}, hit);
+    return hit.found;
+}
+
+Node* PointerInput::TargetAt(Scene& scene, Vec2 canvasPos) const {
+    for (Node* n = HitTest(scene, canvasPos); n; n = n->Parent())
+        if (HasHandler(n)) return n;
+    return nullptr;
+}
+
+void PointerInput::Dispatch(Engine& engine) {
+    if (queue_.empty()) return;
+    // Events queued by handlers during delivery wait for the next frame.
+    work_.clear();
+    work_.swap(queue_);
+    for (const Event& e : work_) {
+        // Like a finger: without a press there is nothing under the pointer to notify.
+        if (e.kind != Kind::Down && !down_) continue;
+        Node* target = TargetAt(engine.CurrentScene(), e.pos);
+        switch (e.kind) {
+            case Kind::Down:
+                HandleDown(target);
+                break;
+            case Kind::Up:
+                HandleUp(target);
+                break;
+            case Kind::Move:
+                Hover(target);
+                NotifyPointerHandlers(target, &PointerHandler::OnPointerMove);
+                break;
+        }
+    }
+    work_.clear();
+}
+
+void PointerInput::Hover(Node* target) {
+    Node* old = hovered_.Get();
+    if (old == target) return;
+    hovered_ = target;
+    NotifyPointerHandlers(old, &PointerHandler::OnPointerExit);
+    NotifyPointerHandlers(target, &PointerHandler::OnPointerEnter);
+}
+
+void PointerInput::HandleDown(Node* target) {
+    // A down without the up of the previous press (lost by the window) releases that press first.
+    if (down_) HandleUp(nullptr);
+    Hover(target);
+    down_ = true;
+    pressed_ = target;
+    NotifyPointerHandlers(target, &PointerHandler::OnPointerDown);
+}
+
+void PointerInput::HandleUp(Node* target) {
+    Hover(target);
+    Node* pressed = pressed_.Get();
+    pressed_ = nullptr;
+    down_ = false;
+    if (pressed) {
+        NotifyPointerHandlers(pressed, &PointerHandler::OnPointerUp);
+        // Skipped by the notifier when the up's handlers destroyed or hid the node.
+        if (pressed == target) NotifyPointerHandlers(pressed, &PointerHandler::OnPointerClick);
+    }
+    // The finger is lifted: it leaves whatever it was over.
+    Hover(nullptr);
+}
+
+Vec2 PointerInput::WindowToCanvas(Vec2 px, Vec2 window, Vec2 canvas) {
+    if (!(window.x > 0) || !(window.y > 0) || !(canvas.x > 0) || !(canvas.y > 0)) {
+        const float far = std::numeric_limits<float>::max();
+        return {far, far};
+    }
+    const float scale = std::min(window.x / canvas.x, window.y / canvas.y);
+    const Vec2 offset{(window.x - canvas.x * scale) * 0.5f, (window.y - canvas.y * scale) * 0.5f};
+    return {(px.x - offset.x) / scale - canvas.x * 0.5f, canvas.y * 0.5f - (px.y - offset.y) / scale};
+}
+
+Vec2 CanvasPositionOf(const Node* node) {
+    if (!node) return {};
+    const Vec2 c = Image::RectOf(node).Center();
+    const Vec3 w = node->LocalToWorld({c.x, c.y, 0});
+    return {w.x, w.y};
+}
+
+void Tap(const Node* node) {
+    const Vec2 p = CanvasPositionOf(node);
+    PointerInput& input = Engine::Get().Pointer();
+    input.Down(p);
+    input.Up(p);
+}
+
+}  // namespace engine

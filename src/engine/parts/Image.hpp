@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/scene/Component.hpp"
+#include "engine/parts/LayoutRect.hpp"
+#include "engine/base/Math.hpp"
+#include "engine/platform/Render.hpp"
+#include "engine/data/Resource.hpp"
+
+namespace engine {
+
+// A UI image: a sprite, or a procedural shape when it has none, tinted by colour.
+// Only nodes with an image whose raycastTarget is set receive touches.
+class Image final : public Component {
+public:
+    Color color;
+    std::shared_ptr<const SpriteAsset> sprite;
+    std::shared_ptr<const Material> material;  // null: default look; shader "grey": greyed
+    bool raycastTarget = true;
+    Shape shape = Shape::Rect;
+    float radius = 0;  // corner radius, ring thickness or star inner-radius ratio
+    int points = 5;    // star points; triangle direction 0 up, 1 right, 2 down, 3 left
+
+    // The rectangle it is drawn and hit in: the node's LayoutRect, else 100 x 100 around the origin.
+    Rect DrawRect() const { return RectOf(GetNode()); }
+    static Rect RectOf(const Node* node);
+};
+
+}  // namespace engine

@@ -1,0 +1,341 @@
+#include "engine/platform/sdl/SdlRenderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/base/Log.hpp"
+#include "engine/platform/sdl/DrawHelpers.hpp"
+#include "engine/platform/sdl/StaticRuns.hpp"
+
+namespace engine {
+using namespace sdldraw;
+
+namespace {
+
+constexpr float Pi = 3.14159265358979f;
+
+// An opaque rectangle over the whole canvas area (the usual background) makes clearing it needless.
+bool CoversArea(const DrawItem& it, const Affine& toPixels, const SDL_Rect& area) {
+    if (it.kind != DrawItem::Kind::Image || it.shape != Shape::Rect || it.sprite || it.cacheRoot != 0 || it.color.a < 1)
+        return false;
+    const Affine m = toPixels * it.world;
+    if (!Upright(m)) return false;
+    const Vec3 a = m.Apply({it.x, it.y + it.h, 0}), b = m.Apply({it.x + it.w, it.y, 0});
+    return a.x <= static_cast<float>(area.x) && a.y <= static_cast<float>(area.y) &&
+           b.x >= static_cast<float>(area.x + area.w) && b.y >= static_cast<float>(area.y + area.h);
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlRendererOptions options)
+    : renderer_(renderer),
+      options_(std::move(options)),
+      textures_(renderer, options_.fonts.regular, options_.fonts.bold,
+                options_.textureBudget ? options_.textureBudget : 16u << 20),
+      runs_(renderer) {
+    targetsSupported_ = SDL_RenderTargetSupported(renderer_) == SDL_TRUE;
+}
+
+SdlRenderer::~SdlRenderer() = default;
+
+void SdlRenderer::Render(const DisplayList& list) {
+    if (!options_.partialRedraw) {
+        Draw(list, nullptr);
+        Present(nullptr);
+        return;
+    }
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    const Affine toPixels =
+        Letterbox::Fit(list.canvasSize, static_cast<float>(ow), static_cast<float>(oh)).CanvasToPixels();
+    // A static run about to be drawn anew changes pixels the list does not show changing.
+    bool rebuild = false;
+    for (size_t i = 0; i < list.items.size();) {
+        if (list.items[i].cacheRoot == 0 || !targetsSupported_) {
+            ++i;
+            continue;
+        }
+        bool r = false;
+        i = runs_.WouldRebuild(list, i, toPixels, r);
+        rebuild = rebuild || r;
+    }
+    // What was drawn approximately last frame (scaled from a coarser size, faded) is drawn exactly now.
+    const auto approx = [this](const DrawItem& it) {
+        const auto s = seen_.find(it.nodeId * 3 + static_cast<uint64_t>(it.kind));
+        return s != seen_.end() && s->second.approx && s->second.frame == stats_.frames;
+    };
+    const DirtyRegion::Result region = dirty_.Update(list, toPixels, ow, oh, approx, rebuild);
+    if (region.full) {
+        Draw(list, nullptr);
+        Present(nullptr);
+    } else if (!region.rect.Empty()) {
+        ++stats_.partialFrames;
+        Draw(list, &region.rect);
+        Present(&region.rect);
+    } else {
+        ++stats_.skippedFrames;  // nothing changed: the screen already shows this frame
+    }
+}
+
+void SdlRenderer::Present(const DirtyRegion::Rect* part) {
+    if (!options_.present) return;
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    if (!part || !window) {
+        SDL_RenderPresent(renderer_);
+        return;
+    }
+    // The software renderer draws straight into the window's surface: copy only the changed part to the screen.
+    SDL_RenderFlush(renderer_);
+    const SDL_Rect r{part->x0, part->y0, part->x1 - part->x0, part->y1 - part->y0};
+    SDL_UpdateWindowSurfaceRects(window, &r, 1);
+}
+
+void SdlRenderer::Draw(const DisplayList& list, const DirtyRegion::Rect* clip) {
+    ++stats_.frames;
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    letterbox_ = Letterbox::Fit(list.canvasSize, static_cast<float>(ow), static_cast<float>(oh));
+    if (ow != outputW_ || oh != outputH_) {
+        outputW_ = ow, outputH_ = oh;
+        const size_t screen = static_cast<size_t>(ow) * static_cast<size_t>(oh) * 4;
+        textures_.SetBudget(options_.textureBudget ? options_.textureBudget
+                                                   : std::clamp<size_t>(2 * screen, 8u << 20, 128u << 20));
+    }
+
+    const SDL_Rect area{static_cast<int>(std::lround(letterbox_.x)), static_cast<int>(std::lround(letterbox_.y)),
+                        static_cast<int>(std::lround(letterbox_.width)),
+                        static_cast<int>(std::lround(letterbox_.height))};
+    const Affine toPixels = letterbox_.CanvasToPixels();
+    // Each full-screen pass costs a fair share of a frame: paint the bars and the background only where
+    // nothing opaque covers them anyway.
+    SDL_Rect inside = area;  // what is drawn this frame
+    if (clip) {
+        const SDL_Rect c{clip->x0, clip->y0, clip->x1 - clip->x0, clip->y1 - clip->y0};
+        if (!SDL_IntersectRect(&area, &c, &inside)) inside = {0, 0, 0, 0};
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    if (!clip && (area.x > 0 || area.y > 0 || area.w < ow || area.h < oh)) SDL_RenderClear(renderer_);
+    if (list.items.empty() || !CoversArea(list.items.front(), toPixels, area)) {
+        const Color& bg = list.clearColor;
+        SDL_SetRenderDrawColor(renderer_, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
+        SDL_RenderFillRect(renderer_, &inside);
+    }
+    SDL_RenderSetClipRect(renderer_, &inside);
+    const DirtyRegion::Rect part{inside.x, inside.y, inside.x + inside.w, inside.y + inside.h};
+    for (size_t i = 0; i < list.items.size();) {
+        if (list.items[i].cacheRoot != 0 && targetsSupported_) {
+            i = runs_.Draw(*this, list, i, toPixels, stats_.frames);
+            continue;
+        }
+        if (!clip || part.Intersects(DirtyRegion::Bounds(list.items[i], toPixels, ow)))
+            DrawOne(list.items[i], toPixels, 1);
+        ++i;
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    DropStaleRuns();
+}
+
+bool SdlRenderer::SaveScreenshot(const DisplayList& list, const std::filesystem::path& file) {
+    Draw(list);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+    if (!shot) {
+        Log::Error("Cannot write screenshot " + file.string() + ": " + SDL_GetError());
+        return false;
+    }
+    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) == 0 &&
+              IMG_SavePNG(shot, file.c_str()) == 0;
+    if (!ok) Log::Error("Cannot write screenshot " + file.string() + ": " + SDL_GetError());
+    SDL_FreeSurface(shot);
+    return ok;
+}
+
+void SdlRenderer::DrawOne(const DrawItem& item, const Affine& worldToPixels, float alphaScale) {
+    const Color color = DrawColor(item, alphaScale);
+    if (color.a <= 0.5f / 255.f) return;
+    switch (item.kind) {
+        case DrawItem::Kind::Image:
+            DrawImage(item, worldToPixels * item.world, color);
+            break;
+        case DrawItem::Kind::Text:
+            DrawText(item, worldToPixels * item.world, color);
+            break;
+        case DrawItem::Kind::Line:
+            DrawLine(item, worldToPixels, color);
+            break;
+    }
+}
+
+void SdlRenderer::DrawTexture(SDL_Texture* texture, int texW, int texH, const Affine& m, float x, float y, float w,
+                              float h, Color color) {
+    float pw = w * ScaleX(m), ph = h * ScaleY(m);
+    // At its own size a copy is a plain blit: sharper and much cheaper than a scaled one.
+    if (std::fabs(pw - static_cast<float>(texW)) < 1.5f && std::fabs(ph - static_cast<float>(texH)) < 1.5f) {
+        pw = static_cast<float>(texW);
+        ph = static_cast<float>(texH);
+    }
+    const Vec3 c = m.Apply({x + w / 2, y + h / 2, 0});
+    SDL_SetTextureColorMod(texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
+    SDL_SetTextureAlphaMod(texture, ToByte(color.a));
+    if (Upright(m)) {
+        const SDL_FRect dst{std::round(c.x - pw / 2), std::round(c.y - ph / 2), pw, ph};
+        SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+        return;
+    }
+    const double angle = std::atan2(m.b, m.a) * 180.0 / Pi;
+    const SDL_FRect dst{c.x - pw / 2, c.y - ph / 2, pw, ph};
+    SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, angle, nullptr,
+                      Det(m) > 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+}
+
+void SdlRenderer::DrawImage(const DrawItem& item, const Affine& m, Color color) {
+    const float sx = ScaleX(m), sy = ScaleY(m);
+    const float pw = item.w * sx, ph = item.h * sy;
+    if (pw < 0.25f || ph < 0.25f) return;
+    if (item.sprite) {
+        if (const auto* e = textures_.Sprite(item.sprite, IsGrey(item))) {
+            DrawTexture(e->texture, e->width, e->height, m, item.x, item.y, item.w, item.h, color);
+            return;
+        }
+        // An undecodable sprite is drawn as its plain rectangle, so the layout stays visible.
+    }
+    // An opaque upright rectangle is a plain fill, the cheapest thing there is.
+    if ((item.sprite || item.shape == Shape::Rect) && Upright(m) && color.a >= 1) {
+        const Vec3 topLeft = m.Apply({item.x, item.y + item.h, 0});
+        const SDL_FRect r{topLeft.x, topLeft.y, pw, ph};
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), 255);
+        SDL_RenderFillRectF(renderer_, &r);
+        return;
+    }
+    // While it grows or shrinks, an item is drawn scaled from a few coarser sizes instead of being rasterised
+    // anew every frame; once it holds still it gets a mask of its exact size.
+    const Motion motion = Track(item, pw, ph, color);
+    const float bw = motion.resizing ? Bucket(pw) : pw, bh = motion.resizing ? Bucket(ph) : ph;
+    ShapeRaster::Params p;
+    p.shape = item.sprite ? Shape::Rect : item.shape;
+    p.width = std::max(1, static_cast<int>(std::lround(bw)));
+    p.height = std::max(1, static_cast<int>(std::lround(bh)));
+    // Quantised so that a shape that only moves keeps hitting the same cached mask.
+    p.radius = p.shape == Shape::Star ? std::round(item.radius * 1000.f) / 1000.f
+                                      : std::round(item.radius * std::min(sx * bw / pw, sy * bh / ph) * 4.f) / 4.f;
+    if (p.shape == Shape::Rect || p.shape == Shape::Circle) p.radius = 0;
+    p.points = p.shape == Shape::Star || p.shape == Shape::Triangle ? item.points : 0;
+    // A fading item keeps one opaque texture and is drawn with alpha modulation: slower to blit, but it does
+    // not make a new texture every frame of the fade.
+    const Color tint = motion.fading ? Color{1, 1, 1, color.a} : NoTint;
+    if (motion.fading) color.a = 1;
+    if (const auto* e = textures_.Shape(p, Argb(color)))
+        DrawTexture(e->texture, e->width, e->height, m, item.x, item.y, item.w, item.h, tint);
+}
+
+float SdlRenderer::Bucket(float size) {
+    if (size <= 8) return std::ceil(size);
+    return std::ceil(std::exp2(std::ceil(std::log2(size) * 8) / 8));  // eight steps an octave, about 9 % apart
+}
+
+SdlRenderer::Motion SdlRenderer::Track(const DrawItem& item, float pw, float ph, Color color) {
+    if (drawingRun_ || item.nodeId == 0) return {};  // a cached run is drawn once, exactly
+    Seen& s = seen_[item.nodeId * 3 + static_cast<uint64_t>(item.kind)];
+    const uint8_t alpha = ToByte(color.a);
+    Motion m;
+    if (s.frame != 0 && s.frame + 1 == stats_.frames) {  // seen last frame: compare
+        m.resizing = std::fabs(s.w - pw) > 0.5f || std::fabs(s.h - ph) > 0.5f;
+        m.fading = s.alpha != alpha;
+    }
+    s = {pw, ph, alpha, m.resizing || m.fading, stats_.frames};
+    return m;
+}
+
+bool SdlRenderer::PlaceText(const DrawItem& item, const Affine& m, Color color, TextPlacement& out) {
+    const float sx = ScaleX(m), sy = ScaleY(m);
+    if (item.text.empty() || sx < 1e-6f || sy < 1e-6f) return false;
+    const float exact = std::min(512.f, item.fontSize * sy);
+    if (exact < 1.5f) return false;
+    out.motion = Track(item, exact, exact, color);
+    const int px = static_cast<int>(std::lround(out.motion.resizing ? Bucket(exact) : exact));
+    const float k = exact / static_cast<float>(px);  // texture pixels to output pixels
+    const float rectW = item.w * sx / k;
+    int wrap = -1;
+    if (item.text.find('\n') != std::string::npos) {
+        wrap = rectW >= 1 ? static_cast<int>(std::lround(rectW)) : 0;
+    } else if (rectW >= 1 && item.h * sy / k >= 1.8f * static_cast<float>(px) &&
+               static_cast<float>(textures_.TextWidth(item.text, px, item.bold)) > rectW + 1) {
+        wrap = static_cast<int>(std::lround(rectW));  // a paragraph in a tall box breaks into lines
+    }
+    if (out.motion.fading) color.a = 1;
+    out.entry = textures_.Text(item.text, px, item.bold, wrap, item.align, Argb(color));
+    if (!out.entry) return false;
+    out.w = static_cast<float>(out.entry->width) * k / sx;
+    out.h = static_cast<float>(out.entry->height) * k / sy;
+    switch (item.align) {
+        case TextAlign::Left:
+            out.x = item.x;
+            break;
+        case TextAlign::Center:
+            out.x = item.x + (item.w - out.w) / 2;
+            break;
+        case TextAlign::Right:
+            out.x = item.x + item.w - out.w;
+            break;
+    }
+    out.y = item.y + (item.h - out.h) / 2;
+    return true;
+}
+
+void SdlRenderer::DrawText(const DrawItem& item, const Affine& m, Color color) {
+    TextPlacement t;
+    if (!PlaceText(item, m, color, t)) return;
+    DrawTexture(t.entry->texture, t.entry->width, t.entry->height, m, t.x, t.y, t.w, t.h,
+                t.motion.fading ? Color{1, 1, 1, color.a} : NoTint);
+}
+
+void SdlRenderer::DrawLine(const DrawItem& item, const Affine& worldToPixels, Color color) {
+    const size_t n = item.linePoints.size();
+    if (n < 2) return;
+    // The width runs from the first point's to the last point's; never thinner than a pixel.
+    const float scale = std::sqrt(std::fabs(Det(worldToPixels)));
+    auto halfWidth = [&](size_t i) {
+        const float t = static_cast<float>(i) / static_cast<float>(n - 1);
+        return std::max((item.lineWidth + (item.lineEndWidth - item.lineWidth) * t) * scale, 1.f) / 2;
+    };
+    const SDL_Color c{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+    std::vector<SDL_Vertex> verts;
+    std::vector<int> indices;
+    verts.reserve((n - 1) * 4);
+    indices.reserve((n - 1) * 6);
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const Vec3 a = worldToPixels.Apply(item.linePoints[i]);
+        const Vec3 b = worldToPixels.Apply(item.linePoints[i + 1]);
+        const float dx = b.x - a.x, dy = b.y - a.y;
+        const float len = std::hypot(dx, dy);
+        if (len < 1e-4f) continue;
+        const float ha = halfWidth(i), hb = halfWidth(i + 1);
+        const float nx = -dy / len, ny = dx / len;
+        const int base = static_cast<int>(verts.size());
+        verts.push_back({{a.x + nx * ha, a.y + ny * ha}, c, {0, 0}});
+        verts.push_back({{a.x - nx * ha, a.y - ny * ha}, c, {0, 0}});
+        verts.push_back({{b.x + nx * hb, b.y + ny * hb}, c, {0, 0}});
+        verts.push_back({{b.x - nx * hb, b.y - ny * hb}, c, {0, 0}});
+        for (int k : {0, 1, 2, 2, 1, 3}) indices.push_back(base + k);
+    }
+    if (verts.empty()) return;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer_, nullptr, verts.data(), static_cast<int>(verts.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+}
+
+void SdlRenderer::DropStaleRuns() {
+    if (stats_.frames % 120 == 0)
+        for (auto it = seen_.begin(); it != seen_.end();)
+            it = it->second.frame + 2 < stats_.frames ? seen_.erase(it) : ++it;
+    runs_.DropStale(stats_.frames);
+}
+
+}  // namespace engine

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <cstdint>
+
+#include "engine/data/Resource.hpp"
+#include "engine/platform/sdl/ShapeRaster.hpp"
+#include "engine/platform/sdl/TextureCache.hpp"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+// The textures the SDL renderer draws with. Shapes and texts are rasterised once into colour-free coverage
+// masks; each colour they are drawn in gets its own texture made from the mask, because the software renderer
+// blits a plain alpha-blended texture several times faster than one tinted with colour or alpha modulation.
+class SdlTextures {
+public:
+    SdlTextures(SDL_Renderer* renderer, const std::filesystem::path& regularFont, const std::filesystem::path& boldFont,
+                size_t budgetBytes);
+    ~SdlTextures();
+    SdlTextures(const SdlTextures&) = delete;
+    SdlTextures& operator=(const SdlTextures&) = delete;
+
+    // The shape in a colour (ARGB, straight alpha) with anti-aliased edges; nullptr for an empty size.
+    const CachedTexture* Shape(const ShapeRaster::Params& params, uint32_t argb);
+    // Text at a pixel size in a colour. wrapWidth < 0: one line; 0: lines break at newlines only; > 0: also
+    // at that width.
+    const CachedTexture* Text(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAlign align,
+                              uint32_t argb);
+    // Width in pixels of one line of text at that size (0 without fonts).
+    int TextWidth(const std::string& text, int pixelSize, bool bold);
+    // The sprite's pixels, or a grey copy of them; nullptr when it cannot be decoded (logged once).
+    const CachedTexture* Sprite(const std::shared_ptr<const SpriteAsset>& sprite, bool grey);
+
+    bool HasFonts() const { return regular_ != nullptr; }
+    // Bytes of textures kept; masks get an eighth of it each.
+    void SetBudget(size_t bytes);
+
+    struct Stats {
+        size_t shapesRasterised = 0, textsRendered = 0, texturesMade = 0;
+    };
+    const Stats& GetStats() const { return stats_; }
+    size_t TextureBytes() const { return tinted_.BytesUsed(); }
+
+    static constexpr int MaxTextureSide = 4096;
+
+private:
+    TTF_Font* Font(int pixelSize, bool bold);
+    const CachedTexture* Tinted(std::string key, const Mask& mask, uint32_t argb);
+
+    SDL_Renderer* renderer_;
+    TTF_Font* regular_ = nullptr;
+    TTF_Font* bold_ = nullptr;
+    bool ttfStarted_ = false;
+    int regularSize_ = 0, boldSize_ = 0;
+    LruCache<ShapeRaster::Params, Mask, ShapeParamsHash> shapeMasks_;
+    LruCache<std::string, Mask> textMasks_;
+    LruCache<std::string, CachedTexture> tinted_;
+    struct SpriteTextures {
+        std::shared_ptr<const SpriteAsset> asset;  // held so that the address is never reused by another sprite
+        CachedTexture normal, grey;
+        bool failed = false;
+    };
+    std::unordered_map<const SpriteAsset*, SpriteTextures> sprites_;
+    Stats stats_;
+};
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/base/Math.hpp"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine {
+
+struct WindowOptions {
+    bool headless = false;  // no window: draws into an off-screen surface
+    int width = 1280, height = 720;
+    bool fullscreen = false;
+    std::string title = "Ludo";
+};
+
+// What the game loop needs to know of the platform's events, with positions already in canvas units.
+struct InputEvent {
+    enum class Type { None, Quit, PointerDown, PointerUp, PointerMove, ToggleFullscreen, Back, Resized, Exposed };
+    Type type = Type::None;
+    Vec2 canvas;
+};
+
+// SDL set up for the game: a resizable window (or an off-screen surface when headless) and the software
+// renderer, which never loads an OpenGL stack and draws the same pixels everywhere.
+class SdlWindow {
+public:
+    // nullptr and *error when SDL cannot give us a window or a renderer.
+    static std::unique_ptr<SdlWindow> Create(const WindowOptions& options, std::string* error);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    SDL_Renderer* Renderer() const { return renderer_; }
+    bool Headless() const { return window_ == nullptr; }
+    void ToggleFullscreen();
+    bool IsFullscreen() const;
+
+    // The size mouse positions are measured in, and the size of the drawable in pixels (larger on high-density
+    // screens).
+    Vec2 WindowSize() const;
+    Vec2 OutputSize() const;
+
+    // The next pending event, translated; false when there is none.
+    bool Poll(InputEvent& out);
+    // Maps one SDL event, given the window's size; Type::None for events the game does not use.
+    InputEvent Translate(const SDL_Event& e, Vec2 windowSize);
+
+    void SetCanvasSize(Vec2 canvas) { canvas_ = canvas; }
+
+    static constexpr int MinWidth = 800, MinHeight = 450;
+
+private:
+    SdlWindow() = default;
+
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;  // headless target
+    SDL_Renderer* renderer_ = nullptr;
+    Vec2 canvas_{1920, 1080};
+    long long finger_ = -1;  // the touch that acts as the pointer, -1: none
+};
+
+}  // namespace engine

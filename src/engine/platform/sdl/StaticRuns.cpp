@@ -1,0 +1,270 @@
+#include "engine/platform/sdl/StaticRuns.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <SDL.h>
+
+#include "engine/platform/sdl/DrawHelpers.hpp"
+#include "engine/platform/sdl/SdlRenderer.hpp"
+
+namespace engine {
+using namespace sdldraw;
+
+namespace {
+
+struct Box {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    void Add(Vec3 p) {
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
+}  // namespace
+
+StaticRuns::~StaticRuns() {
+    for (auto& [id, run] : runs_)
+        if (run.texture) SDL_DestroyTexture(run.texture);
+}
+
+StaticRuns::Plan StaticRuns::MakePlan(const DisplayList& list, size_t begin, const Affine& canvasToPixels) const {
+    Plan p;
+    const uint64_t rootId = list.items[begin].cacheRoot;
+    p.root = rootId;
+    p.end = begin;
+    while (p.end < list.items.size() && list.items[p.end].cacheRoot == rootId)
+        p.alpha = std::max(p.alpha, list.items[p.end++].color.a);
+    for (const auto& [id, world] : list.cacheRoots)
+        if (id == rootId) p.rootWorld = &world;
+    if (!p.rootWorld) return p;  // no transform to cache against: the items are drawn as they are
+    p.rootToPixels = canvasToPixels * *p.rootWorld;
+    p.scale = std::sqrt(std::fabs(Det(p.rootToPixels)));
+    p.visible = p.scale >= 1e-4f && p.alpha > 0;  // not scaled to nothing nor fully transparent
+    if (!p.visible) return p;
+    p.rootInverse = p.rootWorld->Inverse();
+
+    // The run is normalised by its strongest alpha, so fading the whole board does not redraw it.
+    Signature sig;
+    for (size_t i = begin; i < p.end; ++i) {
+        const DrawItem& it = list.items[i];
+        sig.Add(static_cast<uint64_t>(it.kind));
+        const Affine r = p.rootInverse * it.world;
+        for (float v : {r.a, r.b, r.c, r.d}) sig.Add(v, 1e-4f);
+        for (float v : {r.tx, r.ty, it.x, it.y, it.w, it.h}) sig.Add(v, 1e-2f);
+        for (float v : {it.color.r, it.color.g, it.color.b, it.color.a / p.alpha}) sig.Add(v, 1.f / 512.f);
+        sig.Add(static_cast<uint64_t>(it.shape) << 8 | static_cast<uint64_t>(IsGrey(it)));
+        sig.Add(it.radius, 1e-3f);
+        sig.Add(static_cast<uint64_t>(it.points));
+        sig.Add(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(it.sprite.get())));
+        if (it.kind == DrawItem::Kind::Text) {
+            sig.Add(it.text);
+            sig.Add(it.fontSize, 1e-2f);
+            sig.Add(static_cast<uint64_t>(it.bold) << 8 | static_cast<uint64_t>(it.align));
+        }
+        if (it.kind == DrawItem::Kind::Line) {
+            sig.Add(it.lineWidth, 1e-3f);
+            sig.Add(it.lineEndWidth, 1e-3f);
+            for (const Vec3& q : it.linePoints) {
+                const Vec3 local = p.rootInverse.Apply(q);
+                sig.Add(local.x, 1e-2f);
+                sig.Add(local.y, 1e-2f);
+            }
+        }
+    }
+    p.signature = sig.Value();
+    return p;
+}
+
+// Redrawn when its look changed, when it grew a lot (a copy scaled up would blur), or once it holds still at
+// a size other than the one it was drawn at.
+bool StaticRuns::Stale(const Run* run, const Plan& p) {
+    if (!run || !run->texture) return true;
+    const bool settled = std::fabs(p.scale - run->lastScale) <= 1e-4f * p.scale;
+    return run->signature != p.signature || p.scale > run->scale * 1.25f ||
+           (settled && std::fabs(p.scale / run->scale - 1) > 0.02f);
+}
+
+size_t StaticRuns::WouldRebuild(const DisplayList& list, size_t begin, const Affine& canvasToPixels,
+                                bool& rebuild) const {
+    const Plan p = MakePlan(list, begin, canvasToPixels);
+    const auto it = runs_.find(p.root);
+    rebuild = p.rootWorld && p.visible && Stale(it == runs_.end() ? nullptr : &it->second, p);
+    return p.end;
+}
+
+size_t StaticRuns::Draw(SdlRenderer& r, const DisplayList& list, size_t begin, const Affine& canvasToPixels,
+                        uint64_t frame) {
+    const Plan p = MakePlan(list, begin, canvasToPixels);
+    if (!p.rootWorld) {
+        for (size_t i = begin; i < p.end; ++i) r.DrawOne(list.items[i], canvasToPixels, 1);
+        return p.end;
+    }
+    if (!p.visible) return p.end;
+    Run& run = runs_[p.root];
+    run.lastFrame = frame;
+    const bool stale = Stale(&run, p);
+    run.lastScale = p.scale;
+    if (stale) {
+        run.signature = p.signature;
+        Rebuild(r, run, list, begin, p.end, p.rootInverse, p.scale, p.alpha);
+    }
+    if (run.texture) Copy(r, run, p.rootToPixels, p.alpha);
+    return p.end;
+}
+
+void StaticRuns::Rebuild(SdlRenderer& r, Run& run, const DisplayList& list, size_t begin, size_t end,
+                         const Affine& rootInverse, float scale, float alpha) {
+    ++redraws_;
+    r.drawingRun_ = true;
+    const Affine scaleOnly{scale, 0, 0, -scale, 0, 0, 0};
+    Box box;
+    for (size_t i = begin; i < end; ++i) {
+        const DrawItem& it = list.items[i];
+        const Affine rel = rootInverse * it.world;
+        float x = it.x, y = it.y, w = it.w, h = it.h;
+        if (it.kind == DrawItem::Kind::Line) {
+            const float pad = it.lineWidth + 1;
+            for (const Vec3& p : it.linePoints) {
+                const Vec3 q = rootInverse.Apply(p);
+                box.Add({q.x - pad, q.y - pad, 0});
+                box.Add({q.x + pad, q.y + pad, 0});
+            }
+            continue;
+        }
+        SdlRenderer::TextPlacement t;
+        if (it.kind == DrawItem::Kind::Text && r.PlaceText(it, scaleOnly * rel, DrawColor(it, 1 / alpha), t)) {
+            x = std::min(x, t.x), y = std::min(y, t.y);  // text may overflow its box
+            w = std::max(it.x + it.w, t.x + t.w) - x, h = std::max(it.y + it.h, t.y + t.h) - y;
+        }
+        for (Vec3 corner : {Vec3{x, y}, Vec3{x + w, y}, Vec3{x, y + h}, Vec3{x + w, y + h}}) box.Add(rel.Apply(corner));
+    }
+    r.drawingRun_ = false;
+    if (box.Empty()) {
+        if (run.texture) SDL_DestroyTexture(run.texture);
+        run.texture = nullptr;
+        return;
+    }
+    const float margin = 2 / scale;
+    box.x0 -= margin, box.y0 -= margin, box.x1 += margin, box.y1 += margin;
+    float k = scale;
+    const float side = std::max(box.x1 - box.x0, box.y1 - box.y0) * k;
+    if (side > SdlTextures::MaxTextureSide) k *= SdlTextures::MaxTextureSide / side;
+    const int tw = std::max(1, static_cast<int>(std::ceil((box.x1 - box.x0) * k)));
+    const int th = std::max(1, static_cast<int>(std::ceil((box.y1 - box.y0) * k)));
+    if (run.texture && (run.width != tw || run.height != th)) {
+        SDL_DestroyTexture(run.texture);
+        run.texture = nullptr;
+    }
+    if (!run.texture) {
+        run.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tw, th);
+        if (!run.texture) return;
+        SDL_SetTextureBlendMode(run.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(run.texture, SDL_ScaleModeLinear);
+        run.width = tw, run.height = th;
+    }
+    run.scale = k;
+    // Texture pixels span exactly tw / k units, so the drawn box matches the texture.
+    run.x0 = box.x0, run.y1 = box.y1;
+    run.x1 = box.x0 + static_cast<float>(tw) / k, run.y0 = box.y1 - static_cast<float>(th) / k;
+
+    SDL_SetRenderTarget(renderer_, run.texture);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    const Affine localToTexture{k, 0, 0, -k, -run.x0 * k, run.y1 * k, 0};
+    const Affine worldToTexture = localToTexture * rootInverse;
+    r.drawingRun_ = true;
+    for (size_t i = begin; i < end; ++i) r.DrawOne(list.items[i], worldToTexture, 1 / alpha);
+    r.drawingRun_ = false;
+    // Read back once, to find the part that can be copied without blending.
+    std::vector<uint32_t> pixels(static_cast<size_t>(tw) * static_cast<size_t>(th));
+    run.pieces.clear();
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), tw * 4) == 0)
+        run.pieces = Pieces(pixels, tw, th);
+    SDL_SetRenderTarget(renderer_, nullptr);
+}
+
+// At its own size and fully shown, the opaque parts are plain copies and only the rest is blended.
+void StaticRuns::Copy(SdlRenderer& r, const Run& run, const Affine& m, float alpha) {
+    const float pw = (run.x1 - run.x0) * ScaleX(m), ph = (run.y1 - run.y0) * ScaleY(m);
+    const bool ownSize =
+        std::fabs(pw - static_cast<float>(run.width)) < 1.5f && std::fabs(ph - static_cast<float>(run.height)) < 1.5f;
+    if (alpha < 1 || !Upright(m) || !ownSize || run.pieces.empty()) {
+        r.DrawTexture(run.texture, run.width, run.height, m, run.x0, run.y0, run.x1 - run.x0, run.y1 - run.y0,
+                      {1, 1, 1, alpha});
+        return;
+    }
+    const Vec3 c = m.Apply({(run.x0 + run.x1) / 2, (run.y0 + run.y1) / 2, 0});
+    const int left = static_cast<int>(std::lround(c.x - static_cast<float>(run.width) / 2));
+    const int top = static_cast<int>(std::lround(c.y - static_cast<float>(run.height) / 2));
+    SDL_SetTextureColorMod(run.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(run.texture, 255);
+    for (bool opaque : {true, false}) {
+        SDL_SetTextureBlendMode(run.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        for (const Piece& p : run.pieces) {
+            if (p.opaque != opaque) continue;
+            const SDL_Rect src{p.rect.x, p.rect.y, p.rect.w, p.rect.h};
+            const SDL_Rect dst{left + p.rect.x, top + p.rect.y, p.rect.w, p.rect.h};
+            SDL_RenderCopy(renderer_, run.texture, &src, &dst);
+        }
+    }
+    SDL_SetTextureBlendMode(run.texture, SDL_BLENDMODE_BLEND);
+}
+
+std::vector<StaticRuns::Piece> StaticRuns::Pieces(const std::vector<uint32_t>& px, int width, int height, int tile) {
+    std::vector<Piece> out;
+    if (width <= 0 || height <= 0 || tile <= 0 || px.size() < static_cast<size_t>(width) * static_cast<size_t>(height))
+        return out;
+    enum Kind { Empty, Opaque, Mixed };
+    auto kindOf = [&](int x0, int y0, int x1, int y1) {
+        bool any = false, all = true;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const uint32_t a =
+                    px[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] >> 24;
+                any = any || a != 0;
+                all = all && a == 255;
+            }
+        return all ? Opaque : any ? Mixed : Empty;
+    };
+    // Tiles of one kind side by side make one run; a run exactly below an open one of the same kind extends it.
+    std::vector<size_t> open;  // pieces that end at the current tile row's top
+    for (int y0 = 0; y0 < height; y0 += tile) {
+        const int y1 = std::min(y0 + tile, height);
+        std::vector<size_t> next;
+        for (int x0 = 0; x0 < width;) {
+            const Kind k = kindOf(x0, y0, std::min(x0 + tile, width), y1);
+            int x1 = std::min(x0 + tile, width);
+            while (x1 < width && kindOf(x1, y0, std::min(x1 + tile, width), y1) == k) x1 = std::min(x1 + tile, width);
+            if (k != Empty) {
+                size_t piece = out.size();
+                for (size_t i : open)
+                    if (out[i].rect.x == x0 && out[i].rect.w == x1 - x0 && out[i].opaque == (k == Opaque)) piece = i;
+                if (piece < out.size())
+                    out[piece].rect.h = y1 - out[piece].rect.y;
+                else
+                    out.push_back({{x0, y0, x1 - x0, y1 - y0}, k == Opaque});
+                next.push_back(piece);
+            }
+            x0 = x1;
+        }
+        open.swap(next);
+    }
+    return out;
+}
+
+void StaticRuns::DropStale(uint64_t frame) {
+    for (auto it = runs_.begin(); it != runs_.end();) {
+        if (it->second.lastFrame + 120 < frame) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = runs_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace engine

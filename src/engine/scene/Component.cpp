@@ -1,0 +1,5 @@
+#include "engine/scene/Component.hpp"
+
+namespace engine {
+Component::~Component() = default;
+}  // namespace engine

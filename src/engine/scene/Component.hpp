@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/scene/Object.hpp"
+
+namespace engine {
+
+class Node;
+class Engine;
+
+// Behaviour attached to a node. Lifecycle, in the order the engine calls it:
+//   OnCreate   once, right after the component and its whole tree were built;
+//   OnEnable   right after OnCreate when the node is active in the hierarchy, then on every activation;
+//   OnStart    once, in the first frame that begins after the component was created (while active);
+//   OnUpdate   every frame while active, after OnStart, with the scaled delta;
+//   OnDisable  on every deactivation, and before OnDestroy when it was enabled;
+//   OnDestroy  once, when the node is freed at the end of the frame.
+class Component : public Object {
+public:
+    ~Component() override;
+
+    Node* GetNode() const { return node_; }
+    bool IsEnabled() const { return enabled_; }  // OnEnable ran last (not OnDisable)
+    bool IsStarted() const { return started_; }
+
+protected:
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void OnStart() {}
+    virtual void OnUpdate(float dt) { (void)dt; }
+    virtual void OnDestroy() {}
+    // Components that override OnUpdate return true here so the frame loop visits them.
+    virtual bool WantsUpdate() const { return false; }
+
+private:
+    friend class Node;
+    friend class Engine;
+    Node* node_ = nullptr;
+    bool created_ = false;
+    bool enabled_ = false;
+    bool started_ = false;
+    bool destroyedCalled_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,156 @@
+#pragma once
+
+#include <cassert>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/Component.hpp"
+#include "engine/base/Math.hpp"
+#include "engine/scene/Object.hpp"
+
+namespace engine {
+
+class Scene;
+
+// A named scene node. Owns its children and components. Local values are relative to the parent.
+class Node : public Object {
+public:
+    explicit Node(std::string name = "Node");
+    ~Node() override;
+
+    // ---- identity and tree
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    Node* Parent() const { return parent_; }
+    Scene* GetScene() const { return scene_; }
+
+    size_t ChildCount() const { return children_.size(); }
+    Node* Child(size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
+    Node* FindChild(std::string_view name) const;  // direct child by name
+    // Path of names below this node, "a/b/c"; "" or "." is this node.
+    Node* FindPath(std::string_view path) const;
+    Node* FindInDescendants(std::string_view name) const;  // depth first, self excluded
+
+    // Creates a child at the end of the child list.
+    Node* AddChild(std::string name);
+    // Moves this node under `parent` (nullptr: a root of the scene), as its last child.
+    // worldPositionStays keeps the world position (rotation and scale keep their local values).
+    void SetParent(Node* parent, bool worldPositionStays = false);
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);  // clamped to the valid range
+
+    // ---- activity
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+
+    // ---- transform
+    Vec3 LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    float LocalRotation() const { return rotationZ_; }  // degrees about z, counter-clockwise
+    void SetLocalRotation(float degrees) { rotationZ_ = degrees; }
+    // Turns about an axis in local space; only the z component matters in 2D (the sign picks the sense).
+    void Rotate(Vec3 axis, float degrees);
+    Vec3 LocalScale() const { return localScale_; }
+    void SetLocalScale(Vec3 s) { localScale_ = s; }
+
+    Affine LocalMatrix() const { return Affine::Trs(localPosition_, rotationZ_, localScale_); }
+    Affine WorldMatrix() const;
+    Vec3 WorldPosition() const;
+    void SetWorldPosition(Vec3 p);
+    Vec3 WorldToLocal(Vec3 worldPoint) const;  // a world point in this node's local space
+    Vec3 LocalToWorld(Vec3 localPoint) const;
+
+    // ---- components
+    template <class T, class... A>
+    T* AddComponent(A&&... args) {
+        auto c = std::make_unique<T>(std::forward<A>(args)...);
+        T* raw = c.get();
+        AttachComponent(std::move(c), true);
+        return raw;
+    }
+    // Attaches without running OnCreate yet (templates create a whole tree first).
+    Component* AttachComponent(std::unique_ptr<Component> c, bool runCreate);
+
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) out.push_back(t);
+        return out;
+    }
+    template <class T>
+    T* GetComponentInParent() const {  // self first, then ancestors
+        for (const Node* n = this; n; n = n->parent_)
+            if (T* t = n->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* GetComponentInChildren() const {  // self first, then descendants depth first
+        if (T* t = GetComponent<T>()) return t;
+        for (auto& ch : children_)
+            if (T* t = ch->GetComponentInChildren<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    const std::vector<std::unique_ptr<Node>>& Children() const { return children_; }
+
+    // ---- destruction
+    // Marks this node and its subtree destroyed; they are freed at the end of the frame.
+    // detach removes it from its parent's children at once.
+    static void Destroy(Node* node, bool detach = false);
+
+    // Runs OnCreate and then OnEnable (when active) for every component of the subtree not yet created,
+    // in tree order. Used after building a tree from a template.
+    void RunCreation();
+
+private:
+    friend class Scene;
+    friend class Engine;
+    void SetSceneRecursive(Scene* s);
+    void RefreshActive(bool parentActive);
+    void MarkDestroyingRecursive();
+    std::unique_ptr<Node> Release();  // takes this node out of its owner
+
+    std::string name_;
+    Node* parent_ = nullptr;
+    Scene* scene_ = nullptr;
+    std::vector<std::unique_ptr<Node>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    Vec3 localPosition_{};
+    float rotationZ_ = 0;
+    Vec3 localScale_{1, 1, 1};
+};
+
+// The nodes of one loaded scene.
+class Scene {
+public:
+    explicit Scene(std::string name = "Scene");
+    ~Scene();
+    const std::string& Name() const { return name_; }
+
+    Node* CreateRoot(std::string name);
+    const std::vector<std::unique_ptr<Node>>& Roots() const { return roots_; }
+    Node* Find(std::string_view name) const;  // scene-wide, depth first over the roots in order
+    // Adopts a detached subtree as a root.
+    Node* AdoptRoot(std::unique_ptr<Node> node);
+    // Destroys every root (freed at the end of the frame).
+    void DestroyAll();
+
+private:
+    friend class Node;
+    std::string name_;
+    std::vector<std::unique_ptr<Node>> roots_;
+};
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "engine/tween/Tween.hpp"
+
+namespace engine {
+
+// Runs the tweens that play on their own (not those inside a sequence), in the order they were added.
+class TweenManager {
+public:
+    TweenManager();
+    ~TweenManager();  // remaining tweens are dropped without callbacks
+    TweenManager(const TweenManager&) = delete;
+    TweenManager& operator=(const TweenManager&) = delete;
+
+    // Scaled seconds; 0 freezes everything. Tweens added during the update start on the next one.
+    void Update(float dt);
+
+    // These act on tweens playing on their own; a sequence's members are reached through the sequence.
+    // Each returns how many tweens it ended.
+    int Kill(const std::string& id, bool complete = false);
+    int KillTarget(const Object* target, bool complete = false);
+    void KillAll();
+    bool IsTweening(const Object* target) const;
+    size_t ActiveCount() const;
+
+    void Add(TweenPtr tween);  // used by the factories; a tween is added once
+
+private:
+    template <class Pred>
+    int KillWhere(Pred pred, bool complete);
+
+    std::vector<TweenPtr> running_;
+    std::vector<TweenPtr> added_;  // start on the next update
+};
+
+}  // namespace engine

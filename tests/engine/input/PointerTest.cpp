@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.hpp"
+#include "engine/parts/GroupOpacity.hpp"
+#include "engine/parts/Image.hpp"
+#include "engine/parts/LayoutRect.hpp"
+#include "engine/input/Pointer.hpp"
+#include "support/TestEngine.hpp"
+
+using namespace engine;
+using testing_support::TestEngine;
+
+namespace {
+
+std::vector<std::string>* journal = nullptr;
+
+class Probe : public Component, public PointerHandler {
+public:
+    explicit Probe(std::string tag) : tag_(std::move(tag)) {}
+    std::function<void()> onUp, onDown;
+
+    void OnPointerDown() override {
+        Note("down");
+        if (onDown) onDown();
+    }
+    void OnPointerUp() override {
+        Note("up");
+        if (onUp) onUp();
+    }
+    void OnPointerClick() override { Note("click"); }
+    void OnPointerEnter() override { Note("enter"); }
+    void OnPointerExit() override { Note("exit"); }
+    void OnPointerMove() override { Note("move"); }
+
+private:
+    void Note(const char* what) {
+        if (journal) journal->push_back(tag_ + ":" + what);
+    }
+    std::string tag_;
+};
+
+// A canvas with two buttons side by side, A on the left and B on the right, over a background.
+class PointerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        journal = &log;
+        canvas = engine->CurrentScene().CreateRoot("Canvas");
+        canvas->AddComponent<LayoutRect>()->size = {1920, 1080};
+        a = Button(canvas, "A", {-300, 0});
+        b = Button(canvas, "B", {300, 0});
+    }
+    void TearDown() override { journal = nullptr; }
+
+    static Node* Button(Node* parent, const std::string& name, Vec3 pos, Vec2 size = {200, 100}) {
+        Node* n = parent->AddChild(name);
+        n->SetLocalPosition(pos);
+        n->AddComponent<LayoutRect>()->size = size;
+        n->AddComponent<Image>();
+        n->AddComponent<Probe>(name);
+        return n;
+    }
+    PointerInput& Input() { return engine->Pointer(); }
+    void Frame() { engine->Tick(1.0f / 60); }
+
+    std::vector<std::string> log;
+    TestEngine engine;
+    Node* canvas = nullptr;
+    Node* a = nullptr;
+    Node* b = nullptr;
+};
+
+TEST_F(PointerTest, SequencesOfDownMoveAndUp) {
+    struct Step {
+        char op;     // 'd'own, 'u'p, 'm'ove
+        char where;  // 'A', 'B', or '-' for empty space
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"tap", {{'d', 'A'}, {'u', 'A'}}, {"A:enter", "A:down", "A:up", "A:click", "A:exit"}},
+        {"released elsewhere: up but no click",
+         {{'d', 'A'}, {'u', 'B'}},
+         {"A:enter", "A:down", "A:exit", "B:enter", "A:up", "B:exit"}},
+        {"released over empty space", {{'d', 'A'}, {'u', '-'}}, {"A:enter", "A:down", "A:exit", "A:up"}},
+        {"moved out and back before the release",
+         {{'d', 'A'}, {'m', '-'}, {'m', 'A'}, {'m', 'A'}, {'u', 'A'}},
+         {"A:enter", "A:down", "A:exit", "A:enter", "A:move", "A:move", "A:up", "A:click", "A:exit"}},
+        {"moves without a press notify nobody", {{'m', 'A'}, {'m', 'B'}, {'u', 'A'}}, {}},
+        {"a press on empty space gives nothing", {{'d', '-'}, {'m', 'A'}, {'u', 'A'}}, {"A:enter", "A:move", "A:exit"}},
+        {"a second down without an up releases the first press",
+         {{'d', 'A'}, {'d', 'B'}, {'u', 'B'}},
+         {"A:enter", "A:down", "A:exit", "A:up", "B:enter", "B:down", "B:up", "B:click", "B:exit"}},
+    };
+    for (const auto& c : cases) {
+        log.clear();
+        for (const Step& s : c.steps) {
+            const Vec2 p = s.where == 'A' ? CanvasPositionOf(a) : s.where == 'B' ? CanvasPositionOf(b) : Vec2{0, 400};
+            if (s.op == 'd') Input().Down(p);
+            if (s.op == 'u') Input().Up(p);
+            if (s.op == 'm') Input().Move(p);
+            Frame();  // one event per frame, as a person would give them
+        }
+        EXPECT_EQ(log, c.expected) << c.name;
+        EXPECT_EQ(Input().Pressed(), nullptr) << c.name;
+    }
+}
+
+TEST_F(PointerTest, EventsQueuedInOneFrameAreDeliveredInOrder) {
+    Tap(a);
+    Tap(b);
+    EXPECT_TRUE(log.empty()) << "nothing is delivered before the frame";
+    Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"A:enter", "A:down", "A:up", "A:click", "A:exit", "B:enter", "B:down",
+                                             "B:up", "B:click", "B:exit"}));
+}
+
+TEST_F(PointerTest, TheTopmostTargetWins) {
+    // C is drawn over A (a later sibling), D is A's own child.
+    Node* c = Button(canvas, "C", {-250, 0});
+    EXPECT_EQ(Input().HitTest(engine->CurrentScene(), {-280, 0}), c);
+    EXPECT_EQ(Input().HitTest(engine->CurrentScene(), {-380, 0}), a) << "only where C does not cover A";
+
+    Node* d = Button(a, "D", {0, 0}, {50, 50});
+    c->SetActive(false);
+    EXPECT_EQ(Input().HitTest(engine->CurrentScene(), CanvasPositionOf(a)), d);
+    EXPECT_EQ(Input().HitTest(engine->CurrentScene(), {0, 400}), nullptr);
+}
+
+TEST_F(PointerTest, WhatCountsAsATouchTarget) {
+    struct Case {
+        const char* name;
+        std::function<void(Node* top)> change;
+        const char* receiver;  // who gets the click at the top button's position
+    };
+    const std::vector<Case> cases = {
+        {"group opacity 0 still receives touches", [](Node* top) { top->AddComponent<GroupOpacity>()->alpha = 0; },
+         "Top"},
+        {"a fully transparent image still receives touches",
+         [](Node* top) {
+             top->GetComponent<Image>()->color = {0, 0, 0, 0};
+         },
+         "Top"},
+        {"an inactive node receives none", [](Node* top) { top->SetActive(false); }, "A"},
+        {"an image that does not intercept passes the touch on",
+         [](Node* top) { top->GetComponent<Image>()->raycastTarget = false; }, "A"},
+    };
+    for (const auto& c : cases) {
+        Node* top = Button(canvas, "Top", {-300, 0});
+        c.change(top);
+        log.clear();
+        Tap(a);
+        Frame();
+        const std::string click = std::string(c.receiver) + ":click";
+        EXPECT_NE(std::find(log.begin(), log.end(), click), log.end()) << c.name;
+        EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& s) { return s.ends_with(":click"); }), 1)
+            << c.name;
+        Node::Destroy(top, true);
+        Frame();
+    }
+}
+
+TEST_F(PointerTest, EventsGoToTheFirstNodeWithHandlersOnTheWayUp) {
+    // An icon without handlers inside A; A carries a second handler; the canvas has one too.
+    Node* icon = a->AddChild("icon");
+    icon->AddComponent<LayoutRect>()->size = {40, 40};
+    icon->AddComponent<Image>();
+    a->AddComponent<Probe>("A2");
+    canvas->AddComponent<Probe>("Canvas");
+
+    Tap(icon);
+    Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"A:enter", "A2:enter", "A:down", "A2:down", "A:up", "A2:up", "A:click",
+                                             "A2:click", "A:exit", "A2:exit"}));
+}
+
+TEST_F(PointerTest, ANodeDestroyedBetweenDownAndUpGetsNothing) {
+    Input().Down(CanvasPositionOf(a));
+    Frame();
+    Node::Destroy(a, true);
+    Input().Up(CanvasPositionOf(b));
+    Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"A:enter", "A:down", "B:enter", "B:exit"}));
+}
+
+TEST_F(PointerTest, AnUpHandlerThatDestroysItsNodeSuppressesTheClick) {
+    a->GetComponent<Probe>()->onUp = [this] { Node::Destroy(a); };
+    Tap(a);
+    Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"A:enter", "A:down", "A:up"}));
+}
+
+TEST_F(PointerTest, TapsQueuedByAHandlerWaitForTheNextFrame) {
+    a->GetComponent<Probe>()->onDown = [this] { Tap(b); };
+    Tap(a);
+    Frame();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "B:click"), 0);
+    Frame();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "B:click"), 1);
+}
+
+TEST_F(PointerTest, HitTestingFollowsRotationAndScale) {
+    Node* bar = Button(canvas, "Bar", {0, -300}, {200, 20});
+    bar->SetLocalRotation(90);
+    bar->SetLocalScale({2, 1, 1});
+    // Rotated a quarter turn, the 400 x 20 bar stands upright.
+    EXPECT_EQ(Input().HitTest(engine->CurrentScene(), {0, -300 + 190}), bar);
+    EXPECT_EQ(Input().HitTest(engine->CurrentScene(), {150, -300}), nullptr);
+    EXPECT_EQ(Input().HitTest(engine->CurrentScene(), CanvasPositionOf(bar)), bar);
+}
+
+TEST_F(PointerTest, CanvasPositionOfIsTheCentreOfTheRectangle) {
+    auto* r = b->GetComponent<LayoutRect>();
+    r->pivot = {0, 0};  // the node's origin is now the lower-left corner
+    const Vec2 p = CanvasPositionOf(b);
+    EXPECT_FLOAT_EQ(p.x, 400);
+    EXPECT_FLOAT_EQ(p.y, 50);
+    EXPECT_EQ(Input().HitTest(engine->CurrentScene(), p), b);
+}
+
+TEST(WindowToCanvas, MapsTheLetterboxedCanvas) {
+    struct Case {
+        const char* name;
+        Vec2 window, px, expected;
+    };
+    const std::vector<Case> cases = {
+        {"same size, top left", {1920, 1080}, {0, 0}, {-960, 540}},
+        {"same size, centre", {1920, 1080}, {960, 540}, {0, 0}},
+        {"smaller window, bottom right", {1280, 720}, {1280, 720}, {960, -540}},
+        {"square window: bars above and below", {1000, 1000}, {500, 218.75f}, {0, 540}},
+        {"square window: inside the lower bar", {1000, 1000}, {0, 1000}, {-960, -960}},
+        {"wide window: bars left and right", {2000, 500}, {555.5556f, 250}, {-960, 0}},
+    };
+    for (const auto& c : cases) {
+        const Vec2 p = PointerInput::WindowToCanvas(c.px, c.window);
+        EXPECT_NEAR(p.x, c.expected.x, 0.05f) << c.name;
+        EXPECT_NEAR(p.y, c.expected.y, 0.05f) << c.name;
+    }
+    const Vec2 none = PointerInput::WindowToCanvas({10, 10}, {0, 0});
+    EXPECT_GT(none.x, 1e6f) << "a window without area maps outside the canvas";
+}
+
+}  // namespace
