@@ -227,6 +227,8 @@ engine::Task<void> UIManager::OpenFrom(std::string name, VIEWTYPE viewType, engi
     node->SetName(name);
     if (!Place(node, path)) co_await engine::Fail(path + " is not a view that can be placed");
     auto* view = node->GetComponent<BaseView>();
+    // What OpenUniDialogAsync looks for; a template may name its own.
+    if (view->resPath.empty()) view->resPath = name;
     view->Open(args);
     // Open may have closed it again (or the scene may have switched) before the mask follows.
     if (engine::Ref<BaseView>(view)) RefreshMask(view, false);
@@ -246,8 +248,14 @@ BaseView* UIManager::FindPop(const std::string& resPath) {
 
 engine::Task<void> UIManager::OpenUniDialogAsync(const std::string& resPath, VIEWTYPE viewType,
                                                  const engine::Args& args) {
-    if (FindPop(resPath)) return Done();
-    return OpenFrom(resPath, viewType, args);
+    if (FindPop(resPath) || opening_.contains(resPath)) return Done();
+    // Until it is placed a second tap would load another one.
+    opening_.insert(resPath);
+    engine::Task<void> open = OpenFrom(resPath, viewType, args);
+    open.OnDone([self = engine::Ref<UIManager>(this), resPath] {
+        if (UIManager* m = self.Get()) m->opening_.erase(resPath);
+    });
+    return open;
 }
 
 void UIManager::RefreshMask(BaseView* view, bool closing) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "engine/scene/Node.hpp"
@@ -62,6 +63,7 @@ private:
     void ClosePops();
     void CloseTips();
     BaseView* FindPop(const std::string& resPath);
+    std::set<std::string> opening_;  // one-of-a-kind pop-ups whose template is still loading
     BaseView* FindUIBar(const std::string& path);
     void SetupMask(engine::Node* mask, UIButton::Handler handler);
     void OnPopMaskClick(UIButton* button);

@@ -84,15 +84,20 @@ TEST_F(UIManagerTest, TheLayerComesFromTheTemplatesOwnViewTypeAndAViewlessTempla
     EXPECT_EQ(plain->Parent(), manager->ViewLayer.Get());
 }
 
-TEST_F(UIManagerTest, OpenUniDialogAlwaysOpensANewViewSinceNothingRecordsItsPath) {
+// A button that stays reachable above its own pop-up (the rules button) must not pile copies of it up,
+// neither once it is open nor while its template still loads.
+TEST_F(UIManagerTest, OpenUniDialogOpensOneOfAKindOnlyOnce) {
     Preload("Prefabs/Pops/PopB");
     manager->OpenUniDialogAsync("PopB", VIEWTYPE::Pop);
     manager->OpenUniDialogAsync("PopB", VIEWTYPE::Pop);
+    EXPECT_EQ(Pops(), 1u);
+    manager->OpenUniDialogAsync("PopA", VIEWTYPE::Pop);  // not loaded yet: under way
+    manager->OpenUniDialogAsync("PopA", VIEWTYPE::Pop);
+    Run(0.5);
     EXPECT_EQ(Pops(), 2u);
-    EXPECT_EQ(log.Count("prefabUrl:"), 1u);
-    // Two pop-ups of one name both stay visible.
-    EXPECT_TRUE(manager->PopLayer->Child(1)->ActiveSelf());
-    EXPECT_TRUE(manager->PopLayer->Child(2)->ActiveSelf());
+    manager->OpenUniDialogAsync("PopA", VIEWTYPE::Pop);
+    Run(0.5);
+    EXPECT_EQ(Pops(), 2u);
 }
 
 TEST_F(UIManagerTest, APopUpOverAnotherHidesItAndClosingTheTopBringsItBackWithItsMaskLevel) {
