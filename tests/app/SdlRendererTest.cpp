@@ -542,6 +542,48 @@ TEST_F(PartialRedrawTest, ShowsTheSamePictureAsAWholeRedraw) {
     EXPECT_GE(stats.partialFrames, 3u) << "moves, colour and text changes redraw a part";
 }
 
+// Highlight rings that come and go and pieces drawn in a new order change only what they cover: each such frame
+// redraws a part, and the part shows what a whole redraw shows.
+TEST_F(PartialRedrawTest, ItemsComingGoingAndReorderedRedrawOnlyTheirPart) {
+    Target partial(true), whole(false);
+    const Color yellow{1, 0.8f, 0.1f, 1}, red{0.9f, 0.2f, 0.2f, 1}, ring{1, 1, 1, 0.5f};
+    // Two overlapping tokens (nodes 2 and 6), optionally a ring under the first, in either drawing order.
+    auto frame = [&](bool ring1, bool redOnTop, float farX) {
+        DisplayList l = Frame(-100, yellow, "Yellow to play", false);
+        DrawItem second = Item(6, -40, 330, 120, red);
+        DrawItem far = Item(7, farX, -350, 60, red);
+        auto token = l.items.begin() + 3;
+        if (!redOnTop) {
+            token = l.items.insert(token, second);
+            ++token;
+        }
+        if (ring1) token = l.items.insert(token, Item(5, -100, 300, 160, ring, Shape::Ring)) + 1;
+        if (redOnTop) l.items.insert(token + 1, second);
+        l.items.push_back(far);
+        return l;
+    };
+    struct Step {
+        const char* name;
+        DisplayList list;
+    };
+    const std::vector<Step> steps = {
+        {"first frame", frame(false, true, 600)},
+        {"a ring appears under the token", frame(true, true, 600)},
+        {"the tokens change places in the drawing order", frame(true, false, 600)},
+        {"the ring goes", frame(false, false, 600)},
+        {"back, while a distant token moves", frame(false, true, 650)},
+    };
+    uint64_t partialBefore = 0;
+    for (size_t k = 0; k < steps.size(); ++k) {
+        partial.renderer->Render(steps[k].list);
+        whole.renderer->Render(steps[k].list);
+        EXPECT_EQ(partial.Pixels(), whole.Pixels()) << steps[k].name;
+        const uint64_t now = partial.renderer->GetStats().partialFrames;
+        if (k > 0) EXPECT_EQ(now, partialBefore + 1) << steps[k].name << ": a part, not the whole frame";
+        partialBefore = now;
+    }
+}
+
 // While a token grows it is drawn from coarser sizes; once it holds still the picture is exactly what a fresh
 // frame of the final list draws, in both the partial and the whole redraw.
 TEST_F(PartialRedrawTest, AScaledItemEndsSharpOnceItHoldsStill) {

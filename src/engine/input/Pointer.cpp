@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <limits>
-#include <typeinfo>
 
 #include "engine/Engine.hpp"
 #include "engine/parts/Image.hpp"
 #include "engine/parts/LayoutRect.hpp"
+#include "engine/parts/PartKind.hpp"
 #include "engine/scene/Node.hpp"
 
 namespace engine {
@@ -26,10 +26,10 @@ void HitWalk(Node* n, const Affine& parentWorld, Vec2 parentSize, Hit& hit) {
     for (const auto& owned : n->Components()) {
         const Component* c = owned.get();
         if (c->IsDestroying()) continue;
-        const std::type_info& t = typeid(*c);
-        if (t == typeid(LayoutRect) && !rect)
+        const PartKind k = KindOf(*c);
+        if (k == PartKind::LayoutRect && !rect)
             rect = static_cast<const LayoutRect*>(c);
-        else if (t == typeid(Image) && static_cast<const Image*>(c)->raycastTarget)
+        else if (k == PartKind::Image && static_cast<const Image*>(c)->raycastTarget)
             target = true;
     }
     if (target) {

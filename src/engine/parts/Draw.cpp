@@ -1,12 +1,12 @@
 #include "engine/parts/Draw.hpp"
 
 #include <algorithm>
-#include <typeinfo>
 
 #include "engine/parts/GroupOpacity.hpp"
 #include "engine/parts/Image.hpp"
 #include "engine/parts/LayoutRect.hpp"
 #include "engine/parts/LineRenderer.hpp"
+#include "engine/parts/PartKind.hpp"
 #include "engine/scene/Node.hpp"
 #include "engine/parts/StaticCache.hpp"
 #include "engine/parts/Text.hpp"
@@ -14,11 +14,13 @@
 namespace engine {
 namespace {
 
-// The UI parts are final classes, so an exact type test answers what dynamic_cast would, for less.
-template <class T>
+template <class T, PartKind K>
 const T* As(const Component* c) {
-    return typeid(*c) == typeid(T) ? static_cast<const T*>(c) : nullptr;
+    return KindOf(*c) == K ? static_cast<const T*>(c) : nullptr;
 }
+const Image* AsImage(const Component* c) { return As<Image, PartKind::Image>(c); }
+const Text* AsText(const Component* c) { return As<Text, PartKind::Text>(c); }
+const LineRenderer* AsLine(const Component* c) { return As<LineRenderer, PartKind::LineRenderer>(c); }
 
 class Builder {
 public:
@@ -33,18 +35,28 @@ public:
         for (const auto& c : n->Components()) {
             if (c->IsDestroying()) continue;
             const Component* p = c.get();
-            if (auto* g = As<GroupOpacity>(p))
-                alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
-            else if (auto* r = As<LayoutRect>(p))
-                rect = rect ? rect : r;
-            else if (As<Image>(p))
-                hasImage = true;
-            else if (As<Text>(p))
-                hasText = true;
-            else if (As<LineRenderer>(p))
-                hasLine = true;
-            else if (As<StaticCache>(p))
-                marksCache = true;
+            switch (KindOf(*p)) {
+                case PartKind::GroupOpacity:
+                    alpha *= std::clamp(static_cast<const GroupOpacity*>(p)->alpha, 0.0f, 1.0f);
+                    break;
+                case PartKind::LayoutRect:
+                    rect = rect ? rect : static_cast<const LayoutRect*>(p);
+                    break;
+                case PartKind::Image:
+                    hasImage = true;
+                    break;
+                case PartKind::Text:
+                    hasText = true;
+                    break;
+                case PartKind::LineRenderer:
+                    hasLine = true;
+                    break;
+                case PartKind::StaticCache:
+                    marksCache = true;
+                    break;
+                case PartKind::Other:
+                    break;
+            }
         }
         // Nothing under a fully transparent group can show.
         if (!(alpha > 0)) return;
@@ -56,15 +68,15 @@ public:
         const Rect local = rect ? rect->LocalRectIn(parentSize) : Rect{-50, -50, 100, 100};
         if (hasImage)
             for (const auto& c : n->Components())
-                if (auto* img = As<Image>(c.get()); img && !c->IsDestroying())
+                if (auto* img = AsImage(c.get()); img && !c->IsDestroying())
                     AddImage(*n, *img, world, local, alpha, cacheRoot);
         if (hasText)
             for (const auto& c : n->Components())
-                if (auto* t = As<Text>(c.get()); t && !c->IsDestroying())
+                if (auto* t = AsText(c.get()); t && !c->IsDestroying())
                     AddText(*n, *t, world, local, alpha, cacheRoot);
         if (hasLine)
             for (const auto& c : n->Components())
-                if (auto* l = As<LineRenderer>(c.get()); l && !c->IsDestroying()) AddLine(*n, *l, alpha, cacheRoot);
+                if (auto* l = AsLine(c.get()); l && !c->IsDestroying()) AddLine(*n, *l, alpha, cacheRoot);
 
         const Vec2 size = rect ? rect->SizeIn(parentSize) : Vec2{};
         for (const auto& ch : n->Children()) Visit(ch.get(), world, size, alpha, cacheRoot);
@@ -84,13 +96,9 @@ private:
             return out_.items.emplace_back();
         }
         DrawItem& d = out_.items[count_++];
-        std::string text = std::move(d.text);
-        std::vector<Vec3> pts = std::move(d.linePoints);
-        text.clear();
-        pts.clear();
-        d = DrawItem{};
-        d.text = std::move(text);
-        d.linePoints = std::move(pts);
+        // Copying from a blank item keeps the string's and the vector's storage, with no temporary to build.
+        static const DrawItem blank;
+        d = blank;
         return d;
     }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/platform/sdl/DrawHelpers.hpp"
 
@@ -64,35 +65,119 @@ DirtyRegion::Rect DirtyRegion::Bounds(const DrawItem& it, const Affine& toPixels
             static_cast<int>(std::ceil(y1))};
 }
 
+int DirtyRegion::Result::Area() const {
+    int a = 0;
+    for (const Rect& r : rects) a += r.Area();
+    return a;
+}
+
+void DirtyRegion::Merge(std::vector<Rect>& rects, Rect r) {
+    if (r.Empty()) return;
+    // Absorb everything it touches, again and again as it grows.
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (size_t i = 0; i < rects.size(); ++i)
+            if (rects[i].Intersects(r)) {
+                r.Add(rects[i]);
+                rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(i));
+                grew = true;
+                break;
+            }
+    }
+    rects.push_back(r);
+    while (rects.size() > MaxRects) {
+        // The pair whose union adds the least area.
+        size_t bi = 0, bj = 1;
+        long best = -1;
+        for (size_t i = 0; i < rects.size(); ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                Rect u = rects[i];
+                u.Add(rects[j]);
+                const long extra = static_cast<long>(u.Area()) - rects[i].Area() - rects[j].Area();
+                if (best < 0 || extra < best) best = extra, bi = i, bj = j;
+            }
+        Rect u = rects[bi];
+        u.Add(rects[bj]);
+        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bj));
+        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bi));
+        Merge(rects, u);
+    }
+}
+
+uint64_t DirtyRegion::Key(const DrawItem& it, size_t index, uint32_t ordinal) {
+    // Items without a node can only be told apart by their place.
+    if (it.nodeId == 0) return 0x8000000000000000ull | index;
+    return it.nodeId << 12 | static_cast<uint64_t>(it.kind) << 10 | (ordinal & 0x3FF);
+}
+
 DirtyRegion::Result DirtyRegion::Update(const DisplayList& list, const Affine& toPixels, int w, int h,
                                         const std::function<bool(const DrawItem&)>& redraw, bool full) {
     const size_t n = list.items.size();
-    std::vector<uint64_t> hashes(n);
-    std::vector<Rect> boxes(n);
-    for (size_t i = 0; i < n; ++i) {
-        hashes[i] = Hash(list.items[i]);
-        boxes[i] = Bounds(list.items[i], toPixels, w);
-    }
     Result out;
-    out.full = full || !valid_ || w != width_ || h != height_ || n != hashes_.size();
-    if (!out.full) {
-        for (size_t i = 0; i < n; ++i) {
-            if (hashes[i] != hashes_[i]) {
-                out.rect.Add(boxes_[i]);
-                out.rect.Add(boxes[i]);
-            } else if (redraw(list.items[i])) {
-                out.rect.Add(boxes[i]);
-            }
+    out.full = full || !valid_ || w != width_ || h != height_;
+    next_.clear();
+    next_.reserve(n);
+    std::vector<Rect> changed;
+    // Previous places of the items met again, in the order they come now: those off the longest increasing run
+    // were moved past others (a piece drawn above another now), which changes what they cover.
+    std::vector<std::pair<size_t, Rect>> order;
+    order.reserve(n);
+    uint64_t lastNode = 0;
+    uint32_t ordinal = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const DrawItem& it = list.items[i];
+        ordinal = it.nodeId != 0 && it.nodeId == lastNode ? ordinal + 1 : 0;
+        lastNode = it.nodeId;
+        const uint64_t key = Key(it, i, ordinal);
+        const Rect box = Bounds(it, toPixels, w);
+        const uint64_t hash = Hash(it);
+        next_[key] = {hash, box, i, false};
+        if (out.full) continue;
+        const auto old = seen_.find(key);
+        if (old == seen_.end()) {
+            changed.push_back(box);  // new
+            continue;
         }
-        out.rect = {std::max(out.rect.x0, 0), std::max(out.rect.y0, 0), std::min(out.rect.x1, w),
-                    std::min(out.rect.y1, h)};
-        if (out.rect.Empty()) out.rect = {};
-        // Past half the screen a whole redraw costs about the same and is simpler.
-        if (out.rect.Area() * 2 > w * h) out.full = true;
+        old->second.matched = true;
+        if (old->second.hash != hash) {
+            changed.push_back(old->second.box);
+            changed.push_back(box);
+        } else if (redraw(it)) {
+            changed.push_back(box);
+        }
+        order.emplace_back(old->second.index, box);
     }
-    if (out.full) out.rect = {0, 0, w, h};
-    hashes_.swap(hashes);
-    boxes_.swap(boxes);
+    if (!out.full) {
+        for (const auto& [key, s] : seen_)
+            if (!s.matched) changed.push_back(s.box);  // gone
+        // Longest increasing run of previous places (patience sorting), to find the items that moved.
+        std::vector<size_t> tails, tailAt, parent(order.size());
+        for (size_t k = 0; k < order.size(); ++k) {
+            const size_t pos = static_cast<size_t>(
+                std::lower_bound(tails.begin(), tails.end(), order[k].first) - tails.begin());
+            if (pos == tails.size()) {
+                tails.push_back(order[k].first);
+                tailAt.push_back(k);
+            } else {
+                tails[pos] = order[k].first;
+                tailAt[pos] = k;
+            }
+            parent[k] = pos > 0 ? tailAt[pos - 1] : SIZE_MAX;
+        }
+        std::vector<bool> kept(order.size(), false);
+        for (size_t k = tailAt.empty() ? SIZE_MAX : tailAt.back(); k != SIZE_MAX; k = parent[k]) kept[k] = true;
+        for (size_t k = 0; k < order.size(); ++k)
+            if (!kept[k]) changed.push_back(order[k].second);
+
+        for (Rect r : changed) {
+            r = {std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, w), std::min(r.y1, h)};
+            Merge(out.rects, r);
+        }
+        // Past half the screen a whole redraw costs about the same and is simpler.
+        if (out.Area() * 2 > w * h) out.full = true;
+    }
+    if (out.full) out.rects = {{0, 0, w, h}};
+    seen_.swap(next_);
     width_ = w, height_ = h;
     valid_ = true;
     return out;

@@ -2,14 +2,17 @@
 
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/platform/Render.hpp"
 
 namespace engine {
 
-// What changed on screen since the last frame, found by comparing display lists item by item, so that a
-// window only redraws and presents that part: a screen where one button pulses costs what the button covers.
+// What changed on screen since the last frame, so that a window only redraws and presents that part: a screen
+// where one button pulses costs what the button covers. Items are matched by their node (and their place among
+// that node's items), not by their place in the list, so that items coming, going or being reordered change
+// only what they cover; the change is kept as a few rectangles, so that two distant changes stay small.
 class DirtyRegion {
 public:
     struct Rect {
@@ -20,9 +23,11 @@ public:
         bool Intersects(const Rect& r) const { return r.x0 < x1 && x0 < r.x1 && r.y0 < y1 && y0 < r.y1; }
     };
     struct Result {
-        bool full = true;  // redraw everything
-        Rect rect;         // otherwise this (empty: nothing changed)
+        bool full = true;         // redraw everything
+        std::vector<Rect> rects;  // otherwise these, apart (none: nothing changed)
+        int Area() const;
     };
+    static constexpr size_t MaxRects = 6;
 
     // Compares with the list of the previous call. `redraw` names items to redraw even when unchanged
     // (drawn approximately last frame); `full` forces a whole redraw.
@@ -35,9 +40,18 @@ public:
     static Rect Bounds(const DrawItem& item, const Affine& canvasToPixels, int outputWidth);
     static uint64_t Hash(const DrawItem& item);
 
+    // Adds r to the set, merging it with one it touches, and the closest pair while there are too many.
+    static void Merge(std::vector<Rect>& rects, Rect r);
+
 private:
-    std::vector<uint64_t> hashes_;
-    std::vector<Rect> boxes_;
+    struct Seen {
+        uint64_t hash = 0;
+        Rect box;
+        size_t index = 0;  // place in the list
+        bool matched = false;
+    };
+    static uint64_t Key(const DrawItem& item, size_t index, uint32_t ordinal);
+    std::unordered_map<uint64_t, Seen> seen_, next_;
     int width_ = 0, height_ = 0;
     bool valid_ = false;
 };

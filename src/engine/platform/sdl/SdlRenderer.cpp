@@ -43,6 +43,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlRendererOptions options)
 SdlRenderer::~SdlRenderer() = default;
 
 void SdlRenderer::Render(const DisplayList& list) {
+    if (!options_.drawFrames) return;
     if (!options_.partialRedraw) {
         Draw(list, nullptr);
         Present(nullptr);
@@ -72,30 +73,40 @@ void SdlRenderer::Render(const DisplayList& list) {
     if (region.full) {
         Draw(list, nullptr);
         Present(nullptr);
-    } else if (!region.rect.Empty()) {
+    } else if (!region.rects.empty()) {
         ++stats_.partialFrames;
-        Draw(list, &region.rect);
-        Present(&region.rect);
+        Draw(list, &region.rects);
+        Present(&region.rects);
     } else {
         ++stats_.skippedFrames;  // nothing changed: the screen already shows this frame
     }
 }
 
-void SdlRenderer::Present(const DirtyRegion::Rect* part) {
+void SdlRenderer::Present(const std::vector<DirtyRegion::Rect>* parts) {
     if (!options_.present) return;
     SDL_Window* window = SDL_RenderGetWindow(renderer_);
-    if (!part || !window) {
+    if (!parts || !window) {
         SDL_RenderPresent(renderer_);
         return;
     }
-    // The software renderer draws straight into the window's surface: copy only the changed part to the screen.
+    // The software renderer draws straight into the window's surface: copy only the changed parts to the screen.
     SDL_RenderFlush(renderer_);
-    const SDL_Rect r{part->x0, part->y0, part->x1 - part->x0, part->y1 - part->y0};
-    SDL_UpdateWindowSurfaceRects(window, &r, 1);
+    std::vector<SDL_Rect> rects;
+    for (const auto& p : *parts) rects.push_back({p.x0, p.y0, p.x1 - p.x0, p.y1 - p.y0});
+    SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
 }
 
-void SdlRenderer::Draw(const DisplayList& list, const DirtyRegion::Rect* clip) {
+void SdlRenderer::Draw(const DisplayList& list, const std::vector<DirtyRegion::Rect>* clips) {
     ++stats_.frames;
+    if (!clips) {
+        DrawPart(list, nullptr);
+    } else {
+        for (const DirtyRegion::Rect& r : *clips) DrawPart(list, &r);
+    }
+    DropStaleRuns();
+}
+
+void SdlRenderer::DrawPart(const DisplayList& list, const DirtyRegion::Rect* clip) {
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
     letterbox_ = Letterbox::Fit(list.canvasSize, static_cast<float>(ow), static_cast<float>(oh));
@@ -137,7 +148,6 @@ void SdlRenderer::Draw(const DisplayList& list, const DirtyRegion::Rect* clip) {
         ++i;
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
-    DropStaleRuns();
 }
 
 bool SdlRenderer::SaveScreenshot(const DisplayList& list, const std::filesystem::path& file) {
@@ -243,13 +253,14 @@ float SdlRenderer::Bucket(float size) {
 SdlRenderer::Motion SdlRenderer::Track(const DrawItem& item, float pw, float ph, Color color) {
     if (drawingRun_ || item.nodeId == 0) return {};  // a cached run is drawn once, exactly
     Seen& s = seen_[item.nodeId * 3 + static_cast<uint64_t>(item.kind)];
+    if (s.frame == stats_.frames) return s.motion;  // drawn again this frame, in another changed part
     const uint8_t alpha = ToByte(color.a);
     Motion m;
     if (s.frame != 0 && s.frame + 1 == stats_.frames) {  // seen last frame: compare
         m.resizing = std::fabs(s.w - pw) > 0.5f || std::fabs(s.h - ph) > 0.5f;
         m.fading = s.alpha != alpha;
     }
-    s = {pw, ph, alpha, m.resizing || m.fading, stats_.frames};
+    s = {pw, ph, alpha, m.resizing || m.fading, stats_.frames, m};
     return m;
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/platform/Render.hpp"
 #include "engine/platform/sdl/DirtyRegion.hpp"
@@ -22,6 +23,7 @@ struct SdlRendererOptions {
     size_t textureBudget = 0;   // bytes of cached shape and text textures; 0: two screens' worth
     bool present = true;        // Render() presents the frame (off for off-screen drawing)
     bool partialRedraw = true;  // Render() redraws and presents only what changed since the last frame
+    bool drawFrames = true;     // false: Render() draws nothing (nobody sees the frames); screenshots still draw
 };
 
 // Draws the engine's display list with an SDL renderer: the 1920 by 1080 canvas letterboxed into the output,
@@ -70,9 +72,10 @@ private:
         float x = 0, y = 0, w = 0, h = 0;  // where the text's texture lies in the item's local space
     };
 
-    // Draws the list, or only the part inside `clip` over what the target still shows from before.
-    void Draw(const DisplayList& list, const DirtyRegion::Rect* clip);
-    void Present(const DirtyRegion::Rect* part);
+    // Draws the list, or only the parts inside `clips` over what the target still shows from before.
+    void Draw(const DisplayList& list, const std::vector<DirtyRegion::Rect>* clips);
+    void DrawPart(const DisplayList& list, const DirtyRegion::Rect* clip);
+    void Present(const std::vector<DirtyRegion::Rect>* parts);
     void DrawOne(const DrawItem& item, const Affine& worldToPixels, float alphaScale);
     void DrawImage(const DrawItem& item, const Affine& m, Color color);
     void DrawText(const DrawItem& item, const Affine& m, Color color);
@@ -99,6 +102,7 @@ private:
         uint8_t alpha = 0;
         bool approx = false;  // drawn from a coarser size or with alpha modulation
         uint64_t frame = 0;
+        Motion motion;
     };
     std::unordered_map<uint64_t, Seen> seen_;  // by node and item kind
     bool drawingRun_ = false;

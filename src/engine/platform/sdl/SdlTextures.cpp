@@ -126,9 +126,18 @@ TTF_Font* SdlTextures::Font(int pixelSize, bool bold) {
 }
 
 int SdlTextures::TextWidth(const std::string& text, int pixelSize, bool bold) {
+    // Asked for every text every frame it is drawn: measuring through the font each time costs more than the rest.
+    std::string key = text;
+    key += '\x1f';
+    key += std::to_string(pixelSize);
+    key += bold ? 'b' : 'r';
+    if (const auto it = widths_.find(key); it != widths_.end()) return it->second;
     TTF_Font* f = Font(pixelSize, bold);
     int w = 0, h = 0;
-    if (!f || TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return 0;
+    if (!f || TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) w = 0;
+    ++stats_.textsMeasured;
+    if (widths_.size() >= MaxMeasured) widths_.clear();  // a counter ticking through values must not grow it forever
+    widths_.emplace(std::move(key), w);
     return w;
 }
 

@@ -43,12 +43,13 @@ public:
     void SetBudget(size_t bytes);
 
     struct Stats {
-        size_t shapesRasterised = 0, textsRendered = 0, texturesMade = 0;
+        size_t shapesRasterised = 0, textsRendered = 0, texturesMade = 0, textsMeasured = 0;
     };
     const Stats& GetStats() const { return stats_; }
     size_t TextureBytes() const { return tinted_.BytesUsed(); }
 
     static constexpr int MaxTextureSide = 4096;
+    static constexpr size_t MaxMeasured = 4096;  // text widths kept
 
 private:
     TTF_Font* Font(int pixelSize, bool bold);
@@ -68,6 +69,7 @@ private:
         bool failed = false;
     };
     std::unordered_map<const SpriteAsset*, SpriteTextures> sprites_;
+    std::unordered_map<std::string, int> widths_;
     Stats stats_;
 };
 
