@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_GEN ?=
 WERROR ?= $(if $(CI),ON,OFF)
 
-.PHONY: all setup setup-test build run test bench fuzz install clean
+.PHONY: all setup setup-test build run test soak bench fuzz install clean
 
 all: build
 
@@ -29,6 +29,16 @@ test: setup-test build-test/CMakeCache.txt
 	cmake --build build-test -j $(JOBS)
 	cd build-test && ctest --output-on-failure -j $(JOBS) --timeout 600
 
+# Endurance: MATCHES headless runs of the whole game with random taps, under the sanitizers (see README).
+MATCHES ?= 1000
+SOAK_JOBS ?= $(shell n=$$(nproc 2>/dev/null || echo 2); [ $$n -gt 4 ] && n=4; echo $$n)
+build-soak/CMakeCache.txt:
+	cmake -S . -B build-soak -DCMAKE_BUILD_TYPE=RelWithDebInfo -DENABLE_SANITIZERS=ON -DENABLE_TESTS=OFF -DLUDO_WERROR=$(WERROR)
+
+soak: setup build-soak/CMakeCache.txt
+	cmake --build build-soak -j $(JOBS) --target ludo_soak
+	SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy build-soak/src/app/ludo_soak --matches $(MATCHES) --jobs $(SOAK_JOBS) $(SOAK_ARGS)
+
 build-release/CMakeCache.txt:
 	cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DENABLE_BENCHMARKS=ON
 
@@ -47,4 +57,4 @@ install: build
 	cmake --install build --prefix $(or $(PREFIX),$(HOME)/.local)
 
 clean:
-	rm -rf build build-test build-release build-fuzz
+	rm -rf build build-test build-release build-fuzz build-soak

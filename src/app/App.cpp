@@ -60,6 +60,8 @@ int App::Run() {
     engine::SdlRendererOptions ro;
     ro.fonts = engine::FontFinder::Find();
     ro.present = !options_.headless;
+    // Headless frames are seen only through screenshots, which draw the list themselves.
+    ro.drawFrames = !options_.headless;
     auto renderer = std::make_unique<engine::SdlRenderer>(window_->Renderer(), ro);
     renderer_ = renderer.get();
     engine_->SetRenderer(std::move(renderer));
@@ -83,7 +85,9 @@ int App::Run() {
     loop_ = std::make_unique<GameLoop>(*engine_, *window_);
     loop_->SetRedrawHook([r = renderer_] { r->Invalidate(); });
     int status = 0;
-    if (script) {
+    if (driver_) {
+        status = driver_(*this);
+    } else if (script) {
         const ScriptRunner::Result r = ScriptRunner::Run(*script, *this, out_);
         if (!r.ok) {
             err_ << "ludo: " << options_.script.string() << ":" << r.line << ": " << r.error << '\n';
@@ -149,9 +153,13 @@ bool App::Screenshot(const std::filesystem::path& file) {
     return renderer_->SaveScreenshot(engine_->LastDisplayList(), file);
 }
 
+nlohmann::json App::Dump() { return automation_->Dump(); }
+
 std::string App::DumpLine() {
     // Node names come from files: invalid UTF-8 is replaced rather than thrown at.
     return automation_->Dump().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
+
+void App::SetFrameStep(double seconds) { loop_->SetHeadlessStep(static_cast<float>(seconds)); }
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -20,22 +21,30 @@ namespace app {
 // The `ludo` executable once its command line is read: finds its folders, opens the window (or not),
 // starts the engine on the loading scene and runs frames until it is closed, the frame count is reached
 // or the script ends. Messages go to stderr, dumps to `out`.
-class App : private ScriptHost {
+class App : public ScriptHost {
 public:
     explicit App(Options options, std::ostream& out, std::ostream& err);
     ~App() override;
     // The exit status: 0, 1 when the game cannot start or save its screenshot, 2 for bad input.
     int Run();
+    // A program that plays the game itself (the soak) instead of a script or the frame loop; its result is the
+    // exit status.
+    using Driver = std::function<int(App&)>;
+    void SetDriver(Driver driver) { driver_ = std::move(driver); }
 
-    static constexpr const char* StartScene = "Loading";
-
-private:
     bool RunFor(double seconds) override;
     bool Tap(const std::string& path, std::string* why) override;
     bool ForceNextRoll(int face) override;
     bool Screenshot(const std::filesystem::path& file) override;
     std::string DumpLine() override;
+    void SetFrameStep(double seconds) override;
     bool Stopped() const override;
+    nlohmann::json Dump();
+    engine::Engine& GetEngine() { return *engine_; }
+
+    static constexpr const char* StartScene = "Loading";
+
+private:
     bool FrameLimitReached() const;
 
     Options options_;
@@ -46,6 +55,7 @@ private:
     engine::SdlRenderer* renderer_ = nullptr;  // owned by the engine
     std::unique_ptr<GameAutomation> automation_;
     std::unique_ptr<GameLoop> loop_;
+    Driver driver_;
 };
 
 }  // namespace app

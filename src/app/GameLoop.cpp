@@ -74,7 +74,7 @@ bool GameLoop::Frame() {
 
     const bool paced = !window_.Headless();
     const Clock::time_point start = Clock::now();
-    float dt = Step;
+    float dt = headlessStep_;
     if (paced) {
         dt = lastFrame_ ? ClampStep(std::chrono::duration<double>(start - *lastFrame_).count()) : Step;
         lastFrame_ = start;

@@ -38,6 +38,10 @@ public:
     // Called when the window's contents must be drawn whole again (uncovered, resized).
     void SetRedrawHook(std::function<void()> hook) { redrawHook_ = std::move(hook); }
 
+    // Headless frames last this long (default Step); a window follows the wall clock.
+    void SetHeadlessStep(float seconds) { headlessStep_ = seconds; }
+    float HeadlessStep() const { return headlessStep_; }
+
     static constexpr float Step = 1.0f / 60.0f;
     static constexpr float MaxStep = 0.1f;
     // The wall-clock step, clamped to [0, MaxStep] so that a stall (a dragged window) never jumps time.
@@ -52,6 +56,7 @@ private:
     bool quit_ = false;
     uint64_t frames_ = 0;
     double elapsed_ = 0;
+    float headlessStep_ = Step;
     std::optional<engine::Vec2> pendingRelease_;
     uint64_t releaseFrame_ = 0;  // the release is queued once this many frames have run
     std::optional<Clock::time_point> lastFrame_;

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <vector>
 
+#include "engine/input/Pointer.hpp"
 #include "engine/scene/Node.hpp"
 
 namespace app {
@@ -68,6 +69,36 @@ engine::Node* SceneLookup::TopPopupCloseButton(engine::Scene& scene) {
     engine::Node* button = top->FindInDescendants("closeBtn");
     if (!button) button = FindIgnoringCase(top, "closeBtn");
     return button && button->ActiveInHierarchy() && !button->IsDestroying() ? button : nullptr;
+}
+
+std::string SceneLookup::PathOf(const engine::Node* node) {
+    std::vector<const engine::Node*> chain;
+    for (const engine::Node* n = node; n; n = n->Parent()) chain.push_back(n);
+    std::string out;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (!out.empty()) out += '/';
+        out += (*it)->Name();
+    }
+    return out;
+}
+
+std::vector<engine::Node*> SceneLookup::Tappable(engine::Scene& scene) {
+    std::vector<engine::Node*> out;
+    std::vector<engine::Node*> stack;
+    for (auto it = scene.Roots().rbegin(); it != scene.Roots().rend(); ++it) stack.push_back(it->get());
+    while (!stack.empty()) {
+        engine::Node* n = stack.back();
+        stack.pop_back();
+        if (n->IsDestroying() || !n->ActiveInHierarchy()) continue;
+        for (const auto& c : n->Components())
+            if (!c->IsDestroying() && dynamic_cast<engine::PointerHandler*>(c.get())) {
+                if (ByPath(scene, PathOf(n)) == n) out.push_back(n);
+                break;
+            }
+        const auto& ch = n->Children();
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(it->get());
+    }
+    return out;
 }
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 class Node;
@@ -22,6 +23,12 @@ public:
     // may spell the node "CloseBtn": an exact match wins, then one that ignores case. nullptr when no pop-up is
     // open or the top one has no active close button.
     static engine::Node* TopPopupCloseButton(engine::Scene& scene);
+
+    // The full path of a node from its scene root, as ByPath reads it.
+    static std::string PathOf(const engine::Node* node);
+    // Every shown node that answers a tap (has a pointer handler) and that its full path names without doubt
+    // (ByPath finds that very node), in tree order.
+    static std::vector<engine::Node*> Tappable(engine::Scene& scene);
 };
 
 }  // namespace app

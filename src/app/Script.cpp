@@ -62,11 +62,15 @@ ScriptLoad Script::Parse(std::string_view text) {
             c.kind = ScriptCommand::Kind::Screenshot;
             if (arg.empty()) return refuse("screenshot needs a file name, e.g. screenshot shot.png");
             c.text = arg;
+        } else if (word == "step") {
+            c.kind = ScriptCommand::Kind::Step;
+            if (!ParseWhole(arg, c.seconds) || !std::isfinite(c.seconds) || c.seconds < MinStep || c.seconds > MaxStep)
+                return refuse("step needs a frame length in seconds from 0.001 to 1, got '" + std::string(arg) + "'");
         } else if (word == "dump") {
             c.kind = ScriptCommand::Kind::Dump;
             if (!arg.empty()) return refuse("dump takes no argument");
         } else {
-            return refuse("unknown command '" + std::string(word) + "' (wait, tap, roll, screenshot, dump)");
+            return refuse("unknown command '" + std::string(word) + "' (wait, tap, roll, screenshot, dump, step)");
         }
         script.commands_.push_back(std::move(c));
     }

@@ -10,10 +10,10 @@ namespace app {
 
 // One line of an automation script.
 struct ScriptCommand {
-    enum class Kind { Wait, Tap, Roll, Screenshot, Dump };
+    enum class Kind { Wait, Tap, Roll, Screenshot, Dump, Step };
     Kind kind = Kind::Wait;
     int line = 0;
-    double seconds = 0;  // Wait
+    double seconds = 0;  // Wait, Step
     int face = 0;        // Roll
     std::string text;    // Tap: node path; Screenshot: file
 };
@@ -21,7 +21,7 @@ struct ScriptCommand {
 struct ScriptLoad;
 
 // An automation script, checked whole before anything runs:
-//   wait SECONDS | tap PATH | roll FACE | screenshot FILE | dump, one a line; "#" starts a comment line.
+//   wait SECONDS | tap PATH | roll FACE | screenshot FILE | dump | step SECONDS, one a line; "#" starts a comment line.
 class Script {
 public:
     static ScriptLoad Parse(std::string_view text);
@@ -30,6 +30,7 @@ public:
     const std::vector<ScriptCommand>& Commands() const { return commands_; }
 
     static constexpr double MaxWait = 3600;
+    static constexpr double MinStep = 0.001, MaxStep = 1;
 
 private:
     std::vector<ScriptCommand> commands_;

@@ -24,6 +24,9 @@ ScriptRunner::Result ScriptRunner::Run(const Script& script, ScriptHost& host, s
             case ScriptCommand::Kind::Screenshot:
                 if (!host.Screenshot(c.text)) return stop("screenshot: cannot write '" + c.text + "'");
                 break;
+            case ScriptCommand::Kind::Step:
+                host.SetFrameStep(c.seconds);
+                break;
             case ScriptCommand::Kind::Dump:
                 out << host.DumpLine() << '\n';
                 out.flush();

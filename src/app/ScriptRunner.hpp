@@ -19,6 +19,8 @@ public:
     virtual bool ForceNextRoll(int face) = 0;
     virtual bool Screenshot(const std::filesystem::path& file) = 0;
     virtual std::string DumpLine() = 0;  // one line of JSON
+    // Headless frames last `seconds` from now on; a window keeps following the wall clock.
+    virtual void SetFrameStep(double seconds) = 0;
     // The game has stopped (closed, or its frame limit reached): the rest of the script is skipped.
     virtual bool Stopped() const = 0;
 };

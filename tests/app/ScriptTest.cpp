@@ -22,10 +22,11 @@ TEST(ScriptTest, ParsesEveryCommandWithItsLine) {
         "roll 6\r\n"
         "screenshot out dir/shot.png\n"
         "\tdump\n"
-        "wait 0");
+        "wait 0\n"
+        "step 0.25");
     ASSERT_TRUE(r.script) << r.error;
     const auto& c = r.script->Commands();
-    ASSERT_EQ(c.size(), 6u);
+    ASSERT_EQ(c.size(), 7u);
     EXPECT_EQ(c[0].kind, Kind::Wait);
     EXPECT_DOUBLE_EQ(c[0].seconds, 1.5);
     EXPECT_EQ(c[0].line, 3);
@@ -38,6 +39,8 @@ TEST(ScriptTest, ParsesEveryCommandWithItsLine) {
     EXPECT_EQ(c[3].text, "out dir/shot.png");
     EXPECT_EQ(c[4].kind, Kind::Dump);
     EXPECT_EQ(c[5].line, 8);
+    EXPECT_EQ(c[6].kind, Kind::Step);
+    EXPECT_DOUBLE_EQ(c[6].seconds, 0.25);
 }
 
 TEST(ScriptTest, RefusesABadLineNamingIt) {
@@ -62,6 +65,10 @@ TEST(ScriptTest, RefusesABadLineNamingIt) {
         {"tap\n", 1, "tap"},
         {"screenshot   \n", 1, "screenshot"},
         {"dump now\n", 1, "dump"},
+        {"step 0\n", 1, "step"},
+        {"step 2\n", 1, "2"},
+        {"step\n", 1, "step"},
+        {"step nan\n", 1, "nan"},
         {"Wait 1\n", 1, "Wait"},
         {std::string("tap a\0b\n", 8), 1, "NUL"},
     };
@@ -108,6 +115,7 @@ public:
         return true;
     }
     std::string DumpLine() override { return "{\"n\":" + std::to_string(calls.size()) + "}"; }
+    void SetFrameStep(double seconds) override { calls.push_back("step " + std::to_string(seconds)); }
     bool Stopped() const override { return stopped; }
 };
 
@@ -120,11 +128,12 @@ Script Parsed(const char* text) {
 TEST(ScriptRunnerTest, RunsInOrderAndDumpsOneLineEach) {
     FakeHost host;
     std::ostringstream out;
-    const auto r = app::ScriptRunner::Run(Parsed("wait 1\ndump\ntap A/b\nroll 3\nscreenshot s.png\ndump\n"), host, out);
+    const auto r = app::ScriptRunner::Run(Parsed("wait 1\ndump\ntap A/b\nroll 3\nscreenshot s.png\nstep 0.5\ndump\n"), host, out);
     EXPECT_TRUE(r.ok);
     EXPECT_FALSE(r.closed);
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"wait 1.000000", "tap A/b", "roll 3", "shot s.png"}));
-    EXPECT_EQ(out.str(), "{\"n\":1}\n{\"n\":4}\n");
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"wait 1.000000", "tap A/b", "roll 3", "shot s.png",
+                                                   "step 0.500000"}));
+    EXPECT_EQ(out.str(), "{\"n\":1}\n{\"n\":5}\n");
 }
 
 TEST(ScriptRunnerTest, StopsAtTheFailingLine) {
