@@ -2,8 +2,11 @@
 // target, as `ludo --headless` draws (a window adds the copy to the screen on top).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <random>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,11 +14,14 @@
 #include <SDL.h>
 
 #include "app/GameHooks.hpp"
+#include "core/utils/Random.hpp"
 #include "engine/Engine.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/input/Pointer.hpp"
 #include "engine/data/Resources.hpp"
 #include "engine/platform/sdl/SdlRenderer.hpp"
+#include "match/GameData.hpp"
+#include "match/MatchProbe.hpp"
 
 using namespace engine;
 
@@ -84,28 +90,88 @@ void BM_DemoMatchFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DemoMatchFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// The real game: loading scene, home, then the game view waiting for the first roll. Range 1: as a window
-// draws it, redrawing only what changed since the last frame.
-void BM_GameViewFrame(benchmark::State& state) {
-    Frame f(LUDO_SOURCE_ASSETS_DIR, state.range(0) == 1);
-    Engine& e = f.Get();
+// Loading scene, home, then a tap on the start button: the game view with a match about to begin.
+bool OpenGameView(Engine& e, benchmark::State& state) {
     if (!e.Scenes().LoadScene("Loading")) {
         state.SkipWithError("the loading scene does not load");
-        return;
+        return false;
     }
     for (int i = 0; i < 600 && e.CurrentScene().Name() != "Game"; ++i) e.Tick(1.0f / 60.0f);
     for (int i = 0; i < 120; ++i) e.Tick(1.0f / 60.0f);
     Node* start = e.CurrentScene().Find("StartBtn");
     if (!start) {
         state.SkipWithError("no start button");
-        return;
+        return false;
     }
     Tap(start);
+    return true;
+}
+
+void TapAt(Engine& e, Vec2 at) {
+    e.Pointer().Down(at);
+    e.Pointer().Up(at);
+}
+
+// What a player sees: a match played by taps at a person's pace (the die as soon as it waits, a lit piece a few
+// frames later, another match after the result), every frame timed on its own. Range 1 draws as a window does,
+// only what changed since the last frame.
+void BM_RunningMatchFrame(benchmark::State& state) {
+    Frame f(LUDO_SOURCE_ASSETS_DIR, state.range(0) == 1);
+    Engine& e = f.Get();
+    core::Random::FixSeed(11);
+    if (!OpenGameView(e, state)) return;
+    std::mt19937 rng(5);
+    std::vector<double> ms;
+    ms.reserve(static_cast<size_t>(state.max_iterations));
+    int idle = 0, matches = 0;
+    for (auto _ : state) {
+        // The player decides between frames; only the frame itself is timed.
+        if (++idle > 8 && !e.Pointer().HasPending()) {
+            const match::MatchProbe::State s = match::MatchProbe::Dump();
+            std::vector<Vec2> lit;
+            for (const auto& p : s.pieces)
+                if (p.highlighted) lit.push_back(p.canvasPosition);
+            if (s.gameState == match::GameState::End && idle > 90) {
+                if (Node* again = e.CurrentScene().Find("AgainBtn"); again && again->ActiveInHierarchy()) {
+                    Tap(again);
+                    ++matches;
+                }
+                idle = 0;
+            } else if (s.canRollDice && s.diceShown) {
+                TapAt(e, s.diceCanvasPosition);
+                idle = 0;
+            } else if (!lit.empty()) {
+                TapAt(e, lit[rng() % lit.size()]);
+                idle = 0;
+            }
+        }
+        const auto t0 = std::chrono::steady_clock::now();
+        e.Tick(1.0f / 60.0f);
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    auto at = [&ms](double q) { return ms.empty() ? 0 : ms[static_cast<size_t>(q * static_cast<double>(ms.size() - 1))]; };
+    state.counters["median_ms"] = at(0.5);
+    state.counters["p90_ms"] = at(0.9);
+    state.counters["p99_ms"] = at(0.99);
+    state.counters["matchesEnded"] = matches;
+    state.counters["partialFrames"] = static_cast<double>(f.Renderer().GetStats().partialFrames);
+    state.counters["skippedFrames"] = static_cast<double>(f.Renderer().GetStats().skippedFrames);
+    core::Random::Unfix();
+}
+BENCHMARK(BM_RunningMatchFrame)->ArgName("dirtyRegion")->Arg(0)->Arg(1)->Iterations(6000)->Unit(benchmark::kMillisecond);
+
+// The idle board before the first roll (nothing moves but the die's waiting look): not what a match costs, kept
+// beside the running match for comparison. Range 1: only what changed is redrawn.
+void BM_IdleBoardFrame(benchmark::State& state) {
+    Frame f(LUDO_SOURCE_ASSETS_DIR, state.range(0) == 1);
+    Engine& e = f.Get();
+    if (!OpenGameView(e, state)) return;
     for (int i = 0; i < 180; ++i) e.Tick(1.0f / 60.0f);
     for (auto _ : state) e.Tick(1.0f / 60.0f);
     state.counters["boardRedraws"] = static_cast<double>(f.Renderer().GetStats().cacheRedraws);
     state.counters["partialFrames"] = static_cast<double>(f.Renderer().GetStats().partialFrames);
 }
-BENCHMARK(BM_GameViewFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_IdleBoardFrame)->ArgName("dirtyRegion")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

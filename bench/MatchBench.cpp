@@ -14,6 +14,7 @@
 #include "engine/Engine.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/input/Pointer.hpp"
+#include "engine/platform/Render.hpp"
 #include "engine/data/Template.hpp"
 #include "match/GameManager.hpp"
 #include "match/GameView.hpp"
@@ -26,6 +27,13 @@ namespace {
 
 constexpr float Step = 0.25f;
 
+// What `ludo --headless` does with the display list it builds every frame: keeps it for a screenshot, draws
+// nothing (the null renderer's copy of the list would cost more than the game).
+class KeepListRenderer : public engine::Renderer {
+public:
+    void Render(const engine::DisplayList&) override {}
+};
+
 // One engine with the game view on it; every benchmark iteration plays a match on the same board.
 class HeadlessTable {
 public:
@@ -36,6 +44,7 @@ public:
         options.virtualTimer = true;
         engine_ = std::make_unique<engine::Engine>(options);
         engine_->SetRenderingEnabled(drawing);
+        engine_->SetRenderer(std::make_unique<KeepListRenderer>());
         engine::RegisterEngineComponents();
         core::RegisterCoreComponents();
         ui::RegisterUiComponents();
@@ -108,6 +117,7 @@ void HeadlessMatches(benchmark::State& state) {
     state.counters["turns/match"] = static_cast<double>(turns) / static_cast<double>(matches ? matches : 1);
     core::Random::Unfix();
 }
+// displayList:1 is the game as `ludo --headless` runs it; displayList:0 skips building the list (simulations only).
 BENCHMARK(HeadlessMatches)->ArgName("displayList")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void RulesOnlyMatches(benchmark::State& state) {
