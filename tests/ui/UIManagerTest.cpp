@@ -93,10 +93,10 @@ TEST_F(UIManagerTest, OpenUniDialogOpensOneOfAKindOnlyOnce) {
     EXPECT_EQ(Pops(), 1u);
     manager->OpenUniDialogAsync("PopA", VIEWTYPE::Pop);  // not loaded yet: under way
     manager->OpenUniDialogAsync("PopA", VIEWTYPE::Pop);
-    Run(0.5);
+    FinishLoads();
     EXPECT_EQ(Pops(), 2u);
     manager->OpenUniDialogAsync("PopA", VIEWTYPE::Pop);
-    Run(0.5);
+    FinishLoads();
     EXPECT_EQ(Pops(), 2u);
 }
 

@@ -189,11 +189,14 @@ def token(color):
     return node("Token", children=[
         node("Highlight", size=(50, 50), active=False, components=[image("#0000002E", "Circle")],
              children=[shape("Glow", "#FFFFFFF2", 46, 46, shape="Ring", radius=4)]),
-        shape("Shadow", "#00000040", 32, 26, (0, -4), shape="Circle"),
-        shape("Base", dark, 32, 32, shape="Circle"),
-        shape("Top", main, 26, 26, (0, 1.5), shape="Circle"),
-        shape("InnerRing", WHITE, 16, 16, (0, 1.5), shape="Ring", radius=2.5),
-        shape("Shine", "#FFFFFF73", 7, 7, (-5, 7), shape="Circle"),
+        # The body never changes: drawn once into a texture, one copy a frame instead of five blended shapes.
+        node("Body", components=[{"type": "StaticCache"}], children=[
+            shape("Shadow", "#00000040", 32, 26, (0, -4), shape="Circle"),
+            shape("Base", dark, 32, 32, shape="Circle"),
+            shape("Top", main, 26, 26, (0, 1.5), shape="Circle"),
+            shape("InnerRing", WHITE, 16, 16, (0, 1.5), shape="Ring", radius=2.5),
+            shape("Shine", "#FFFFFF73", 7, 7, (-5, 7), shape="Circle"),
+        ]),
     ])
 
 
