@@ -1,7 +1,6 @@
 #include "engine/Engine.hpp"
 
 #include <cassert>
-#include <cstdlib>
 
 #include "engine/platform/Audio.hpp"
 #include "engine/platform/Bridge.hpp"
@@ -13,28 +12,11 @@
 #include "engine/scene/SceneManager.hpp"
 #include "engine/time/Task.hpp"
 #include "engine/time/Timer.hpp"
-#include "engine/tween/Tween.hpp"
-
-#ifndef LUDO_SOURCE_ASSETS
-#define LUDO_SOURCE_ASSETS "assets"
-#endif
+#include "engine/tween/TweenManager.hpp"
 
 namespace engine {
 namespace {
 Engine* current = nullptr;
-
-std::filesystem::path DefaultAssets() {
-    if (const char* env = std::getenv("LUDO_ASSETS"); env && *env) return env;
-    return LUDO_SOURCE_ASSETS;
-}
-
-std::filesystem::path DefaultDataDir() {
-    if (const char* env = std::getenv("LUDO_DATA_DIR"); env && *env) return env;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "ludo";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / "ludo";
-    return ".ludo";
-}
 
 std::unique_ptr<TimerService> MakeTimer(Engine& engine) {
     if (engine.Options().virtualTimer) return std::make_unique<VirtualTimer>(engine.UnscaledTime() * 1000.0);
@@ -45,17 +27,20 @@ std::unique_ptr<TimerService> MakeTimer(Engine& engine) {
 Engine::Engine(EngineOptions options) : options_(std::move(options)), mainThread_(std::this_thread::get_id()) {
     assert(!current && "one engine at a time");
     current = this;
-    if (options_.assetsRoot.empty()) options_.assetsRoot = DefaultAssets();
-    if (options_.dataDir.empty()) options_.dataDir = DefaultDataDir();
-    scene_ = std::make_unique<Scene>("Empty");
+    if (options_.assetsRoot.empty()) options_.assetsRoot = options_.app.AssetsFolder();
+    if (options_.dataDir.empty()) options_.dataDir = options_.app.DataFolder();
+    scene_ = std::make_unique<Scene>("Empty", this);
     tweens_ = std::make_unique<TweenManager>();
     pointer_ = std::make_unique<PointerInput>();
     timer_ = MakeTimer(*this);
     renderer_ = std::make_unique<NullRenderer>();
     audio_ = std::make_unique<NullAudio>();
-    bridge_ = std::make_unique<DesktopStringBridge>(options_.assetsRoot / "strings.json");
-    resources_ = std::make_unique<Resources>(options_.assetsRoot, options_.loaderThread);
-    scenes_ = std::make_unique<SceneManager>();
+    bridge_ = MakeBridge();
+    // Audio is decoded on the loader thread, by whichever back end is current.
+    resources_ = std::make_unique<Resources>(
+        options_.assetsRoot, options_.loaderThread, [this](std::function<void()> fn) { Post(std::move(fn)); },
+        [this](AudioClipAsset& clip) { return audio_->Decode(clip); });
+    scenes_ = std::make_unique<SceneManager>(*this);
     lastList_ = std::make_unique<DisplayList>();
 }
 
@@ -97,7 +82,11 @@ void Engine::SetRenderer(std::unique_ptr<Renderer> r) { renderer_ = r ? std::mov
 void Engine::SetAudio(std::unique_ptr<AudioBackend> a) { audio_ = a ? std::move(a) : std::make_unique<NullAudio>(); }
 void Engine::SetTimer(std::unique_ptr<TimerService> t) { timer_ = t ? std::move(t) : MakeTimer(*this); }
 void Engine::SetBridge(std::unique_ptr<StringBridge> b) {
-    bridge_ = b ? std::move(b) : std::make_unique<DesktopStringBridge>(options_.assetsRoot / "strings.json");
+    bridge_ = b ? std::move(b) : MakeBridge();
+}
+
+std::unique_ptr<StringBridge> Engine::MakeBridge() const {
+    return std::make_unique<DesktopStringBridge>(options_.assetsRoot / "strings.json", options_.app.package);
 }
 
 void Engine::Shutdown() {
@@ -119,6 +108,7 @@ void Engine::SetScene(std::unique_ptr<Scene> scene) {
     scene_->DestroyAll();
     oldScenes_.push_back(std::move(scene_));
     scene_ = scene ? std::move(scene) : std::make_unique<Scene>("Empty");
+    scene_->SetHost(this);
 }
 
 void Engine::QueueFree(std::unique_ptr<Node> node) { freeQueue_.push_back(std::move(node)); }
@@ -134,7 +124,7 @@ void Engine::Tick(float dt) {
 
     timer_->OnFrame(unscaledTime_ * 1000.0);
     DrainQueue();
-    pointer_->Dispatch(*this);
+    pointer_->Dispatch(*scene_);
     RunStarts();
     RunUpdates(deltaTime_);
     RunRoutines();

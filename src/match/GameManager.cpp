@@ -13,6 +13,8 @@
 #include "engine/Engine.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/tween/Tween.hpp"
+#include "engine/tween/TweenManager.hpp"
+#include "engine/tween/Sequence.hpp"
 #include "match/BoardGeometry.hpp"
 #include "match/Piece.hpp"
 

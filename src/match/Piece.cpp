@@ -5,6 +5,7 @@
 #include "core/effects/TweenEffects.hpp"
 #include "engine/Engine.hpp"
 #include "engine/tween/Tween.hpp"
+#include "engine/tween/TweenManager.hpp"
 
 namespace match {
 namespace {

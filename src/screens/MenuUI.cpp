@@ -15,6 +15,8 @@
 #include "engine/data/Resource.hpp"
 #include "engine/data/Template.hpp"
 #include "engine/tween/Tween.hpp"
+#include "engine/tween/TweenManager.hpp"
+#include "engine/tween/Sequence.hpp"
 #include "match/GameData.hpp"
 #include "ui/UIManager.hpp"
 

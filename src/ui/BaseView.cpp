@@ -7,6 +7,7 @@
 #include "engine/parts/LayoutRect.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/tween/Tween.hpp"
+#include "engine/tween/TweenManager.hpp"
 #include "ui/UIManager.hpp"
 
 namespace ui {

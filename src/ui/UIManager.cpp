@@ -11,6 +11,7 @@
 #include "engine/data/Template.hpp"
 #include "engine/parts/Text.hpp"
 #include "engine/tween/Tween.hpp"
+#include "engine/tween/TweenManager.hpp"
 
 namespace ui {
 

@@ -6,6 +6,7 @@
 #include "engine/parts/Image.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/tween/Tween.hpp"
+#include "engine/tween/TweenManager.hpp"
 
 namespace core {
 namespace {

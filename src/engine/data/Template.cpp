@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/data/ComponentRegistry.hpp"
-#include "engine/Engine.hpp"
+#include "engine/scene/SceneHost.hpp"
 #include "engine/data/FieldContext.hpp"
 #include "engine/base/Log.hpp"
 
@@ -57,8 +57,8 @@ struct PendingComponent {
 // Two passes: build every node and component, then set fields, so that references can point anywhere.
 class Builder {
 public:
-    explicit Builder(std::string file)
-        : ctx_(std::move(file), [this](std::string_view path) { return FindNode(path); }) {}
+    Builder(std::string file, Resources* resources)
+        : ctx_(std::move(file), [this](std::string_view path) { return FindNode(path); }, resources) {}
 
     std::unique_ptr<Node> BuildRoot(const json& j, const std::string& pointer) {
         std::unique_ptr<Node> root;
@@ -251,7 +251,14 @@ std::shared_ptr<TemplateAsset> ParseTemplate(std::string_view text, const std::s
 }
 
 Node* Instantiate(const TemplateAsset& tpl, Node* parent, std::string* error) {
-    Builder builder(FileOf(tpl));
+    SceneHost* host = parent ? parent->Host() : SceneHost::Main();
+    if (!host) {
+        const std::string message = FileOf(tpl) + ": no scene to instantiate into";
+        Log::Error(message);
+        if (error) *error = message;
+        return nullptr;
+    }
+    Builder builder(FileOf(tpl), &host->Res());
     std::unique_ptr<Node> root = builder.BuildRoot(tpl.root, "");
     if (!root || !builder.SetFields()) {
         // The detached tree goes with `root`: nothing was created, so nothing is told.
@@ -259,14 +266,16 @@ Node* Instantiate(const TemplateAsset& tpl, Node* parent, std::string* error) {
         if (error) *error = builder.Error();
         return nullptr;
     }
-    Node* node = Engine::Get().CurrentScene().AdoptRoot(std::move(root));
+    Scene* scene = parent && parent->GetScene() ? parent->GetScene() : &host->CurrentScene();
+    Node* node = scene->AdoptRoot(std::move(root));
     if (parent) node->SetParent(parent);
     node->RunCreation();
     return node;
 }
 
-std::unique_ptr<Scene> BuildScene(const TemplateAsset& tpl, const std::string& sceneName, std::string* error) {
-    Builder builder(FileOf(tpl));
+std::unique_ptr<Scene> BuildScene(const TemplateAsset& tpl, const std::string& sceneName, Resources& resources,
+                                  std::string* error) {
+    Builder builder(FileOf(tpl), &resources);
     std::vector<std::unique_ptr<Node>> roots;
     const json& j = tpl.root;
     bool ok = true;

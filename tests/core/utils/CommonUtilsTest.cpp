@@ -88,7 +88,7 @@ TEST_F(CommonUtilsTest, GetAndroidStringFollowsTheHostLookUp) {
             EXPECT_TRUE(log.Lines().empty()) << c.name;
         }
     }
-    EXPECT_EQ(bridge->lastIdentifierArgs, (std::vector<std::string>{"no_such", "string", "com.example.ludo"}));
+    EXPECT_EQ(bridge->lastIdentifierArgs, (std::vector<std::string>{"no_such", "string", "org.sample.game"}));
 }
 
 TEST_F(CommonUtilsTest, GetAndroidStringWithoutAHostGivesTheFallback) {
