@@ -7,6 +7,7 @@
 #include "app/GameHooks.hpp"
 #include "app/SceneLookup.hpp"
 #include "engine/Engine.hpp"
+#include "engine/scene/SceneManager.hpp"
 #include "engine/input/Pointer.hpp"
 #include "engine/data/Resources.hpp"
 #include "engine/platform/sdl/FontFinder.hpp"

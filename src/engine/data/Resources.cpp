@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/platform/Audio.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/data/ResourcePath.hpp"
@@ -236,7 +238,7 @@ Resources::Outcome Resources::Load(ResourceKind kind, const std::string& path) c
         case ResourceKind::Skeleton: {
             if (auto j = ParseJson(text, name, &out.error)) {
                 auto skeleton = std::make_shared<SkeletonAsset>();
-                skeleton->data = std::move(*j);
+                skeleton->data = std::make_shared<const nlohmann::json>(std::move(*j));
                 resource = std::move(skeleton);
             }
             break;

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "engine/data/Resource.hpp"
-#include "engine/scene/SceneManager.hpp"
 
 namespace engine {
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/data/ComponentRegistry.hpp"
 #include "engine/scene/SceneHost.hpp"
 #include "engine/data/FieldContext.hpp"
@@ -40,6 +42,11 @@ public:
         return false;
     }
 };
+
+const json& RootOf(const TemplateAsset& tpl) {
+    static const json empty;  // null: reported as a malformed template
+    return tpl.root ? *tpl.root : empty;
+}
 
 std::string FileOf(const TemplateAsset& tpl) {
     if (!tpl.file.empty()) return tpl.file;
@@ -245,7 +252,7 @@ std::shared_ptr<TemplateAsset> ParseTemplate(std::string_view text, const std::s
     auto j = ParseJson(text, file, error);
     if (!j) return nullptr;
     auto tpl = std::make_shared<TemplateAsset>();
-    tpl->root = std::move(*j);
+    tpl->root = std::make_shared<const json>(std::move(*j));
     tpl->file = file;
     return tpl;
 }
@@ -259,7 +266,7 @@ Node* Instantiate(const TemplateAsset& tpl, Node* parent, std::string* error) {
         return nullptr;
     }
     Builder builder(FileOf(tpl), &host->Res());
-    std::unique_ptr<Node> root = builder.BuildRoot(tpl.root, "");
+    std::unique_ptr<Node> root = builder.BuildRoot(RootOf(tpl), "");
     if (!root || !builder.SetFields()) {
         // The detached tree goes with `root`: nothing was created, so nothing is told.
         Log::Error(builder.Error());
@@ -277,7 +284,7 @@ std::unique_ptr<Scene> BuildScene(const TemplateAsset& tpl, const std::string& s
                                   std::string* error) {
     Builder builder(FileOf(tpl), &resources);
     std::vector<std::unique_ptr<Node>> roots;
-    const json& j = tpl.root;
+    const json& j = RootOf(tpl);
     bool ok = true;
     if (j.is_object() && j.contains("roots")) {
         builder.SetSceneForm();

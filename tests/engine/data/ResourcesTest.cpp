@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Engine.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/data/Resources.hpp"
@@ -50,7 +52,7 @@ TEST_F(ResourcesTest, SyncLoadReadsEveryKind) {
     const std::vector<Case> cases = {
         {ResourceKind::Template, "Prefabs/Plain", "Prefabs/Plain.json",
          [](const Resource& r) {
-             EXPECT_EQ(static_cast<const TemplateAsset&>(r).root["children"][0]["name"], "Inner");
+             EXPECT_EQ((*static_cast<const TemplateAsset&>(r).root)["children"][0]["name"], "Inner");
          }},
         {ResourceKind::Sprite, "Sprites/dot", "Sprites/dot.png",
          [](const Resource& r) {
@@ -68,7 +70,7 @@ TEST_F(ResourcesTest, SyncLoadReadsEveryKind) {
              EXPECT_EQ(m.floats.at("amount"), 1.0f);
          }},
         {ResourceKind::Skeleton, "Skeletons/hero", "Skeletons/hero.skel.json",
-         [](const Resource& r) { EXPECT_EQ(static_cast<const SkeletonAsset&>(r).data["bones"].size(), 2u); }},
+         [](const Resource& r) { EXPECT_EQ((*static_cast<const SkeletonAsset&>(r).data)["bones"].size(), 2u); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -260,7 +262,7 @@ TEST(ResourcePathTest, PathsThatLeaveTheAssetsOpenNothing) {
         SCOPED_TRACE(path);
         auto t = std::dynamic_pointer_cast<TemplateAsset>(res.LoadSync(ResourceKind::Template, path));
         ASSERT_NE(t, nullptr);
-        EXPECT_EQ(t->root["name"], "Ok");
+        EXPECT_EQ((*t->root)["name"], "Ok");
     }
 }
 
