@@ -1,6 +1,7 @@
 #include "ui/BaseView.hpp"
 
 #include "core/services/EventCenter.hpp"
+#include "core/services/EventNames.hpp"
 #include "engine/Engine.hpp"
 #include "engine/parts/GroupOpacity.hpp"
 #include "engine/parts/Image.hpp"
@@ -87,7 +88,7 @@ void BaseView::SendTopView(bool self) {
     }
     if (!top) return;
     engine::Log::Info("TopView: " + top->Name());
-    core::EventCenter::Dispatch("TopView", {engine::Ref<engine::Node>(top)});
+    core::EventCenter::Dispatch(core::events::TopView, {engine::Ref<engine::Node>(top)});
 }
 
 void BaseView::Stretch() {

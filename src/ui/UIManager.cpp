@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/services/EventCenter.hpp"
+#include "core/services/EventNames.hpp"
 #include "core/services/ResLoader.hpp"
 #include "engine/Engine.hpp"
 #include "engine/parts/GroupOpacity.hpp"
@@ -49,7 +50,7 @@ int IndexIn(const engine::Node* layer, const engine::Node* node) {
 void UIManager::OnCreate() {
     inst = this;
     HideLoading();
-    core::EventCenter::AddListener("TopView", core::EventHandler::Of<&UIManager::RefreshPop>(this), this);
+    core::EventCenter::AddListener(core::events::TopView, core::EventHandler::Of<&UIManager::RefreshPop>(this), this);
 }
 
 void UIManager::OnStart() {

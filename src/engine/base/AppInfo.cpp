@@ -22,7 +22,9 @@ std::filesystem::path AppInfo::DataFolder(const std::string& envData, const std:
     return "." + folder;
 }
 
-std::filesystem::path AppInfo::DataFolder() const { return DataFolder(Env(dataEnv), Env("XDG_DATA_HOME"), Env("HOME")); }
+std::filesystem::path AppInfo::DataFolder() const {
+    return DataFolder(Env(dataEnv), Env("XDG_DATA_HOME"), Env("HOME"));
+}
 
 std::filesystem::path AppInfo::AssetsFolder() const {
     if (std::string env = Env(assetsEnv); !env.empty()) return env;

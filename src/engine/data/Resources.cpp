@@ -310,8 +310,7 @@ void Resources::WorkerLoop() {
         busy_ = true;
         lock.unlock();
         Outcome out = Load(job.request->Kind(), job.request->Path());
-        post_(
-            [request = std::move(job.request), out = std::move(out)]() mutable { Deliver(request, std::move(out)); });
+        post_([request = std::move(job.request), out = std::move(out)]() mutable { Deliver(request, std::move(out)); });
         lock.lock();
         busy_ = false;
         if (jobs_.empty()) idle_.notify_all();

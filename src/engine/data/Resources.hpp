@@ -16,7 +16,6 @@
 
 namespace engine {
 
-
 // One asynchronous load. Shared between the loader and whoever waits; read on the main thread only.
 class LoadRequest {
 public:
@@ -64,7 +63,8 @@ public:
     // Without a poster, asynchronous loads cannot complete (they are refused); without a decoder, audio clips
     // do not load.
     Resources(std::filesystem::path root, bool workerThread, Poster post, Decoder decode);
-    explicit Resources(std::filesystem::path root, bool workerThread = true) : Resources(std::move(root), workerThread, {}, {}) {}
+    explicit Resources(std::filesystem::path root, bool workerThread = true)
+        : Resources(std::move(root), workerThread, {}, {}) {}
     ~Resources();
     Resources(const Resources&) = delete;
     Resources& operator=(const Resources&) = delete;

@@ -65,7 +65,8 @@ struct PendingComponent {
 class Builder {
 public:
     Builder(std::string file, Resources* resources)
-        : ctx_(std::move(file), [this](std::string_view path) { return FindNode(path); }, resources) {}
+        : ctx_(
+              std::move(file), [this](std::string_view path) { return FindNode(path); }, resources) {}
 
     std::unique_ptr<Node> BuildRoot(const json& j, const std::string& pointer) {
         std::unique_ptr<Node> root;

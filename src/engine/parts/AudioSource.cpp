@@ -6,7 +6,9 @@
 
 namespace engine {
 
-SceneHost* AudioSource::Host() const { return GetNode() ? GetNode()->Host() : nullptr; }
+SceneHost* AudioSource::Host() const {
+    return GetNode() ? GetNode()->Host() : nullptr;
+}
 
 AudioBackend* AudioSource::Backend() {
     SceneHost* e = Host();

@@ -37,7 +37,8 @@ bool ReadResource(const json& j, ResourceKind kind, std::shared_ptr<const Asset>
     }
     std::string error = "nothing to load resources with";
     std::shared_ptr<const Asset> asset;
-    if (Resources* resources = ctx.Res()) asset = std::dynamic_pointer_cast<const Asset>(resources->LoadSync(kind, path, &error));
+    if (Resources* resources = ctx.Res())
+        asset = std::dynamic_pointer_cast<const Asset>(resources->LoadSync(kind, path, &error));
     if (!asset) {
         if (error.empty()) error = Format("{0} \"{1}\" could not be loaded", {ResourceKindName(kind), path});
         Log::Warning(Format("{0}: {1}: {2}; going on without it", {ctx.File(), ctx.Pointer(), error}));

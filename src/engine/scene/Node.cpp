@@ -8,7 +8,9 @@ namespace engine {
 
 Node::Node(std::string name) : name_(std::move(name)) {}
 
-SceneHost* Node::Host() const { return scene_ && scene_->host_ ? scene_->host_ : SceneHost::Main(); }
+SceneHost* Node::Host() const {
+    return scene_ && scene_->host_ ? scene_->host_ : SceneHost::Main();
+}
 
 namespace {
 // Without any host (no frame loop) there is no next frame to start in nor an end of frame to free at.

@@ -5,7 +5,9 @@ namespace {
 SceneHost* mainHost = nullptr;
 }
 
-SceneHost::SceneHost() : previous_(mainHost) { mainHost = this; }
+SceneHost::SceneHost() : previous_(mainHost) {
+    mainHost = this;
+}
 
 SceneHost::~SceneHost() {
     // Hosts usually go in the reverse order of their making; any order keeps the others reachable.
@@ -20,6 +22,8 @@ SceneHost::~SceneHost() {
         }
 }
 
-SceneHost* SceneHost::Main() { return mainHost; }
+SceneHost* SceneHost::Main() {
+    return mainHost;
+}
 
 }  // namespace engine

@@ -24,7 +24,7 @@ public:
     static SceneHost* Main();
 
     // ---- lifecycle queues
-    virtual void NotifyCreated(Component& component) = 0;   // starts in the next frame
+    virtual void NotifyCreated(Component& component) = 0;    // starts in the next frame
     virtual void QueueFree(std::unique_ptr<Node> node) = 0;  // freed at the end of the frame
     virtual void QueueDestroyInPlace(Node& node) = 0;        // released and freed at the end of the frame
     // Never within this call, never after the owner is destroyed; seconds <= 0 waits for the next frame.

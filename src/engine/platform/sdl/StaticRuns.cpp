@@ -214,7 +214,8 @@ void StaticRuns::Copy(SdlRenderer& r, const Run& run, const Affine& m, float alp
     SDL_SetTextureBlendMode(run.texture, SDL_BLENDMODE_BLEND);
 }
 
-std::vector<StaticRuns::TileBlock> StaticRuns::Blocks(const std::vector<uint32_t>& px, int width, int height, int tile) {
+std::vector<StaticRuns::TileBlock> StaticRuns::Blocks(const std::vector<uint32_t>& px, int width, int height,
+                                                      int tile) {
     std::vector<TileBlock> out;
     if (width <= 0 || height <= 0 || tile <= 0 || px.size() < static_cast<size_t>(width) * static_cast<size_t>(height))
         return out;
