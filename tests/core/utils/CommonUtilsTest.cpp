@@ -67,13 +67,13 @@ protected:
 };
 
 TEST_F(CommonUtilsTest, GetAndroidStringFollowsTheHostLookUp) {
-    bridge->strings = {{"app_name", std::string("Ludo King")}, {"empty", std::string("")}, {"absent", std::nullopt}};
+    bridge->strings = {{"app_name", std::string("Sample Board")}, {"empty", std::string("")}, {"absent", std::nullopt}};
     struct Case {
         const char* name;
         std::string expected;
         std::optional<std::string> logged;
     } cases[] = {
-        {"app_name", "Ludo King", "value:Ludo King"},
+        {"app_name", "Sample Board", "value:Sample Board"},
         {"empty", "fallback", "value:fallback"},
         {"absent", "fallback", "value:fallback"},
         {"no_such", "fallback", std::nullopt},
