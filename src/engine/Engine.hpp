@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "engine/base/AppInfo.hpp"
+#include "engine/scene/Lifecycle.hpp"
 #include "engine/scene/Node.hpp"
 #include "engine/scene/SceneHost.hpp"
+#include "engine/time/DelayedCalls.hpp"
 
 namespace engine {
 
@@ -83,7 +85,7 @@ public:
     // ---- delayed calls, owned by a component: never within this call, never after the owner is destroyed.
     // seconds <= 0 waits for the next frame; otherwise seconds of scaled game time.
     void DelayCall(Component* owner, float seconds, std::function<void()> action) override;
-    size_t PendingDelayedCalls() const { return routines_.size(); }
+    size_t PendingDelayedCalls() const { return delayed_.Pending(); }
 
     // ---- scene
     Scene& CurrentScene() override { return *scene_; }
@@ -116,23 +118,10 @@ public:
 
 private:
     void QueueFree(std::unique_ptr<Node> node) override;
-    void NotifyCreated(Component& c) override { pendingStart_.push_back({c.Id(), &c, frameCount_}); }
-    void QueueDestroyInPlace(Node& n) override { pendingDestroy_.push_back(&n); }
+    void NotifyCreated(Component& c) override { lifecycle_.NotifyCreated(c, frameCount_); }
+    void QueueDestroyInPlace(Node& n) override { lifecycle_.QueueDestroyInPlace(n); }
     std::unique_ptr<StringBridge> MakeBridge() const;
     void DrainQueue();
-    void RunStarts();
-    void RunUpdates(float dt);
-    void RunRoutines();
-    void FlushDestroyed();
-    void FreeTree(std::unique_ptr<Node> node);
-
-    struct Routine {
-        uint64_t ownerId;
-        Component* owner;
-        uint64_t startFrame;
-        double due;  // scaled time; <= start time means "next frame"
-        std::function<void()> action;
-    };
 
     EngineOptions options_;
     std::thread::id mainThread_;
@@ -148,17 +137,8 @@ private:
     std::mutex queueMutex_;
     std::vector<std::function<void()>> queue_;
 
-    std::vector<Routine> routines_;
-    struct PendingStart {
-        uint64_t id;
-        Component* component;
-        uint64_t createdInFrame;  // frames that began after this one start it
-    };
-    std::vector<PendingStart> pendingStart_;
-    std::vector<Component*> updateList_;
-    std::vector<std::unique_ptr<Node>> freeQueue_;
-    std::vector<Node*> pendingDestroy_;        // destroyed in place, released at the flush
-    std::vector<std::unique_ptr<Scene>> oldScenes_;
+    DelayedCalls delayed_;
+    Lifecycle lifecycle_;
     std::unique_ptr<Scene> scene_;
 
     std::unique_ptr<TweenManager> tweens_;

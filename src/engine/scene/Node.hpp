@@ -117,7 +117,7 @@ public:
 
 private:
     friend class Scene;
-    friend class Engine;
+    friend class Lifecycle;
     void SetSceneRecursive(Scene* s);
     void RefreshActive(bool parentActive);
     void MarkDestroyingRecursive();
