@@ -8,7 +8,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/Audio.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/data/ResourcePath.hpp"
 #include "engine/data/Template.hpp"
