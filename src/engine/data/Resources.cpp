@@ -273,7 +273,6 @@ void Resources::Deliver(const std::shared_ptr<LoadRequest>& request, Outcome out
 
 std::shared_ptr<LoadRequest> Resources::LoadAsync(ResourceKind kind, const std::string& path) {
     auto request = std::make_shared<LoadRequest>(kind, path);
-    assert(post_ && "asynchronous loads complete through a frame loop");
     if (!post_) {
         Log::Error("cannot load \"" + path + "\" in the background: nothing runs its completion");
         request->Complete(nullptr, "no frame loop to complete the load");

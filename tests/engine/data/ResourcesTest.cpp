@@ -203,6 +203,23 @@ TEST(ResourcesWithoutWorkerTest, AsyncLoadStillCompletesInTheNextFrame) {
     EXPECT_NE(request->Result(), nullptr);
 }
 
+// Standalone resources (a tool) read synchronously; a background load has no frame to finish in and fails at once
+// instead of waiting forever. Audio needs a decoder.
+TEST(ResourcesStandaloneTest, WithoutAFrameLoopBackgroundLoadsFailAndSyncLoadsWork) {
+    LogCapture log;
+    Resources res(FixtureAssets, false);
+    EXPECT_NE(res.LoadSync(ResourceKind::Template, "Prefabs/Plain"), nullptr);
+    auto request = res.LoadAsync(ResourceKind::Template, "Prefabs/Plain");
+    ASSERT_TRUE(request->IsDone());
+    EXPECT_EQ(request->Result(), nullptr);
+    EXPECT_FALSE(request->Error().empty());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].text.find("Prefabs/Plain"), std::string::npos) << "names what could not load";
+    std::string error;
+    EXPECT_EQ(res.LoadSync(ResourceKind::AudioClip, "Audios/beep", &error), nullptr);
+    EXPECT_NE(error.find("cannot decode"), std::string::npos) << error;
+}
+
 TEST(ResourcePathTest, PathsThatLeaveTheAssetsOpenNothing) {
     // assets/ holds a template and an alias of it; next to it lie files that must stay out of reach.
     TempDir dir;
