@@ -6,10 +6,13 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/Log.hpp"
 #include "engine/data/Resources.hpp"
+#include "engine/data/Template.hpp"
 #include "engine/input/Pointer.hpp"
 #include "engine/platform/Audio.hpp"
 #include "engine/scene/Node.hpp"
+#include "engine/tween/Sequence.hpp"
 #include "engine/tween/Tween.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "support/TestEngine.hpp"
@@ -94,6 +97,26 @@ TEST(SceneHostTest, HostsGoneInAnyOrderLeaveTheOthersReachable) {
     EXPECT_EQ(SceneHost::Main(), first.get());
     first.reset();
     EXPECT_EQ(SceneHost::Main(), nullptr);
+}
+
+// Tools build trees with no frame loop at all: what needs one refuses with a line, and nothing crashes.
+TEST(SceneHostTest, WithoutAnyHostWhatNeedsOneRefusesWithALine) {
+    ASSERT_EQ(SceneHost::Main(), nullptr);
+    LogCapture log;
+    Node loose("loose");
+    loose.AddChild("child")->AddComponent<Plain>();
+    Node::Destroy(loose.Child(0), true);
+    EXPECT_EQ(loose.ChildCount(), 1u) << "nothing to free it at the end of a frame: it stays with its owner";
+    EXPECT_TRUE(loose.Child(0)->IsDestroying());
+
+    EXPECT_TRUE(MoveLocalX(&loose, 1, 1)) << "the tween still exists, it just never runs";
+    EXPECT_TRUE(MakeSequence());
+    auto tpl = ParseTemplate(R"({"name": "Sample"})", "sample.json", nullptr);
+    ASSERT_TRUE(tpl);
+    std::string error;
+    EXPECT_EQ(Instantiate(*tpl, nullptr, &error), nullptr);
+    EXPECT_NE(error.find("sample.json"), std::string::npos) << error;
+    EXPECT_EQ(log.Lines().size(), 3u) << "one line for each refusal";
 }
 
 }  // namespace
