@@ -420,6 +420,8 @@ const std::vector<DamagedCase> DamagedCases = {
         "\"strings\":{\"BgmSwitch\":1,\"SfxSwitch\":\"False\"}"),
      Prefs::Values{{"SfxSwitch", std::string("False")}}},
     {"KeyInTwoSections", V1("\"ints\":{\"a\":1},\"strings\":{\"a\":\"x\"}"), Prefs::Values{{"a", int32_t{1}}}},
+    // Sound, but too large to be ours: refused before it is read.
+    {"PastTheSizeLimit", V1("\"ints\":{\"GoldKey\":1}") + std::string(Prefs::MaxFileBytes, ' '), std::nullopt},
 };
 
 class DamagedPrefsTest : public ::testing::TestWithParam<DamagedCase> {};
