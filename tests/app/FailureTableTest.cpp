@@ -82,6 +82,7 @@ fs::path UnwritableDataDir(const fs::path& work) {
 constexpr const char* KeptPrefs = "{\"version\": 1, \"ints\": {\"GoldKey\": 4321}}\n";
 
 struct Case {
+    const char* id;  // the test's name
     const char* name;
     // Prepares the data and assets the run uses; returns the run's arguments.
     std::function<std::vector<std::string>(const fs::path& work, const fs::path& data)> setup;
@@ -100,7 +101,8 @@ std::string Script(const fs::path& work, const std::string& text) {
 
 const std::vector<Case>& Cases() {
     static const std::vector<Case> cases = {
-        {"settings that cannot be saved are told on stderr and once in a tip, and the run ends with 1",
+        {"SettingsNotSaved",
+         "settings that cannot be saved are told on stderr and once in a tip, and the run ends with 1",
          [](const fs::path& work, const fs::path&) {
              // The balance is stored as soon as the game scene starts: the first failure comes then.
              return std::vector<std::string>{
@@ -108,8 +110,9 @@ const std::vector<Case>& Cases() {
                  Script(work, "wait 0.5\ndump\nwait 4\ntap SettingBtn\nwait 1\ntap SfxBtn\nwait 0.5\ndump\n")};
          },
          1, "Preferences not saved[^\n]*\n(.|\n)*the preferences could not be saved",
-         "^[^\n]*\"tips\":\\[\"Settings could not be saved\"\\][^\n]*\n(?![^\n]*tips)[^\n]*\"topView\":\"SettingPop\"", nullptr},
-        {"a sound missing from the assets stops a headless run with 1",
+         "^[^\n]*\"tips\":\\[\"Settings could not be saved\"\\][^\n]*\n(?![^\n]*tips)[^\n]*\"topView\":\"SettingPop\"",
+         nullptr},
+        {"MissingSoundHeadless", "a sound missing from the assets stops a headless run with 1",
          [](const fs::path& work, const fs::path& data) {
              const fs::path copy = work / "assets";
              fs::copy(LUDO_SOURCE_ASSETS_DIR, copy, fs::copy_options::recursive);
@@ -120,23 +123,23 @@ const std::vector<Case>& Cases() {
          },
          1, "Failed to load resource at Audios/click(.|\n)*could not load", "",
          [](const fs::path&, const fs::path& data) { EXPECT_EQ(ReadAll(data / "prefs.json"), KeptPrefs); }},
-        {"a sound missing from the assets ends a run of some frames with 1 too",
+        {"MissingSoundWithFrames", "a sound missing from the assets ends a run of some frames with 1 too",
          [](const fs::path& work, const fs::path& data) {
              const fs::path copy = work / "assets";
              fs::copy(LUDO_SOURCE_ASSETS_DIR, copy, fs::copy_options::recursive);
              fs::remove(copy / "Audios" / "click.wav");
-             return std::vector<std::string>{"--headless", "--assets", copy.string(), "--data-dir", data.string(),
-                                             "--frames", "600"};
+             return std::vector<std::string>{"--headless",  "--assets", copy.string(), "--data-dir",
+                                             data.string(), "--frames", "600"};
          },
          1, "Failed to load resource at Audios/click", "", nullptr},
-        {"a script that is a folder is refused with 2",
+        {"ScriptIsAFolder", "a script that is a folder is refused with 2",
          [](const fs::path& work, const fs::path& data) {
              fs::create_directories(work / "scripts.d");
              return std::vector<std::string>{"--headless", "--data-dir", data.string(), "--script",
                                              (work / "scripts.d").string()};
          },
          2, "scripts.d' is a folder, not a file", "", nullptr},
-        {"a preference file past 1 MiB is kept aside unread and the last good copy is used",
+        {"OversizedPrefs", "a preference file past 1 MiB is kept aside unread and the last good copy is used",
          [](const fs::path& work, const fs::path& data) {
              fs::create_directories(data);
              WriteAll(data / "prefs.json", std::string(KeptPrefs) + std::string(1024 * 1024, ' '));
@@ -144,13 +147,14 @@ const std::vector<Case>& Cases() {
              return std::vector<std::string>{"--headless", "--data-dir", data.string(), "--script",
                                              Script(work, "wait 0.1\ndump\n")};
          },
-         0, "prefs.json cannot be read \\([^)]*larger than 1048576 bytes\\); kept as prefs.json.corrupt-", "\"gold\":1234",
+         0, "prefs.json cannot be read \\([^)]*larger than 1048576 bytes\\); kept as prefs.json.corrupt-",
+         "\"gold\":1234",
          [](const fs::path&, const fs::path& data) {
              const auto aside = Matching(data, "prefs.json.corrupt-");
              ASSERT_EQ(aside.size(), 1u);
              EXPECT_EQ(fs::file_size(aside[0]), std::string(KeptPrefs).size() + 1024 * 1024);
          }},
-        {"another running copy's temporary file survives start-up; a dead one's does not",
+        {"OtherCopysTemporary", "another running copy's temporary file survives start-up; a dead one's does not",
          [](const fs::path&, const fs::path& data) {
              fs::create_directories(data);
              WriteAll(data / "prefs.json", KeptPrefs);
@@ -190,7 +194,8 @@ TEST_P(FailureTableTest, IsToldEndsWithItsStatusAndLosesNothing) {
     fs::permissions(work.Path() / "read-only", fs::perms::owner_all, ec);  // so that the folder can go
 }
 
-INSTANTIATE_TEST_SUITE_P(Failures, FailureTableTest, testing::Range<size_t>(0, Cases().size()));
+INSTANTIATE_TEST_SUITE_P(Failures, FailureTableTest, testing::Range<size_t>(0, Cases().size()),
+                         [](const auto& info) { return std::string(Cases()[info.param].id); });
 
 // SIGTERM arrives while the script runs lines that draw no frame: the game stops soon, as it would between
 // frames, instead of finishing them all.

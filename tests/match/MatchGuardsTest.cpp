@@ -22,7 +22,9 @@ namespace {
 
 constexpr ColorEnum Yellow = ColorEnum::Yellow, Red = ColorEnum::Red, Green = ColorEnum::Green;
 
-engine::Node* Find(MatchTable& t, const std::string& name) { return t.Engine().CurrentScene().Find(name); }
+engine::Node* Find(MatchTable& t, const std::string& name) {
+    return t.Engine().CurrentScene().Find(name);
+}
 
 // The seat whose corner the die waits in.
 std::string SeatToRoll(MatchTable& t) {

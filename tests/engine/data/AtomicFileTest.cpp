@@ -17,7 +17,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void WriteBytes(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+void WriteBytes(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary) << bytes;
+}
 
 // A pid that surely belongs to no process any more: a child that has been waited for.
 pid_t DeadPid() {
@@ -43,13 +45,13 @@ TEST(AtomicFileTest, OnlyStaleTemporariesAreRemoved) {
         bool removed;
         bool old = false;
     } cases[] = {
-        {"prefs.json.tmp", true},                                        // the unnumbered name of older builds
-        {"prefs.json." + std::to_string(::getpid()) + ".tmp", true},     // this process's own
-        {"prefs.json." + std::to_string(DeadPid()) + ".tmp", true},      // a copy that has gone
-        {"prefs.json." + live + ".tmp", false},                          // a running copy's
+        {"prefs.json.tmp", true},                                     // the unnumbered name of older builds
+        {"prefs.json." + std::to_string(::getpid()) + ".tmp", true},  // this process's own
+        {"prefs.json." + std::to_string(DeadPid()) + ".tmp", true},   // a copy that has gone
+        {"prefs.json." + live + ".tmp", false},                       // a running copy's
         {"prefs.json.1.tmp", true, true},  // left long ago by a pid now running something else
-        {"prefs.json.notes.tmp", false},                                 // not a temporary of ours
-        {"prefs.json.bak." + std::to_string(DeadPid()) + ".tmp", false}, // the backup's, cleared on its own
+        {"prefs.json.notes.tmp", false},   // not a temporary of ours
+        {"prefs.json.bak." + std::to_string(DeadPid()) + ".tmp", false},  // the backup's, cleared on its own
         {"prefs.json", false},
     };
     for (auto& c : cases) {
