@@ -95,7 +95,8 @@ void AtomicFile::RemoveStaleTemps(const std::filesystem::path& file) {
             const auto [end, err] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
             if (err != std::errc() || end != digits.data() + digits.size() || pid <= 0) continue;  // not ours
             struct stat st {};
-            const bool old = ::lstat(entry.path().c_str(), &st) == 0 && std::time(nullptr) - st.st_mtime > StaleTempSeconds;
+            const bool old =
+                ::lstat(entry.path().c_str(), &st) == 0 && std::time(nullptr) - st.st_mtime > StaleTempSeconds;
             stale = pid == ::getpid() || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) || old;
         }
         if (stale) std::filesystem::remove(entry.path(), ec);
