@@ -84,7 +84,7 @@ protected:
         ASSERT_TRUE(table.EnterGame());
     }
     void TearDown() override { core::Random::Unfix(); }
-    void Setup(ColorEnum color, std::vector<std::pair<Piece*, int32_t>> placed) {
+    void Arrange(ColorEnum color, std::vector<std::pair<Piece*, int32_t>> placed) {
         ASSERT_NO_FATAL_FAILURE(table.TurnTo(color));
         for (auto& [p, step] : placed) table.Place(p, step);
     }
@@ -94,7 +94,7 @@ protected:
 
 TEST_F(MatchGuardsTurns, PiecesJoiningAStackShrinkToHalfSizeInThreeTenthsOfASecond) {
     Piece *standing = P(Green, 1), *mover = P(Green, 2);
-    ASSERT_NO_FATAL_FAILURE(Setup(Green, {{standing, 5}, {mover, 3}}));
+    ASSERT_NO_FATAL_FAILURE(Arrange(Green, {{standing, 5}, {mover, 3}}));
     ASSERT_NO_FATAL_FAILURE(table.Roll(1));
     ASSERT_NO_FATAL_FAILURE(table.Move(mover));  // the move has just ended on the shared cell
     table.Run(0.15);
@@ -111,7 +111,7 @@ TEST_F(MatchGuardsTurns, PiecesLowerOnTheScreenAreDrawnLater) {
     ExpectDrawnTopToBottom(table, "after set-up");
     // Pieces walking across the board reorder the drawing as they go.
     Piece* mover = P(Red, 0);
-    ASSERT_NO_FATAL_FAILURE(Setup(Red, {{mover, 1}, {P(Yellow, 0), 20}, {P(Green, 3), 33}}));
+    ASSERT_NO_FATAL_FAILURE(Arrange(Red, {{mover, 1}, {P(Yellow, 0), 20}, {P(Green, 3), 33}}));
     ASSERT_NO_FATAL_FAILURE(table.Roll(4));
     ASSERT_NO_FATAL_FAILURE(table.Move(mover));
     ExpectDrawnTopToBottom(table, "after a move");
@@ -141,7 +141,7 @@ TEST_F(MatchGuardsTurns, ACaptureGivesNoRollAgainButASixStillDoes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Piece *victim = P(Yellow, 1), *mover = P(Red, 1);
-        ASSERT_NO_FATAL_FAILURE(Setup(Red, {{victim, c.victimStep}, {mover, 1}}));
+        ASSERT_NO_FATAL_FAILURE(Arrange(Red, {{victim, c.victimStep}, {mover, 1}}));
         ASSERT_NO_FATAL_FAILURE(table.Roll(c.face));
         ASSERT_NO_FATAL_FAILURE(table.Move(mover));
         ASSERT_EQ(victim->GetData()->step, 0) << "not captured";
