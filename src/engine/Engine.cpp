@@ -45,7 +45,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), mainThread
 }
 
 Engine::~Engine() {
-    Shutdown();
+    if (!shutDown_) (void)Shutdown();
     scene_->DestroyAll();
     lifecycle_.FlushDestroyed();
     scene_.reset();
@@ -88,9 +88,11 @@ std::unique_ptr<StringBridge> Engine::MakeBridge() const {
     return std::make_unique<DesktopStringBridge>(options_.assetsRoot / "strings.json", options_.app.package);
 }
 
-void Engine::Shutdown() {
+bool Engine::Shutdown() {
+    shutDown_ = true;
     // The last chance for unsaved changes: try again even if a save during play failed.
-    if (prefs_ && prefs_->IsDirty()) (void)prefs_->Save();
+    if (prefs_ && prefs_->IsDirty()) return prefs_->Save();
+    return true;
 }
 
 void Engine::Post(std::function<void()> fn) {
