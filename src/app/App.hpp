@@ -25,7 +25,8 @@ class App : public ScriptHost {
 public:
     explicit App(Options options, std::ostream& out, std::ostream& err);
     ~App() override;
-    // The exit status: 0, 1 when the game cannot start or save its screenshot, 2 for bad input.
+    // The exit status: 0; 1 when the game cannot start or load its assets, or loses data (preferences or the
+    // screenshot not written); 2 for bad input.
     int Run();
     // A program that plays the game itself (the soak) instead of a script or the frame loop; its result is the
     // exit status.
@@ -39,6 +40,7 @@ public:
     std::string DumpLine() override;
     void SetFrameStep(double seconds) override;
     bool Stopped() const override;
+    bool QuitPending() override;
     nlohmann::json Dump();
     engine::Engine& GetEngine() { return *engine_; }
 
@@ -46,6 +48,8 @@ public:
 
 private:
     bool FrameLimitReached() const;
+    // One frame; false once the game stops (closed, or a headless run whose loading failed).
+    bool Frame();
 
     Options options_;
     std::ostream& out_;
@@ -56,6 +60,7 @@ private:
     std::unique_ptr<GameAutomation> automation_;
     std::unique_ptr<GameLoop> loop_;
     Driver driver_;
+    std::string startFailure_;  // set when a headless run stopped because the game could not load
 };
 
 }  // namespace app
