@@ -162,6 +162,22 @@ void BM_RunningMatchFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RunningMatchFrame)->ArgName("dirtyRegion")->Arg(0)->Arg(1)->Iterations(6000)->Unit(benchmark::kMillisecond);
 
+// The home view as a player sees it: the start button pulsing, drawn by the SDL renderer. Range 1 redraws only
+// what changed, as a window does.
+void BM_HomeViewFrame(benchmark::State& state) {
+    Frame f(LUDO_SOURCE_ASSETS_DIR, state.range(0) == 1);
+    Engine& e = f.Get();
+    if (!e.Scenes().LoadScene("Loading")) {
+        state.SkipWithError("the loading scene does not load");
+        return;
+    }
+    for (int i = 0; i < 600 && e.CurrentScene().Name() != "Game"; ++i) e.Tick(1.0f / 60.0f);
+    for (int i = 0; i < 120; ++i) e.Tick(1.0f / 60.0f);
+    for (auto _ : state) e.Tick(1.0f / 60.0f);
+    state.counters["partialFrames"] = static_cast<double>(f.Renderer().GetStats().partialFrames);
+}
+BENCHMARK(BM_HomeViewFrame)->ArgName("dirtyRegion")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // The idle board before the first roll (nothing moves but the die's waiting look): not what a match costs, kept
 // beside the running match for comparison. Range 1: only what changed is redrawn.
 void BM_IdleBoardFrame(benchmark::State& state) {

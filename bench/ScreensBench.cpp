@@ -53,11 +53,13 @@ struct HomeScene {
     }
 };
 
-void BM_HomeScreenFrame(benchmark::State& state) {
+// Update only: no renderer is attached. What the home view costs drawn in a window is BM_HomeViewFrame in
+// bench_frame.
+void BM_HomeScreenUpdateNoRenderer(benchmark::State& state) {
     HomeScene s;
     for (auto _ : state) s.engine->Tick(1.0f / 60);  // the pulsing button, the bar, the display list
 }
-BENCHMARK(BM_HomeScreenFrame);
+BENCHMARK(BM_HomeScreenUpdateNoRenderer);
 
 void BM_OpenAndCloseSettings(benchmark::State& state) {
     HomeScene s;
