@@ -1,7 +1,7 @@
 #include "engine/parts/PartKind.hpp"
 
+#include <cstdint>
 #include <typeinfo>
-#include <unordered_map>
 
 #include "engine/parts/GroupOpacity.hpp"
 #include "engine/parts/Image.hpp"
@@ -26,13 +26,25 @@ PartKind Classify(const std::type_info& t) {
 }  // namespace
 
 PartKind KindOf(const Component& c) {
-    // Keyed by address: two type_info objects of one type (possible across shared libraries) each get their
-    // own entry, classified with the full comparison.
-    thread_local std::unordered_map<const std::type_info*, PartKind> known;
+    // Keyed by address in a small open table (a game has a few dozen component types): two type_info objects of
+    // one type (possible across shared libraries) each get their own slot, classified with the full comparison.
+    struct Slot {
+        const std::type_info* type;
+        PartKind kind;
+    };
+    constexpr size_t Size = 128;
+    thread_local Slot known[Size] = {};
     const std::type_info& t = typeid(c);
-    const auto it = known.find(&t);
-    if (it != known.end()) return it->second;
-    return known.emplace(&t, Classify(t)).first->second;
+    const size_t home = (reinterpret_cast<uintptr_t>(&t) >> 4) % Size;
+    for (size_t i = 0; i < Size; ++i) {
+        Slot& s = known[(home + i) % Size];
+        if (s.type == &t) return s.kind;
+        if (!s.type) {
+            s = {&t, Classify(t)};
+            return s.kind;
+        }
+    }
+    return Classify(t);
 }
 
 }  // namespace engine
