@@ -22,6 +22,8 @@ public:
     virtual nlohmann::json Dump() = 0;
     // Fixes the game's random draws; called before the first scene loads.
     virtual void Seed(uint64_t seed) = 0;
+    // The game waits for a player: nothing moves until someone acts.
+    virtual bool AwaitsPlayer() { return true; }
 };
 
 // Knows no game, only the scene: cannot roll, dumps the scene, frame count and top view's name, ignores the seed.

@@ -6,6 +6,7 @@
 #include "engine/platform/Audio.hpp"
 #include "engine/platform/Bridge.hpp"
 #include "engine/parts/Draw.hpp"
+#include "engine/input/Keys.hpp"
 #include "engine/input/Pointer.hpp"
 #include "engine/data/Prefs.hpp"
 #include "engine/platform/Render.hpp"
@@ -50,6 +51,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), mainThread
     scene_ = std::make_unique<Scene>("Empty");
     tweens_ = std::make_unique<TweenManager>();
     pointer_ = std::make_unique<PointerInput>();
+    keys_ = std::make_unique<KeyInput>();
     timer_ = MakeTimer(*this);
     renderer_ = std::make_unique<NullRenderer>();
     audio_ = std::make_unique<NullAudio>();
@@ -74,6 +76,7 @@ Engine::~Engine() {
     timer_.reset();
     tweens_.reset();
     pointer_.reset();
+    keys_.reset();
     prefs_.reset();
     {
         std::lock_guard lock(queueMutex_);
@@ -135,6 +138,7 @@ void Engine::Tick(float dt) {
     timer_->OnFrame(unscaledTime_ * 1000.0);
     DrainQueue();
     pointer_->Dispatch(*this);
+    keys_->Dispatch();
     RunStarts();
     RunUpdates(deltaTime_);
     RunRoutines();

@@ -15,6 +15,7 @@ namespace engine {
 
 class TweenManager;
 class PointerInput;
+class KeyInput;
 class Prefs;
 class TimerService;
 class Resources;
@@ -36,7 +37,7 @@ enum class Orientation { Any, LandscapeLeft };
 // The platform: one per process at a time, reached through Engine::Get().
 // Tick order (one frame) is written once, in Engine::Tick:
 //   1 timers advance, then the main-thread queue drains (loads, timer expiries, posted work)
-//   2 pointer events are delivered
+//   2 pointer events are delivered, then key presses
 //   3 first-frame steps of components created before this frame began
 //   4 every-frame steps
 //   5 delayed calls whose time has come
@@ -89,6 +90,7 @@ public:
     // ---- services
     TweenManager& Tweens() { return *tweens_; }
     PointerInput& Pointer() { return *pointer_; }
+    KeyInput& Keys() { return *keys_; }
     Prefs& GetPrefs();
     TimerService& Timer() { return *timer_; }
     Resources& Res() { return *resources_; }
@@ -160,6 +162,7 @@ private:
 
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<PointerInput> pointer_;
+    std::unique_ptr<KeyInput> keys_;
     std::unique_ptr<Prefs> prefs_;
     std::unique_ptr<TimerService> timer_;
     std::unique_ptr<Resources> resources_;

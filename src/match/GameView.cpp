@@ -2,13 +2,20 @@
 
 #include "core/services/PreloadEvent.hpp"
 #include "engine/base/Log.hpp"
+#include "match/DiceStats.hpp"
 #include "match/GameData.hpp"
 #include "match/GameManager.hpp"
+#include "match/MatchKeys.hpp"
 #include "ui/UIManager.hpp"
 
 namespace match {
 
 LUDO_PRELOAD_EVENTS(GameView, {"GameOver", &GameView::GameOver}, {"AgainGame", &GameView::AgainGame});
+
+void GameView::OnCreate() {
+    BaseView::OnCreate();
+    GetNode()->AddComponent<MatchKeys>()->gameManager = gameManager;
+}
 
 void GameView::OnEnable() { RegisterEvents(); }
 void GameView::OnDisable() { UnregisterEvents(); }
@@ -24,6 +31,7 @@ void GameView::StartMatch() {
         engine::Log::Error("GameView: no GameManager on the board; no match starts");
         return;
     }
+    DiceStats::Instance().StartMatch();
     m->StartGame();
     GameData::Instance()->SetState(GameState::Start);
 }
@@ -32,6 +40,7 @@ void GameView::GameOver(const engine::Args&) {
     GameData* data = GameData::Instance();
     if (data->GetState() == GameState::End) return;
     data->SetState(GameState::End);
+    PlaySfx("win", false);
     if (ui::UIManager* ui = ui::UIManager::inst)
         ui->OpenUniDialogAsync("SettlementPop", ui::VIEWTYPE::Pop, {});
     else
