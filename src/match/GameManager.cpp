@@ -12,6 +12,9 @@
 #include "engine/base/Log.hpp"
 #include "engine/tween/Tween.hpp"
 #include "match/BoardPlacer.hpp"
+#include "match/GameSettings.hpp"
+#include "match/GameSpeed.hpp"
+#include "match/MatchFeel.hpp"
 #include "match/Piece.hpp"
 #include "match/model/Board.hpp"
 
@@ -54,6 +57,8 @@ void GameManager::OnCreate() {
         ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
     if (auto* b = diceButton_.Get()) b->interactable = canRollDice;
     if (engine::Node* a = arrow.Get()) core::TweenEffects::PlayFloat(a);
+    feel_ = GetNode()->AddComponent<MatchFeel>();
+    feel_->gameManager = this;
 }
 
 void GameManager::OnDestroy() {
@@ -99,7 +104,7 @@ void GameManager::StartGame() {
     rules_ = nextRules_;
     state_ = model::MatchModel::Start(*seats, rules_, core::Random::FreshSeed(), drawn);
     BoardPlacer(*this).PlaceAll(state_, rules_);
-    DelayCall([this] { DealCurrRound({}); }, FirstTurnDelay);
+    DelayCall([this] { DealCurrRound({}); }, GameSpeed::Scaled(FirstTurnDelay));
     SortPiece();
 }
 
@@ -144,6 +149,7 @@ void GameManager::DealCurrRound(const engine::Args&) {
     baseNum = 1;
     SetCurrPlayerIndex(state_.seat);
     BoardPlacer(*this).PlaceDie(ludoPlayData[static_cast<size_t>(currPlayerIndex)].color);
+    if (MatchFeel* f = feel_.Get()) f->TurnBegins(ludoPlayData[static_cast<size_t>(currPlayerIndex)].color);
     if (engine::Node* a = arrow.Get()) a->SetActive(true);
     SetCanRollDice(true);
 }
@@ -157,7 +163,9 @@ void GameManager::RollDice(int requested) {
     if (engine::Node* a = arrow.Get()) a->SetActive(false);
     diceIndex = currDiceIndex;
     riceNum = requested;
-    BoardPlacer(*this).FlipDie(FaceFlips, FlipInterval, [this] {
+    if (MatchFeel* f = feel_.Get()) f->RollStarts();
+    const bool instant = GameSpeed::Current() == GameSpeed::Speed::Instant;
+    BoardPlacer(*this).FlipDie(instant ? 0 : FaceFlips, GameSpeed::Scaled(FlipInterval), [this] {
         BoardPlacer(*this).ReadSteps(state_);  // a position laid out by hand is what the rules see
         const auto rolled =
             model::MatchModel::Roll(state_, rules_, riceNum == -1 ? std::nullopt : std::optional(riceNum + 1));
@@ -169,8 +177,9 @@ void GameManager::RollDice(int requested) {
         roll_ = rolled.outcome;
         currDiceIndex = roll_.pips - 1;
         ShowFace(currDiceIndex);
+        if (MatchFeel* f = feel_.Get()) f->Rolled(roll_, ludoPlayData[roll_.seat].color);
         if (onRolled) onRolled(roll_);
-        DelayCall([this] { DealPlayerOperation(); }, HighlightDelay);
+        DelayCall([this] { DealPlayerOperation(); }, GameSpeed::Scaled(HighlightDelay));
     });
 }
 
@@ -179,8 +188,14 @@ void GameManager::DealPlayerOperation() {
         DealCurrRound({});  // nothing may move: the turn passes at once
         return;
     }
+    std::vector<Piece*> lit;
     for (uint8_t p : roll_.moves)
-        if (Piece* piece = BoardPlacer(*this).PieceAt({roll_.seat, p})) piece->SetClickable(true);
+        if (Piece* piece = BoardPlacer(*this).PieceAt({roll_.seat, p})) {
+            piece->SetClickable(true);
+            lit.push_back(piece);
+        }
+    if (MatchFeel* f = feel_.Get()) f->PiecesLit(lit);
+    if (lit.size() == 1 && GameSettings::AutoMove()) DealPiece({engine::Ref<engine::Component>(lit.front())});
 }
 
 void GameManager::DealPiece(const engine::Args& args) {
@@ -198,6 +213,7 @@ void GameManager::DealPiece(const engine::Args& args) {
             if (p->GetData() && p->GetData()->step != EndStep) p->SetClickable(false);
     state_ = applied->state;
     move_ = applied->outcome;
+    if (MatchFeel* f = feel_.Get()) f->MoveStarts(move_, state_);
     if (onMoveStarted) onMoveStarted(move_);
     PieceMove(piece);
 }
@@ -241,6 +257,7 @@ void GameManager::DealNeedToGo(const engine::Args& args) {
         StepOn(piece);
         return;
     }
+    if (MatchFeel* f = feel_.Get()) f->MoveLanded(move_);
     if (move_.finished) {
         if (onMoveEnded) onMoveEnded(move_);
         if (TweenArrivalEnd(piece)) return;  // the match is over

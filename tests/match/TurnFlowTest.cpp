@@ -122,7 +122,10 @@ TEST_F(TurnFlow, WithNothingOnTheBoardAnOrdinaryRollPassesHalfASecondAfterTheRes
     EXPECT_TRUE(table.WaitingForRoll());
     EXPECT_EQ(m->CurrPlayerIndex(), (seat + 1) % 4);
     EXPECT_EQ(m->dice->LocalPosition(), m->dicePos->Child(static_cast<size_t>(Red))->LocalPosition());
-    EXPECT_TRUE(m->dice->Child(0)->Child(2)->ActiveSelf()) << "the die keeps showing the last face";
+    // The face stays in the data, but the die waiting for the next seat's roll shows none of them.
+    EXPECT_EQ(m->currDiceIndex, 2);
+    for (size_t k = 0; k < 6; ++k) EXPECT_FALSE(m->dice->Child(0)->Child(k)->ActiveSelf()) << "face " << k + 1;
+    EXPECT_TRUE(m->Feel()->DieWaiting());
 }
 
 TEST_F(TurnFlow, CapturesOnTheCellWhereTheMoveEnds) {

@@ -1,0 +1,162 @@
+#include "match/MatchFeel.hpp"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/parts/Image.hpp"
+#include "engine/parts/LayoutRect.hpp"
+#include "engine/parts/Text.hpp"
+#include "match/BoardPlacer.hpp"
+#include "match/DiceStats.hpp"
+#include "match/GameManager.hpp"
+#include "match/Piece.hpp"
+#include "match/model/Board.hpp"
+
+namespace match {
+namespace {
+
+constexpr float LineOffset = 64;  // board units from the die's centre, towards the board's middle row
+constexpr float LineFont = 22;    // about 31 on the canvas at the board's scale
+constexpr int32_t SixPips = 6;
+
+engine::Color White(float alpha) { return {1, 1, 1, alpha}; }
+
+}  // namespace
+
+engine::Node* MatchFeel::Die() const {
+    const GameManager* m = gameManager.Get();
+    return m ? m->dice.Get() : nullptr;
+}
+
+bool MatchFeel::DieWaiting() const {
+    engine::Node* d = Die();
+    engine::Node* look = d ? d->FindChild(WaitingName) : nullptr;
+    return look && look->ActiveSelf();
+}
+
+// A blank, dimmed die: the last seat's face stays in the data but is not shown, so nobody reads it as theirs.
+void MatchFeel::ShowWaiting(bool on) {
+    engine::Node* d = Die();
+    if (!d) return;
+    engine::Node* look = d->FindChild(WaitingName);
+    if (!look && on) {
+        look = d->AddChild(WaitingName);
+        look->AddComponent<engine::LayoutRect>()->size = {64, 64};
+        auto* blank = look->AddComponent<engine::Image>();
+        blank->shape = engine::Shape::RoundRect;
+        blank->radius = 14;
+        blank->color = White(0.55f);
+        blank->raycastTarget = false;
+    }
+    if (look) look->SetActive(on);
+    if (on)
+        if (engine::Node* faces = d->Child(0))
+            for (size_t k = 0; k < faces->ChildCount(); ++k) faces->Child(k)->SetActive(false);
+}
+
+engine::Node* MatchFeel::EnsureLine() {
+    if (engine::Node* n = line_.Get()) return n;
+    GameManager* m = gameManager.Get();
+    if (!m) return nullptr;
+    engine::Node* n = m->GetNode()->AddChild(LineName);
+    n->AddComponent<engine::LayoutRect>()->size = {220, 34};
+    auto* text = n->AddComponent<engine::Text>();
+    text->fontSize = LineFont;
+    text->bold = true;
+    text->color = White(1);
+    n->SetActive(false);
+    line_ = n;
+    return n;
+}
+
+void MatchFeel::Say(const std::string& words) {
+    engine::Node* n = EnsureLine();
+    if (!n) return;
+    if (engine::Node* d = Die()) {
+        const engine::Vec3 at = d->LocalPosition();
+        n->SetLocalPosition({at.x, at.y + (at.y > 0 ? -LineOffset : LineOffset), 0});
+    }
+    n->GetComponent<engine::Text>()->text = words;
+    n->SetActive(!words.empty());
+}
+
+std::string MatchFeel::Line() const {
+    const engine::Node* n = line_.Get();
+    return n && n->ActiveSelf() ? n->GetComponent<engine::Text>()->text : std::string();
+}
+
+void MatchFeel::TurnBegins(ColorEnum color) {
+    ShowWaiting(true);
+    // "Roll again" stays up for the same seat's next roll.
+    if (Line() != "Roll again") Say(std::string(ColorName(color)) + "'s turn");
+}
+
+void MatchFeel::RollStarts() {
+    ShowWaiting(false);
+    PlaySfx("dice", false);
+}
+
+void MatchFeel::Rolled(const model::RollOutcome& roll, ColorEnum color) {
+    DiceStats::Instance().Record(color, roll.pips - 1);
+    if (roll.passed == model::PassReason::ThirdSix) {
+        Say("Three sixes: turn lost");
+        return;
+    }
+    if (roll.passed == model::PassReason::NoMove) {
+        Say("No move");
+        return;
+    }
+    if (roll.pips == SixPips) {
+        PlaySfx("six", false);
+        Say("Roll again");
+        return;
+    }
+    Say("");
+}
+
+void MatchFeel::MoveStarts(const model::Outcome& move, const model::MatchState& after) {
+    if (move.fromCell < 0) return;
+    GameManager* m = gameManager.Get();
+    if (!m) return;
+    std::vector<Piece*> left;
+    for (int32_t s = 0; s < after.SeatCount(); ++s)
+        for (int32_t p = 0; p < model::MatchState::PiecesPerSeat; ++p) {
+            const int32_t step = after.Step(s, p);
+            if (step == 0 || step >= model::Board::EndStep) continue;
+            if (model::Board::CellOf(after.ColorOf(s), step) != move.fromCell) continue;
+            if (s == move.mover.seat && p == move.mover.piece) continue;
+            const model::PieceRef ref{static_cast<uint8_t>(s), static_cast<uint8_t>(p)};
+            if (Piece* piece = BoardPlacer(*m).PieceAt(ref)) left.push_back(piece);
+        }
+    // Two or more keep their quadrants; one alone is a plain piece again.
+    if (left.size() == 1) left.front()->Unstack();
+}
+
+void MatchFeel::PiecesLit(const std::vector<Piece*>& lit) {
+    auto cellOf = [](const Piece* p) { return p->GetNode()->LocalPosition() - p->StackOffset(); };
+    std::vector<engine::Vec3> served;
+    for (Piece* piece : lit) {
+        if (!piece->IsStacked()) continue;
+        const engine::Vec3 cell = cellOf(piece);
+        bool taken = false;
+        for (const engine::Vec3& c : served) taken = taken || (c - cell).SqrLength() < 1;
+        if (taken) continue;
+        served.push_back(cell);
+        // Under every cell mate, so their own quadrants stay theirs.
+        engine::Node* layer = piece->GetNode()->Parent();
+        int lowest = piece->GetNode()->SiblingIndex();
+        for (const auto& child : layer->Children()) {
+            const Piece* other = child->GetComponent<Piece>();
+            if (other && other != piece && other->IsStacked() && (cellOf(other) - cell).SqrLength() < 1)
+                lowest = std::min(lowest, child->SiblingIndex());
+        }
+        piece->GetNode()->SetSiblingIndex(lowest);
+        piece->SetCellCatcher(true);
+    }
+}
+
+void MatchFeel::MoveLanded(const model::Outcome& move) {
+    if (move.extra == model::ExtraRoll::Capture || move.extra == model::ExtraRoll::Finish) Say("Roll again");
+}
+
+}  // namespace match
