@@ -12,8 +12,11 @@
 #include "engine/Engine.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/tween/Tween.hpp"
+#include "core/utils/GameSpeed.hpp"
 #include "match/BoardPlacer.hpp"
 #include "match/Piece.hpp"
+#include "match/setup/TableBoard.hpp"
+#include "ui/UIButton.hpp"
 #include "match/model/Board.hpp"
 
 namespace match {
@@ -103,6 +106,8 @@ std::vector<Piece*> GameManager::SeatPieces(const LudoPlayerData& seat) const {
 // ---- setup
 
 void GameManager::StartGame() {
+    ++turnNumber_;
+    table_ = nextTable_;
     ResetDice();
     if (!InitPieceData()) return;  // logged: the board cannot hold a match
     const auto drawn = core::NumUtils::RandomInt(0, static_cast<int32_t>(ludoPlayData.size()));
@@ -116,6 +121,7 @@ void GameManager::StartGame() {
     }
     rules_ = nextRules_;
     state_ = model::MatchModel::Start(*seats, rules_, core::Random::FreshSeed(), drawn);
+    computer_.Seat(table_, state_.die.seed);
     BoardPlacer(*this).PlaceAll(state_, rules_);
     DelayCall([this] { DealCurrRound({}); }, FirstTurnDelay);
     SortPiece();
@@ -128,11 +134,30 @@ void GameManager::ResetDice() {
 }
 
 bool GameManager::InitPieceData() {
-    const auto nodes = BoardPlacer::TableNodes(pieceNodeArr, GameData::Instance()->gameType == GameTypeEnum::Two);
+    const bool two = GameData::Instance()->gameType == GameTypeEnum::Two;
+    auto nodes = BoardPlacer::TableNodes(pieceNodeArr, two);
     if (!nodes) return false;
     // Names are checked before anything changes, so a bad layout leaves the board as it was.
-    const auto colors = BoardPlacer::SeatColors(*nodes);
+    auto colors = BoardPlacer::SeatColors(*nodes);
     if (!colors) return false;
+    if (!two) {
+        // Only the table's colours take part; the others leave the board.
+        std::vector<engine::Node*> seated;
+        std::vector<ColorEnum> seatedColors, tableColors;
+        for (const Seat& s : table_.seats) tableColors.push_back(s.color);
+        for (size_t i = 0; i < nodes->size(); ++i)
+            if (std::find(tableColors.begin(), tableColors.end(), (*colors)[i]) != tableColors.end()) {
+                seated.push_back((*nodes)[i]);
+                seatedColors.push_back((*colors)[i]);
+            }
+        if (seated.size() != tableColors.size() * Rules::PiecesPerSeat) {
+            engine::Log::Error("GameManager: the board has no pieces for every seat of " + table_.Describe());
+            return false;
+        }
+        TableBoard::ShowColors(GetNode(), tableColors, *nodes);
+        nodes = std::move(seated);
+        colors = std::move(seatedColors);
+    }
     for (size_t i = 0; i < nodes->size(); ++i) {
         engine::Node* node = (*nodes)[i];
         Piece* piece = node->GetComponent<Piece>();
@@ -216,7 +241,45 @@ void GameManager::DealCurrRound(const engine::Args&) {
         d->SetLocalPosition(corner->LocalPosition());
     if (d) d->SetActive(true);
     if (engine::Node* a = arrow.Get()) a->SetActive(true);
-    SetCanRollDice(true);
+    ++turnNumber_;
+    SetCanRollDice(!ComputerTurn());
+    if (ComputerTurn())
+        ComputerStep(
+            [this] {
+                const std::optional<int32_t> face = forcedFace_;
+                forcedFace_.reset();
+                RollDice(face.value_or(-1));
+            },
+            ComputerTurns::RollPause);
+}
+
+void GameManager::ComputerStep(std::function<void()> step, float seconds) {
+    const uint64_t turn = turnNumber_;
+    DelayCall(
+        [this, turn, step = std::move(step)] {
+            if (turn == turnNumber_ && !state_.Over()) step();
+        },
+        core::GameSpeed::Scaled(seconds));
+}
+
+void GameManager::ComputerPlays() {
+    const int32_t choice = computer_.Choose(state_, rules_, roll_.moves);
+    Piece* piece = BoardPlacer(*this).PieceAt({roll_.seat, static_cast<uint8_t>(choice)});
+    if (!piece) return;
+    // Marked like a piece that may move, but no tap takes it.
+    piece->SetClickable(true);
+    if (auto* b = piece->GetNode()->GetComponent<ui::UIButton>()) b->interactable = false;
+    engine::Ref<Piece> chosen(piece);
+    ComputerStep(
+        [this, chosen] {
+            Piece* p = chosen.Get();
+            if (!p) return;
+            p->SetClickable(false);
+            computerMoving_ = true;
+            DealPiece({engine::Ref<engine::Component>(p)});
+            computerMoving_ = false;
+        },
+        ComputerTurns::MarkPause);
 }
 
 void GameManager::ShowFace(int32_t face) {
@@ -271,6 +334,10 @@ void GameManager::DealPlayerOperation() {
         DealCurrRound({});  // nothing may move: the turn passes at once
         return;
     }
+    if (ComputerTurn()) {
+        ComputerPlays();
+        return;
+    }
     for (uint8_t p : roll_.moves)
         if (Piece* piece = BoardPlacer(*this).PieceAt({roll_.seat, p})) piece->SetClickable(true);
 }
@@ -278,6 +345,7 @@ void GameManager::DealPlayerOperation() {
 void GameManager::DealPiece(const engine::Args& args) {
     Piece* piece = PieceArg(args);
     if (!piece || !piece->GetData() || piece->GetData()->step >= EndStep || !piece->pieceIndex) return;
+    if (ComputerTurn() && !computerMoving_) return;  // the computer plays this seat
     const model::PieceRef ref{state_.seat, static_cast<uint8_t>(*piece->pieceIndex)};
     const auto applied =
         BoardPlacer(*this).PieceAt(ref) == piece ? model::MatchModel::Apply(state_, rules_, ref.piece) : std::nullopt;

@@ -4,6 +4,7 @@
 #include "engine/base/Log.hpp"
 #include "match/GameData.hpp"
 #include "match/GameManager.hpp"
+#include "match/setup/CurrentTable.hpp"
 #include "ui/UIManager.hpp"
 
 namespace match {
@@ -24,6 +25,9 @@ void GameView::StartMatch() {
         engine::Log::Error("GameView: no GameManager on the board; no match starts");
         return;
     }
+    const Table& table = CurrentTable::Get();
+    m->SetTable(table);
+    m->SetRuleOptions(table.rules);
     m->StartGame();
     GameData::Instance()->SetState(GameState::Start);
 }
