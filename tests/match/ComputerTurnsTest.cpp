@@ -6,6 +6,7 @@
 #include "MatchTable.hpp"
 #include "core/utils/GameSpeed.hpp"
 #include "core/utils/Random.hpp"
+#include "match/GameData.hpp"
 #include "match/GameManager.hpp"
 #include "match/Piece.hpp"
 #include "match/setup/CurrentTable.hpp"
@@ -28,6 +29,8 @@ struct ComputerTurnsTest : ::testing::Test {
         CurrentTable::Reset();
         core::GameSpeed::SetFactor(1);
         core::Random::Unfix();
+        match::GameData::Instance()->winColor = match::ColorEnum::Yellow;
+        match::GameData::Instance()->gameState = match::GameState::None;
     }
 };
 
