@@ -13,6 +13,7 @@
 #include "engine/platform/sdl/SdlAudio.hpp"
 #include "engine/platform/sdl/SdlRenderer.hpp"
 #include "engine/platform/sdl/SdlWindow.hpp"
+#include "match/setup/CurrentTable.hpp"
 
 namespace app {
 
@@ -70,6 +71,7 @@ int App::Run() {
     RegisterAllComponents();
     automation_ = MakeGameAutomation(*engine_);
     if (options_.seed) automation_->Seed(*options_.seed);
+    if (options_.table) match::CurrentTable::SetForRun(*options_.table);
 
     const std::string startPath = std::string("Scenes/") + StartScene;
     if (!engine_->Res().Resolve(engine::ResourceKind::Template, startPath)) {

@@ -6,6 +6,7 @@
 #include "match/GameData.hpp"
 #include "match/GameManager.hpp"
 #include "match/MatchKeys.hpp"
+#include "match/setup/CurrentTable.hpp"
 #include "ui/UIManager.hpp"
 
 namespace match {
@@ -31,6 +32,9 @@ void GameView::StartMatch() {
         engine::Log::Error("GameView: no GameManager on the board; no match starts");
         return;
     }
+    const Table& table = CurrentTable::Get();
+    m->SetTable(table);
+    m->SetRuleOptions(table.rules);
     DiceStats::Instance().StartMatch();
     m->StartGame();
     GameData::Instance()->SetState(GameState::Start);
