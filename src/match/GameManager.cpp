@@ -109,6 +109,7 @@ void GameManager::StartGame() {
     state_ = model::MatchModel::Start(*seats, rules_, core::Random::FreshSeed(), drawn);
     computer_.Seat(table_, state_.die.seed);
     BoardPlacer(*this).PlaceAll(state_, rules_);
+    if (MatchFeel* f = feel_.Get()) f->MatchStarts();
     DelayCall([this] { DealCurrRound({}); }, GameSpeed::Scaled(FirstTurnDelay));
     SortPiece();
 }
@@ -312,12 +313,14 @@ void GameManager::DealNeedToGo(const engine::Args& args) {
         StepOn(piece);
         return;
     }
-    if (MatchFeel* f = feel_.Get()) f->MoveLanded(move_);
     if (move_.finished) {
         if (onMoveEnded) onMoveEnded(move_);
-        if (TweenArrivalEnd(piece)) return;  // the match is over
+        const bool won = TweenArrivalEnd(piece);
+        if (MatchFeel* f = feel_.Get()) f->MoveLanded(move_);
+        if (won) return;  // the match is over
     } else {
         EatPiece(piece);
+        if (MatchFeel* f = feel_.Get()) f->MoveLanded(move_);
         if (onMoveEnded) onMoveEnded(move_);
     }
     DealCurrRound({});

@@ -6,13 +6,20 @@
 #include "engine/parts/Image.hpp"
 #include "engine/parts/LayoutRect.hpp"
 #include "engine/parts/Text.hpp"
+#include "core/services/PreloadEvent.hpp"
+#include "match/BoardMarks.hpp"
 #include "match/BoardPlacer.hpp"
 #include "match/DiceStats.hpp"
+#include "match/FeelNodes.hpp"
 #include "match/GameManager.hpp"
+#include "match/GameSettings.hpp"
 #include "match/Piece.hpp"
 #include "match/model/Board.hpp"
 
 namespace match {
+
+LUDO_PRELOAD_EVENTS(MatchFeel, {"ColorBlindChanged", &MatchFeel::ColorBlindChanged});
+
 namespace {
 
 constexpr float LineOffset = 64;  // board units from the die's centre, towards the board's middle row
@@ -85,10 +92,63 @@ std::string MatchFeel::Line() const {
     return n && n->ActiveSelf() ? n->GetComponent<engine::Text>()->text : std::string();
 }
 
+void MatchFeel::OnEnable() { RegisterEvents(); }
+void MatchFeel::OnDisable() { UnregisterEvents(); }
+
+void MatchFeel::MatchStarts() {
+    GameManager* m = gameManager.Get();
+    if (!m) return;
+    effects_.Clear();
+    effects_.Attach(m->GetNode(), m->pieceLayer.Get());
+    panels_.Build(m->GetNode(), m->dicePos.Get(), m->GetTable());
+    Say("");
+    ShowMarks(GameSettings::ColorBlind());
+    RefreshPanels();
+}
+
+void MatchFeel::ShowMarks(bool on) {
+    marks_ = on;
+    if (GameManager* m = gameManager.Get()) BoardMarks::Apply(*m, on);
+    RefreshPanels();
+}
+
+void MatchFeel::ColorBlindChanged(const engine::Args& args) {
+    const bool* on = args.empty() ? nullptr : engine::AsBool(args[0]);
+    ShowMarks(on ? *on : GameSettings::ColorBlind());
+}
+
+void MatchFeel::RefreshPanels() {
+    const GameManager* m = gameManager.Get();
+    if (!m) return;
+    const model::MatchState& state = m->State();
+    std::vector<int> home;
+    for (int32_t s = 0; s < state.SeatCount(); ++s) {
+        int n = 0;
+        for (int32_t p = 0; p < model::MatchState::PiecesPerSeat; ++p) n += state.Step(s, p) >= model::Board::EndStep;
+        home.push_back(n);
+    }
+    panels_.Refresh(home, state.Over() ? -1 : m->CurrPlayerIndex(), marks_);
+}
+
+// "Your turn" for the only person at a table of computers; otherwise the seat's own name, else its colour.
+std::string MatchFeel::TurnLine(ColorEnum color) const {
+    const GameManager* m = gameManager.Get();
+    if (!m) return std::string(ColorName(color)) + "'s turn";
+    const Table& table = m->GetTable();
+    const std::optional<size_t> seat = table.SeatOf(color);
+    if (!seat) return std::string(ColorName(color)) + "'s turn";
+    const Seat& s = table.seats[*seat];
+    if (s.player == SeatPlayer::Person && table.People() == 1 && table.Computers() > 0) return "Your turn";
+    const std::string name = s.player == SeatPlayer::Person && s.name.empty() ? std::string(ColorName(color))
+                                                                              : table.SeatName(*seat);
+    return name + "'s turn";
+}
+
 void MatchFeel::TurnBegins(ColorEnum color) {
     ShowWaiting(true);
+    RefreshPanels();
     // "Roll again" stays up for the same seat's next roll.
-    if (Line() != "Roll again") Say(std::string(ColorName(color)) + "'s turn");
+    if (Line() != "Roll again") Say(TurnLine(color));
 }
 
 void MatchFeel::RollStarts() {
@@ -156,6 +216,20 @@ void MatchFeel::PiecesLit(const std::vector<Piece*>& lit) {
 }
 
 void MatchFeel::MoveLanded(const model::Outcome& move) {
+    GameManager* m = gameManager.Get();
+    if (!m) return;
+    const auto color = static_cast<ColorEnum>(move.color);
+    BoardPlacer place(*m);
+    std::vector<engine::Vec3> cells;
+    for (size_t k = 0; k < move.walkLength; ++k) cells.push_back(place.StepPosition(move.walk[k], color, {}));
+    effects_.Trail(cells, color);
+    const engine::Vec3 landing = cells.empty() ? engine::Vec3{} : cells.back();
+    if (move.captureCount > 0) effects_.Burst(landing, FeelNodes::Main(color));
+    for (size_t k = 0; k < move.captureCount; ++k) effects_.Fly(place.PieceAt(move.captured[k]), landing);
+    // A finish: a gold flourish on its resting spot ("right" is its sound, played by the turn flow).
+    if (move.finished)
+        if (Piece* p = place.PieceAt(move.mover)) effects_.Burst(p->GetNode()->LocalPosition(), FeelNodes::Hex(0xFFC107));
+    RefreshPanels();
     if (move.extra == model::ExtraRoll::Capture || move.extra == model::ExtraRoll::Finish) Say("Roll again");
 }
 

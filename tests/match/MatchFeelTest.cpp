@@ -134,6 +134,64 @@ TEST_F(MatchFeelTest, ATapOnTheMiddleOfAStackedCellMovesTheFirstMovablePiece) {
     EXPECT_EQ(P(Yellow, 1)->GetData()->step, 5);
 }
 
+TEST_F(MatchFeelTest, TheTrailAppearsAndIsGoneAfterItsFade) {
+    ASSERT_NO_FATAL_FAILURE(table.TurnTo(Blue));
+    table.Place(P(Blue, 0), 3);
+    ASSERT_NO_FATAL_FAILURE(table.Roll(2));
+    ASSERT_NO_FATAL_FAILURE(table.Move(P(Blue, 0)));
+    const match::BoardEffects& fx = m->Feel()->Effects();
+    ASSERT_TRUE(fx.TrailShown());
+    engine::Node* trail = m->GetNode()->FindChild("Trail");
+    ASSERT_NE(trail, nullptr);
+    EXPECT_EQ(trail->ChildCount(), 3u) << "one mark per cell walked";
+    EXPECT_EQ(trail->Child(2)->LocalPosition(), CellOf(P(Blue, 0))) << "the trail ends where the piece stands";
+    table.Run(match::BoardEffects::TrailFade / 2);
+    EXPECT_TRUE(fx.TrailShown());
+    table.Run(match::BoardEffects::TrailFade / 2 + 0.05);
+    EXPECT_FALSE(fx.TrailShown());
+    EXPECT_EQ(m->GetNode()->FindChild("Trail"), nullptr);
+}
+
+TEST_F(MatchFeelTest, ACapturedPieceFliesHomeOnAnArcAndEndsInItsYardSlot) {
+    ASSERT_NO_FATAL_FAILURE(table.TurnTo(Blue));
+    Piece* red = P(Red, 0);
+    table.Place(P(Blue, 0), 3);  // cell 16
+    table.Place(red, 44);        // cell 18, an ordinary cell
+    const engine::Vec3 cell = CellOf(red);
+    table.ClearSounds();
+    ASSERT_NO_FATAL_FAILURE(table.Roll(1));
+    ASSERT_NO_FATAL_FAILURE(table.Move(P(Blue, 0)));
+    EXPECT_EQ(red->GetData()->step, 0) << "the record is home at once";
+    EXPECT_EQ(table.Played("eat"), 1u);
+    const match::BoardEffects& fx = m->Feel()->Effects();
+    ASSERT_EQ(fx.Flights(), 1u);
+    const engine::Vec3 home = red->GetData()->homePos;
+    EXPECT_NE(red->GetNode()->LocalPosition(), home) << "no jump: the piece sets out from the cell";
+    table.Run(match::BoardEffects::FlightTime / 2);
+    // Halfway it stands above the straight line from the cell to its spot.
+    const engine::Vec3 mid = red->GetNode()->LocalPosition();
+    const engine::Vec3 straight = cell + (home - cell) * 0.5f;
+    EXPECT_GT(mid.y, straight.y + 10);
+    EXPECT_EQ(fx.Flights(), 1u);
+    table.Run(match::BoardEffects::FlightTime / 2 + 0.05);
+    EXPECT_EQ(fx.Flights(), 0u);
+    EXPECT_EQ(red->GetNode()->LocalPosition(), home);
+    EXPECT_EQ(red->GetNode()->LocalScale(), (engine::Vec3{1, 1, 1}));
+}
+
+TEST_F(MatchFeelTest, ThePanelOfTheSeatToRollIsLitAndCountsItsPiecesHome) {
+    ASSERT_NO_FATAL_FAILURE(table.TurnTo(Blue));
+    const match::SeatPanels& panels = m->Feel()->Panels();
+    ASSERT_EQ(panels.Count(), 4u);
+    for (size_t s = 0; s < 4; ++s) EXPECT_EQ(panels.IsLit(s), m->ludoPlayData[s].color == Blue) << s;
+    table.Place(P(Blue, 0), 55);
+    ASSERT_NO_FATAL_FAILURE(table.Roll(1));
+    ASSERT_NO_FATAL_FAILURE(table.Move(P(Blue, 0)));
+    const size_t blue = *m->GetTable().SeatOf(Blue);
+    EXPECT_EQ(panels.HomeText(blue), "Home 1 of 4");
+    EXPECT_FALSE(panels.IsLit(blue)) << "the turn moved on";
+}
+
 TEST_F(MatchFeelTest, KeysRollFocusAndMove) {
     ASSERT_NO_FATAL_FAILURE(table.TurnTo(Yellow));
     table.Place(P(Yellow, 0), 3);
