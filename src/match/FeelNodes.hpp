@@ -57,6 +57,7 @@ public:
         static constexpr engine::Shape shapes[] = {engine::Shape::Circle, engine::Shape::Rect, engine::Shape::Triangle,
                                                    engine::Shape::Star};
         engine::Image* mark = Shape(parent, "Mark", shapes[static_cast<int>(c)], {side, side}, color, at);
+        if (c == ColorEnum::Red) mark->points = 0;  // pointing up
         if (c == ColorEnum::Green) {
             mark->points = 4;
             mark->radius = 0.7071f;  // a four-pointed star this fat is a square on its corner
