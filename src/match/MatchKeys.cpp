@@ -48,8 +48,10 @@ std::vector<Piece*> MatchKeys::Movable() const {
     const GameManager* m = gameManager.Get();
     const LudoPlayerData* seat = m ? m->CurrentSeat() : nullptr;
     if (!seat) return out;
+    // A piece the computer has marked for its own move is lit but takes no pick.
     for (Piece* p : m->SeatPieces(*seat))
-        if (p->IsClickable()) out.push_back(p);
+        if (const auto* b = p->GetNode()->GetComponent<ui::UIButton>(); p->IsClickable() && b && b->interactable)
+            out.push_back(p);
     return out;
 }
 

@@ -8,7 +8,10 @@
 #include "engine/input/Keys.hpp"
 #include "engine/input/Pointer.hpp"
 #include "engine/parts/LayoutRect.hpp"
+#include "engine/parts/Image.hpp"
+#include "match/BoardMarks.hpp"
 #include "match/DiceStats.hpp"
+#include "match/GameSettings.hpp"
 #include "match/GameManager.hpp"
 #include "match/GameSpeed.hpp"
 #include "match/MatchFeel.hpp"
@@ -209,6 +212,50 @@ TEST_F(MatchFeelTest, KeysRollFocusAndMove) {
     ASSERT_TRUE(table.RunUntil([&] { return table.WaitingForRoll(); }, 10));
     EXPECT_EQ(P(Yellow, 0)->GetData()->step, 3);
     EXPECT_EQ(P(Yellow, 2)->GetData()->step, 12) << "Enter moved the focused piece";
+}
+
+TEST_F(MatchFeelTest, DigitsPickTheSeatsPieceByNumberWhenItMayMove) {
+    ASSERT_NO_FATAL_FAILURE(table.TurnTo(Yellow));
+    table.Place(P(Yellow, 1), 3);
+    table.Place(P(Yellow, 3), 10);
+    ASSERT_NO_FATAL_FAILURE(table.Roll(0));  // one pip: only the two on the board may move
+    table.Engine().Keys().Press({engine::Key::Digit1, false});  // Yellow0 is in its yard
+    table.Frames(2);
+    EXPECT_TRUE(table.Choosing()) << "a piece that may not move is not picked";
+    table.Engine().Keys().Press({engine::Key::Digit4, false});
+    table.Frames(1);
+    ASSERT_TRUE(table.RunUntil([&] { return table.WaitingForRoll(); }, 10));
+    EXPECT_EQ(P(Yellow, 3)->GetData()->step, 11);
+    EXPECT_EQ(P(Yellow, 1)->GetData()->step, 3);
+}
+
+TEST_F(MatchFeelTest, AutoMoveMovesALoneChoiceWithoutATap) {
+    match::GameSettings::SetAutoMove(true);
+    ASSERT_NO_FATAL_FAILURE(table.TurnTo(Yellow));
+    table.Place(P(Yellow, 2), 7);
+    m->ForceNextFace(2);
+    table.Tap(m->dice.Get());
+    table.Frames(1);
+    ASSERT_FALSE(m->CanRollDice());
+    ASSERT_TRUE(table.RunUntil([&] { return table.WaitingForRoll(); }, 10)) << "the lone choice moved by itself";
+    EXPECT_EQ(P(Yellow, 2)->GetData()->step, 10);
+    EXPECT_NE(m->CurrentSeat()->color, Yellow);
+}
+
+TEST_F(MatchFeelTest, ColourBlindMarksGoOnPiecesYardsColumnsAndPanels) {
+    auto shown = [&](engine::Node* n) { return n && n->ActiveInHierarchy(); };
+    auto pieceMark = [&](Piece* p) { return p->GetNode()->Child(0)->FindChild("MarkSpot"); };
+    EXPECT_FALSE(shown(pieceMark(P(Red, 0)))) << "off by default";
+    match::GameSettings::SetColorBlind(true);  // announced: the board follows at once
+    for (Piece* p : table.AllPieces()) EXPECT_TRUE(shown(pieceMark(p))) << p->GetNode()->Name();
+    engine::Node* yards = m->GetNode()->FindChild(match::BoardMarks::YardMarksName);
+    ASSERT_TRUE(shown(yards));
+    for (size_t c = 0; c < 4; ++c) EXPECT_EQ(yards->Child(c)->ChildCount(), 6u) << "the yard and five column cells";
+    EXPECT_EQ(pieceMark(P(Red, 0))->Child(0)->GetComponent<engine::Image>()->shape, engine::Shape::Triangle);
+    EXPECT_TRUE(shown(m->Feel()->Panels().Panel(0)->FindChild("MarkSpot")));
+    match::GameSettings::SetColorBlind(false);
+    EXPECT_FALSE(shown(pieceMark(P(Red, 0))));
+    EXPECT_FALSE(shown(yards));
 }
 
 // The same match, by the same picks, at each speed: the same rolls, moves and winner, in fewer frames.
