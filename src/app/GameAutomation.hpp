@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -24,6 +25,8 @@ public:
     virtual void Seed(uint64_t seed) = 0;
     // The game waits for a player: nothing moves until someone acts.
     virtual bool AwaitsPlayer() { return true; }
+    // Why the game stopped on its way in (a broken asset while loading); empty while all is well.
+    virtual std::string StartFailure() { return {}; }
 };
 
 // Knows no game, only the scene: cannot roll, dumps the scene, frame count and top view's name, ignores the seed.

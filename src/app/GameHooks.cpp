@@ -11,6 +11,7 @@
 #include "match/setup/CurrentTable.hpp"
 #include "match/MatchProbe.hpp"
 #include "match/MatchRegistry.hpp"
+#include "screens/LoadingScene.hpp"
 #include "screens/ScreensRegistry.hpp"
 #include "ui/UiRegistry.hpp"
 
@@ -51,6 +52,7 @@ public:
     void Seed(uint64_t seed) override { core::Random::FixSeed(seed); }
     // Loads and screen changes count as moving: a view still opening has not settled.
     bool AwaitsPlayer() override { return !engine_.Pointer().HasPending() && match::MatchProbe::AwaitsPlayer(); }
+    std::string StartFailure() override { return screens::LoadingScene::Failure(); }
 
 private:
     engine::Engine& engine_;

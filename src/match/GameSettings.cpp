@@ -4,6 +4,7 @@
 
 #include "core/services/AudioManager.hpp"
 #include "core/services/EventCenter.hpp"
+#include "core/services/EventNames.hpp"
 #include "engine/Engine.hpp"
 #include "engine/data/Prefs.hpp"
 
@@ -23,7 +24,7 @@ void GameSettings::SetAutoMove(bool on) { Store(AutoMoveKey, on); }
 bool GameSettings::ColorBlind() { return engine::Engine::TryGet() && core::AudioManager::ReadSwitch(ColorBlindKey); }
 void GameSettings::SetColorBlind(bool on) {
     Store(ColorBlindKey, on);
-    core::EventCenter::Dispatch("ColorBlindChanged", {on});
+    core::EventCenter::Dispatch(core::events::ColorBlindChanged, {on});
 }
 
 }  // namespace match

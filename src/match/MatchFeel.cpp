@@ -6,6 +6,7 @@
 #include "engine/parts/Image.hpp"
 #include "engine/parts/LayoutRect.hpp"
 #include "engine/parts/Text.hpp"
+#include "core/services/EventNames.hpp"
 #include "core/services/PreloadEvent.hpp"
 #include "match/BoardMarks.hpp"
 #include "match/BoardPlacer.hpp"
@@ -18,7 +19,7 @@
 
 namespace match {
 
-LUDO_PRELOAD_EVENTS(MatchFeel, {"ColorBlindChanged", &MatchFeel::ColorBlindChanged});
+LUDO_PRELOAD_EVENTS(MatchFeel, {core::events::ColorBlindChanged, &MatchFeel::ColorBlindChanged});
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/services/EventCenter.hpp"
+#include "core/services/EventNames.hpp"
 #include "engine/Engine.hpp"
 #include "engine/parts/Image.hpp"
 #include "engine/parts/LayoutRect.hpp"
@@ -104,7 +105,7 @@ bool MatchKeys::Handle(const engine::KeyPress& press) {
             return false;
         }
         case Key::Escape:
-            core::EventCenter::Dispatch("PauseRequested", {});
+            core::EventCenter::Dispatch(core::events::PauseRequested, {});
             return true;
     }
     return false;

@@ -5,6 +5,7 @@
 #include "engine/Engine.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/tween/Tween.hpp"
+#include "engine/tween/TweenManager.hpp"
 #include "match/setup/CurrentTable.hpp"
 #include "ui/UIManager.hpp"
 

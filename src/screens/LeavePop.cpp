@@ -1,6 +1,7 @@
 #include "screens/LeavePop.hpp"
 
 #include "core/services/EventCenter.hpp"
+#include "core/services/EventNames.hpp"
 
 namespace screens {
 
@@ -10,7 +11,7 @@ void LeavePop::OnCreate() {
     BindButton(stayBtn.Get(), [this] { PlayClose(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
     // Entering the home view closes this pop-up with every other.
     BindButton(
-        leaveBtn.Get(), [] { core::EventCenter::Dispatch("BackHome", {}); }, ui::BtnTransition::SCALE,
+        leaveBtn.Get(), [] { core::EventCenter::Dispatch(core::events::BackHome, {}); }, ui::BtnTransition::SCALE,
         ui::UIButtonEvent::CLICK);
 }
 

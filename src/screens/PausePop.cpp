@@ -1,6 +1,7 @@
 #include "screens/PausePop.hpp"
 
 #include "core/services/EventCenter.hpp"
+#include "core/services/EventNames.hpp"
 #include "match/GameData.hpp"
 
 namespace screens {
@@ -9,7 +10,7 @@ void PausePop::OnCreate() {
     SettingPop::OnCreate();
     BindButton(continueBtn.Get(), [this] { PlayClose(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
     BindButton(
-        leaveBtn.Get(), [] { core::EventCenter::Dispatch("BackHome", {}); }, ui::BtnTransition::SCALE,
+        leaveBtn.Get(), [] { core::EventCenter::Dispatch(core::events::BackHome, {}); }, ui::BtnTransition::SCALE,
         ui::UIButtonEvent::CLICK);
 }
 
