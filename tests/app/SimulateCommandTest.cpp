@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
+#include <thread>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -106,6 +113,63 @@ TEST(SimReport, WilsonIntervalsMatchKnownValues) {
         EXPECT_NEAR(ci.low, c.low, 1e-6) << c.wins << "/" << c.n;
         EXPECT_NEAR(ci.high, c.high, 1e-6) << c.wins << "/" << c.n;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Collects what is written and tells a waiting thread when the first text arrives.
+class WatchedBuffer : public std::streambuf {
+public:
+    bool WaitForText() {
+        std::unique_lock lock(mutex_);
+        return written_.wait_for(lock, std::chrono::seconds(60), [&] { return !text_.empty(); });
+    }
+    std::string Text() {
+        std::lock_guard lock(mutex_);
+        return text_;
+    }
+
+protected:
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        std::lock_guard lock(mutex_);
+        text_.append(s, static_cast<size_t>(n));
+        written_.notify_all();
+        return n;
+    }
+    int_type overflow(int_type c) override {
+        if (c == traits_type::eof()) return traits_type::not_eof(c);
+        const char ch = traits_type::to_char_type(c);
+        xsputn(&ch, 1);
+        return c;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable written_;
+    std::string text_;
+};
+
+// Ctrl-C in the middle of a run: the table of the finished matches, status 130, and the file still written.
+TEST(SimulateCommand, AnInterruptPrintsTheFinishedMatches) {
+    testing_support::TempDir dir;
+    const auto parsed = SimulateCommand::Parse(
+        {"--matches", "2000000000", "--threads", "2", "--csv", (dir.Path() / "partial.csv").string()}, 4);
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    WatchedBuffer buffer;
+    std::ostream out(&buffer);
+    std::ostringstream err;
+    // The progress bar appears once the run is under way, with the handler in place.
+    std::thread interrupter([&] {
+        if (buffer.WaitForText()) ::kill(::getpid(), SIGINT);
+    });
+    const int status = SimulateCommand::Run(*parsed.options, out, err, true);
+    interrupter.join();
+    EXPECT_EQ(status, 130) << err.str();
+    const std::string text = buffer.Text();
+    EXPECT_NE(text.find("(stopped; 2000000000 were asked for)"), std::string::npos) << text;
+    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "partial.csv"));
 }
 
 }  // namespace
