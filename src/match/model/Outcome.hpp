@@ -14,7 +14,7 @@ struct PieceRef {
 };
 
 // The pieces of the seat to play that the waiting roll lets move, in piece order. No heap.
-struct MoveList {
+struct alignas(8) MoveList {  // eight bytes: passed and returned in one register
     std::array<uint8_t, MatchState::PiecesPerSeat> pieces{};
     uint8_t count = 0;
 
