@@ -146,10 +146,19 @@ MoveList MatchModel::LegalMoves(const MatchState& s, const RuleSet& rules) {
 
 MoveList MatchModel::LegalMoves(const MatchState& s, const RuleSet& rules, int32_t pips) {
     if (s.Over() || pips < 1 || pips > Six) return {};
-    const uint8_t* mine = &s.steps[static_cast<size_t>(s.seat * Pieces)];
-    uint32_t mask = 0;
-    for (int32_t p = 0; p < Pieces; ++p) mask |= static_cast<uint32_t>(CanMove(mine[p], pips, rules)) << p;
-    return MoveLists[mask];
+    // The seat's four steps at once: CanMove for each byte, without a branch.
+    uint32_t four;
+    std::memcpy(&four, &s.steps[static_cast<size_t>(s.seat * Pieces)], sizeof four);
+    const auto zero = [](uint32_t x) { return ~(((x & 0x7F7F7F7Fu) + 0x7F7F7F7Fu) | x | 0x7F7F7F7Fu); };  // 0x80 per 0
+    const uint32_t home = zero(four);
+    const uint32_t finished = zero(four ^ (static_cast<uint32_t>(Board::EndStep) * 0x01010101u));
+    // Past the finish with these pips: a step above 57 - pips (steps are below 128, so no byte carries over).
+    const uint32_t past = (four + static_cast<uint32_t>(127 - Board::EndStep + pips) * 0x01010101u) & 0x80808080u;
+    const uint32_t blocked = rules.Has(RuleOption::ExactFinish) ? past : 0;
+    const bool leaves = pips == Six || (pips == 1 && rules.Has(RuleOption::LeaveOnOne));
+    const uint32_t ok = (home & (leaves ? 0x80808080u : 0)) | (~home & ~finished & ~blocked & 0x80808080u);
+    const uint32_t bits = ok >> 7;
+    return MoveLists[(bits | bits >> 7 | bits >> 14 | bits >> 21) & 0xFu];
 }
 
 MatchModel::Rolled MatchModel::Roll(const MatchState& in, const RuleSet& rules, std::optional<int32_t> forcedPips) {
