@@ -1,12 +1,16 @@
 #include "match/model/MatchModel.hpp"
 
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "match/model/Board.hpp"
 
 namespace match::model {
 namespace {
+
+// The packed checks read a seat's four steps as one word, piece 0 in the low byte.
+static_assert(std::endian::native == std::endian::little, "the packed step checks assume a little-endian machine");
 
 constexpr int32_t Six = 6;
 constexpr int32_t Pieces = MatchState::PiecesPerSeat;
@@ -32,11 +36,16 @@ bool Play(MatchState& s, const RuleSet& rules, int32_t piece, Outcome* out, uint
     const int32_t seat = s.seat;
     const int32_t color = s.ColorOf(seat);
     const int32_t pips = s.pips;
-    uint8_t& step = s.steps[static_cast<size_t>(seat * Pieces + piece)];
-    const int32_t from = step;
+    // The seat's four steps as one word, read before the move's own byte is written: reading the word back
+    // after a byte store into it would stall.
+    uint32_t mine;
+    std::memcpy(&mine, &s.steps[static_cast<size_t>(seat * Pieces)], sizeof mine);
+    const int32_t from = s.steps[static_cast<size_t>(seat * Pieces + piece)];
     if (!MatchModel::CanMove(from, pips, rules)) return false;
     const int32_t to = MatchModel::Target(from, pips);
-    step = static_cast<uint8_t>(to);
+    s.steps[static_cast<size_t>(seat * Pieces + piece)] = static_cast<uint8_t>(to);
+    const uint32_t byte = 8u * static_cast<uint32_t>(piece);
+    mine = (mine & ~(0xFFu << byte)) | (static_cast<uint32_t>(to) << byte);
     const int32_t cell = Board::CellOf(color, to);
     const bool finished = to == Board::EndStep;
 
@@ -57,8 +66,6 @@ bool Play(MatchState& s, const RuleSet& rules, int32_t piece, Outcome* out, uint
             captured |= ((bits | bits >> 7 | bits >> 14 | bits >> 21) & 0xFu) << (o * Pieces);
         }
     }
-    uint32_t mine;
-    std::memcpy(&mine, &s.steps[static_cast<size_t>(seat * Pieces)], sizeof mine);
     const bool won = mine == static_cast<uint32_t>(Board::EndStep) * 0x01010101u;
     s.winner = won ? static_cast<int8_t>(seat) : s.winner;
     const bool again = (pips == Six) | ((captured != 0) & rules.Has(RuleOption::CaptureRollsAgain)) |
