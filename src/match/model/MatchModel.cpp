@@ -24,6 +24,24 @@ constexpr std::array<MoveList, 16> MoveLists = [] {
     return t;
 }();
 
+// For a move of `color` ending on `to` (with safe cells, then without): the step at which each colour's piece
+// stands on that cell and is captured, one byte per colour, 0xFF for none (the mover's own colour, a safe cell,
+// a column, the finish). One load then serves every seat at the table.
+constexpr std::array<uint32_t, 2 * Board::Colors*(Board::EndStep + 1)> CaptureTargets = [] {
+    std::array<uint32_t, 2 * Board::Colors*(Board::EndStep + 1)> t{};
+    for (int32_t noSafe = 0; noSafe < 2; ++noSafe)
+        for (int32_t c = 0; c < Board::Colors; ++c)
+            for (int32_t to = 0; to <= Board::EndStep; ++to) {
+                const int32_t cell = Board::CellOf(c, to);
+                const bool open = Board::IsRing(cell) && (noSafe || !Board::IsSafe(cell));
+                uint32_t word = 0;
+                for (int32_t k = 0; k < Board::Colors; ++k)
+                    word |= static_cast<uint32_t>(open && k != c ? Board::RingStepOf(k, cell) : 0xFF) << (8 * k);
+                t[static_cast<size_t>((noSafe * Board::Colors + c) * (Board::EndStep + 1) + to)] = word;
+            }
+    return t;
+}();
+
 int32_t NextSeat(int32_t seat, int32_t count) {
     return seat + 1 < count ? seat + 1 : 0;
 }
@@ -46,18 +64,21 @@ bool Play(MatchState& s, const RuleSet& rules, int32_t piece, Outcome* out, uint
     s.steps[static_cast<size_t>(seat * Pieces + piece)] = static_cast<uint8_t>(to);
     const uint32_t byte = 8u * static_cast<uint32_t>(piece);
     mine = (mine & ~(0xFFu << byte)) | (static_cast<uint32_t>(to) << byte);
-    const int32_t cell = Board::CellOf(color, to);
     const bool finished = to == Board::EndStep;
 
     // Each other seat's four steps at once against the one step that would put its piece on the landing cell.
+    const uint32_t targets = CaptureTargets[(static_cast<size_t>(rules.Has(RuleOption::NoSafeCells)) * Board::Colors +
+                                             static_cast<size_t>(color)) *
+                                                (Board::EndStep + 1) +
+                                            static_cast<size_t>(to)];
     uint32_t captured = 0;
-    const bool noSafe = rules.Has(RuleOption::NoSafeCells);
-    if (Board::IsRing(cell) && (noSafe || !Board::IsSafe(cell))) {
+    if (targets != 0xFFFFFFFFu) {
         for (int32_t o = 0; o < s.seats.count; ++o) {
             if (o == seat) continue;
             uint32_t four;
             std::memcpy(&four, &s.steps[static_cast<size_t>(o * Pieces)], sizeof four);
-            const uint32_t x = four ^ (static_cast<uint32_t>(Board::RingStepOf(s.ColorOf(o), cell)) * 0x01010101u);
+            const uint32_t target = (targets >> (8u * s.seats.colors[static_cast<size_t>(o)])) & 0xFFu;
+            const uint32_t x = four ^ (target * 0x01010101u);
             const uint32_t equal = ~(((x & 0x7F7F7F7Fu) + 0x7F7F7F7Fu) | x | 0x7F7F7F7Fu);  // 0x80 where equal
             if (equal == 0) continue;
             four &= ~((equal >> 7) * 0xFFu);
@@ -75,6 +96,7 @@ bool Play(MatchState& s, const RuleSet& rules, int32_t piece, Outcome* out, uint
     s.sixes = again ? s.sixes : 0;
     if (capturedOut) *capturedOut = captured;
     if constexpr (Record) {
+        const int32_t cell = Board::CellOf(color, to);
         *out = Outcome{};
         out->mover = {static_cast<uint8_t>(seat), static_cast<uint8_t>(piece)};
         out->color = static_cast<uint8_t>(color);
