@@ -175,20 +175,13 @@ void MatchFeel::Rolled(const model::RollOutcome& roll, ColorEnum color) {
     Say("");
 }
 
-void MatchFeel::MoveStarts(const model::Outcome& move, const model::MatchState& after) {
-    if (move.fromCell < 0) return;
+void MatchFeel::MoveStarts(const model::Outcome& move, const model::MatchState&) {
     GameManager* m = gameManager.Get();
     if (!m) return;
     std::vector<Piece*> left;
-    for (int32_t s = 0; s < after.SeatCount(); ++s)
-        for (int32_t p = 0; p < model::MatchState::PiecesPerSeat; ++p) {
-            const int32_t step = after.Step(s, p);
-            if (step == 0 || step >= model::Board::EndStep) continue;
-            if (model::Board::CellOf(after.ColorOf(s), step) != move.fromCell) continue;
-            if (s == move.mover.seat && p == move.mover.piece) continue;
-            const model::PieceRef ref{static_cast<uint8_t>(s), static_cast<uint8_t>(p)};
-            if (Piece* piece = BoardPlacer(*m).PieceAt(ref)) left.push_back(piece);
-        }
+    for (size_t k = 0; k < move.leftSize; ++k)
+        if (!(move.left[k] == move.mover))
+            if (Piece* piece = BoardPlacer(*m).PieceAt(move.left[k])) left.push_back(piece);
     // Two or more keep their quadrants; one alone is a plain piece again.
     if (left.size() == 1) left.front()->Unstack();
 }
