@@ -39,7 +39,9 @@ void SetImageColor(engine::Node* node, engine::Color color) {
     if (engine::Image* img = node ? node->GetComponent<engine::Image>() : nullptr) img->color = color;
 }
 
-engine::Node* ChildOf(engine::Node* row, const char* name) { return row ? row->FindChild(name) : nullptr; }
+engine::Node* ChildOf(engine::Node* row, const char* name) {
+    return row ? row->FindChild(name) : nullptr;
+}
 
 }  // namespace
 
