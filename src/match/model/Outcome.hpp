@@ -14,7 +14,7 @@ struct PieceRef {
 };
 
 // The pieces of the seat to play that the waiting roll lets move, in piece order. No heap.
-struct MoveList {
+struct alignas(8) MoveList {  // eight bytes: passed and returned in one register
     std::array<uint8_t, MatchState::PiecesPerSeat> pieces{};
     uint8_t count = 0;
 
@@ -28,7 +28,7 @@ struct MoveList {
             if (p == piece) return true;
         return false;
     }
-    void Add(int32_t piece) { pieces[count++] = static_cast<uint8_t>(piece); }
+    constexpr void Add(int32_t piece) { pieces[count++] = static_cast<uint8_t>(piece); }
     bool operator==(const MoveList& o) const {
         if (count != o.count) return false;
         for (size_t i = 0; i < count; ++i)

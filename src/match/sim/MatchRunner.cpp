@@ -13,6 +13,8 @@ namespace {
 
 constexpr uint64_t DieSalt = 0, SeatSalt = 1;
 constexpr uint64_t Chunk = 64;  // matches a thread takes at a time
+// Set bits of a nibble: a seat's captured pieces (a portable popcount, which would otherwise be a call here).
+constexpr uint8_t Bits[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
 
 }  // namespace
 
@@ -44,32 +46,28 @@ void MatchRunner::PlayMatch(const RunConfig& config, std::span<model::Policy* co
     std::array<model::RandomStream, model::Seats::Max> choice{};
     for (int32_t seat = 0; seat < config.seats.count; ++seat)
         choice[static_cast<size_t>(seat)] = {SeatSeed(config.seed, k, seat), 0};
-    std::array<uint8_t, model::MatchState::MaxPieces> before{};
+    model::RollOutcome rolled;
     uint64_t turns = 0;
     while (!s.Over() && turns++ < TurnLimit) {
-        const auto rolled = MatchModel::Roll(s, rules);
-        s = rolled.state;
-        SeatTally& mine = tally.seats[rolled.outcome.seat];
-        mine.sixes += rolled.outcome.pips == 6;
-        if (rolled.outcome.passed != model::PassReason::None) continue;
-        const model::MoveList& moves = rolled.outcome.moves;
-        const int32_t seat = rolled.outcome.seat;
-        const int32_t piece = moves.count == 1 ? moves[0]
-                                               : policies[static_cast<size_t>(seat)]->Choose(
-                                                     s, rules, moves, choice[static_cast<size_t>(seat)]);
-        before = s.steps;
-        if (!MatchModel::Advance(s, rules, moves.Contains(piece) ? piece : moves[0])) break;
+        MatchModel::RollInPlace(s, rules, rolled);
+        SeatTally& mine = tally.seats[rolled.seat];
+        mine.sixes += rolled.pips == 6;
+        if (rolled.passed != model::PassReason::None) continue;
+        const model::MoveList& moves = rolled.moves;
+        const int32_t seat = rolled.seat;
+        int32_t piece = moves[0];
+        if (moves.count > 1) {
+            piece = policies[static_cast<size_t>(seat)]->Choose(s, rules, moves, choice[static_cast<size_t>(seat)]);
+            if (!moves.Contains(piece)) piece = moves[0];  // a policy's mistake costs it the choice
+        }
+        uint32_t captured = 0;
+        if (!MatchModel::Advance(s, rules, piece, &captured)) break;
         ++mine.moves;
-        // A capture is the only way a piece of another seat goes back to 0.
+        if (captured == 0) continue;
         for (int32_t o = 0; o < config.seats.count; ++o) {
-            if (o == seat) continue;
-            for (int32_t p = 0; p < model::MatchState::PiecesPerSeat; ++p) {
-                const size_t i = static_cast<size_t>(o * model::MatchState::PiecesPerSeat + p);
-                if (before[i] != 0 && s.steps[i] == 0) {
-                    ++mine.capturesMade;
-                    ++tally.seats[static_cast<size_t>(o)].capturesSuffered;
-                }
-            }
+            const uint32_t n = Bits[(captured >> (o * model::MatchState::PiecesPerSeat)) & 0xFu];
+            tally.seats[static_cast<size_t>(o)].capturesSuffered += n;
+            mine.capturesMade += n;
         }
     }
     ++tally.matches;
