@@ -8,9 +8,12 @@
 #include "core/utils/Random.hpp"
 #include "core/utils/RandomPick.hpp"
 #include "core/effects/TweenEffects.hpp"
+#include "core/services/EventNames.hpp"
 #include "engine/Engine.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/tween/Tween.hpp"
+#include "engine/tween/TweenManager.hpp"
+#include "engine/tween/Sequence.hpp"
 #include "core/utils/GameSpeed.hpp"
 #include "match/BoardPlacer.hpp"
 #include "match/Piece.hpp"
@@ -19,8 +22,10 @@
 
 namespace match {
 
-LUDO_PRELOAD_EVENTS(GameManager, {"DealCurrRound", &GameManager::DealCurrRound}, {"DealPiece", &GameManager::DealPiece},
-                    {"DealNeedToGo", &GameManager::DealNeedToGo}, {"GameEnd", &GameManager::GameEnd});
+LUDO_PRELOAD_EVENTS(GameManager, {core::events::DealCurrRound, &GameManager::DealCurrRound},
+                    {core::events::DealPiece, &GameManager::DealPiece},
+                    {core::events::DealNeedToGo, &GameManager::DealNeedToGo},
+                    {core::events::GameEnd, &GameManager::GameEnd});
 
 namespace {
 
@@ -317,7 +322,7 @@ bool GameManager::TweenArrivalEnd(Piece* pieceCom) {
     if (state_.winner == seat) {
         // Stored before the dispatch: the result pop-up reads it while "GameOver" is handled.
         GameData::Instance()->winColor = color;
-        core::EventCenter::Dispatch("GameOver", {color == ColorEnum::Yellow});
+        core::EventCenter::Dispatch(core::events::GameOver, {color == ColorEnum::Yellow});
         return true;
     }
     return false;

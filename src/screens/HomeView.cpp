@@ -1,16 +1,18 @@
 #include "screens/HomeView.hpp"
 
+#include "core/services/EventNames.hpp"
 #include "core/services/PreloadEvent.hpp"
 #include "core/utils/CommonUtils.hpp"
 #include "engine/Engine.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/tween/Tween.hpp"
+#include "engine/tween/TweenManager.hpp"
 #include "match/setup/CurrentTable.hpp"
 #include "ui/UIManager.hpp"
 
 namespace screens {
 
-LUDO_PRELOAD_EVENTS(HomeView, {"TableChanged", &HomeView::TableChanged});
+LUDO_PRELOAD_EVENTS(HomeView, {core::events::TableChanged, &HomeView::TableChanged});
 
 void HomeView::OnEnable() {
     ui::BaseView::OnEnable();
