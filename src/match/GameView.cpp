@@ -18,6 +18,12 @@ void GameView::OnDisable() { UnregisterEvents(); }
 
 void GameView::OnOpen(const engine::Args& args) {
     BaseView::OnOpen(args);
+    // Entering the game seats the current table; a replay keeps the board's table and rules.
+    if (GameManager* m = gameManager.Get()) {
+        const Table& table = CurrentTable::Get();
+        m->SetTable(table);
+        m->SetRuleOptions(table.rules);
+    }
     StartMatch();
 }
 
@@ -27,9 +33,6 @@ void GameView::StartMatch() {
         engine::Log::Error("GameView: no GameManager on the board; no match starts");
         return;
     }
-    const Table& table = CurrentTable::Get();
-    m->SetTable(table);
-    m->SetRuleOptions(table.rules);
     m->StartGame();
     GameData::Instance()->SetState(GameState::Start);
 }
