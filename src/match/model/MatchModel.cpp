@@ -129,6 +129,13 @@ bool Play(MatchState& s, const RuleSet& rules, int32_t piece, Outcome* out, uint
                         out->stack[out->stackSize++] = {static_cast<uint8_t>(o), static_cast<uint8_t>(p)};
                 }
         }
+        const int32_t fromCell = out->fromCell;
+        for (int32_t o = 0; fromCell != Board::NoCell && o < s.seats.count; ++o)
+            for (int32_t p = 0; p < Pieces; ++p) {
+                const int32_t os = s.Step(o, p);
+                if (os != 0 && Board::CellOf(s.ColorOf(o), os) == fromCell)
+                    out->left[out->leftSize++] = {static_cast<uint8_t>(o), static_cast<uint8_t>(p)};
+            }
         out->finished = finished;
         if (!won && pips == Six)
             out->extra = ExtraRoll::Six;
