@@ -12,6 +12,7 @@
 #include "engine/Engine.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/tween/Tween.hpp"
+#include "engine/tween/TweenManager.hpp"
 #include "core/utils/GameSpeed.hpp"
 #include "match/BoardPlacer.hpp"
 #include "match/GameSettings.hpp"

@@ -25,6 +25,12 @@ void GameView::OnDisable() { UnregisterEvents(); }
 
 void GameView::OnOpen(const engine::Args& args) {
     BaseView::OnOpen(args);
+    // Entering the game seats the current table; a replay keeps the board's table and rules.
+    if (GameManager* m = gameManager.Get()) {
+        const Table& table = CurrentTable::Get();
+        m->SetTable(table);
+        m->SetRuleOptions(table.rules);
+    }
     StartMatch();
 }
 
@@ -34,9 +40,6 @@ void GameView::StartMatch() {
         engine::Log::Error("GameView: no GameManager on the board; no match starts");
         return;
     }
-    const Table& table = CurrentTable::Get();
-    m->SetTable(table);
-    m->SetRuleOptions(table.rules);
     DiceStats::Instance().StartMatch();
     m->StartGame();
     GameData::Instance()->SetState(GameState::Start);

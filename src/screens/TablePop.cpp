@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/services/EventCenter.hpp"
+#include "core/services/EventNames.hpp"
 #include "engine/parts/Image.hpp"
 #include "match/setup/CurrentTable.hpp"
 #include "match/setup/RuleSwitches.hpp"
@@ -39,7 +40,9 @@ void SetImageColor(engine::Node* node, engine::Color color) {
     if (engine::Image* img = node ? node->GetComponent<engine::Image>() : nullptr) img->color = color;
 }
 
-engine::Node* ChildOf(engine::Node* row, const char* name) { return row ? row->FindChild(name) : nullptr; }
+engine::Node* ChildOf(engine::Node* row, const char* name) {
+    return row ? row->FindChild(name) : nullptr;
+}
 
 }  // namespace
 
@@ -165,7 +168,7 @@ void TablePop::Keep() {
     table_.Mend();
     match::CurrentTable::Choose(table_);
     Refresh();
-    core::EventCenter::Dispatch("TableChanged", {});
+    core::EventCenter::Dispatch(core::events::TableChanged, {});
 }
 
 void TablePop::Refresh() {
