@@ -18,7 +18,6 @@
 #include "match/GameSettings.hpp"
 #include "match/GameSpeed.hpp"
 #include "match/MatchFeel.hpp"
-#include "engine/tween/TweenManager.hpp"
 #include "engine/tween/Sequence.hpp"
 #include "match/BoardGeometry.hpp"
 #include "match/Piece.hpp"
