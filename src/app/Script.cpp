@@ -6,6 +6,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/input/Keys.hpp"
+
 namespace app {
 namespace {
 
@@ -67,11 +69,21 @@ ScriptLoad Script::Parse(std::string_view text) {
             c.kind = ScriptCommand::Kind::Step;
             if (!ParseWhole(arg, c.seconds) || !std::isfinite(c.seconds) || c.seconds < MinStep || c.seconds > MaxStep)
                 return refuse("step needs a frame length in seconds from 0.001 to 1, got '" + std::string(arg) + "'");
+        } else if (word == "key") {
+            c.kind = ScriptCommand::Kind::Key;
+            if (!engine::KeyInput::FromName(arg))
+                return refuse("key needs a key name (space, enter, tab, left, right, up, down, 1 to 4, escape), got '" +
+                              std::string(arg) + "'");
+            c.text = arg;
+        } else if (word == "settle") {
+            c.kind = ScriptCommand::Kind::Settle;
+            if (!arg.empty()) return refuse("settle takes no argument");
         } else if (word == "dump") {
             c.kind = ScriptCommand::Kind::Dump;
             if (!arg.empty()) return refuse("dump takes no argument");
         } else {
-            return refuse("unknown command '" + std::string(word) + "' (wait, tap, roll, screenshot, dump, step)");
+            return refuse("unknown command '" + std::string(word) +
+                          "' (wait, tap, roll, key, settle, screenshot, dump, step)");
         }
         script.commands_.push_back(std::move(c));
     }
