@@ -55,10 +55,19 @@ std::vector<std::string> BoardCheck::Problems(const nlohmann::json& dump, bool s
     if (pieces == dump.end() || !pieces->is_array()) return {"the dump has no piece list"};
     // The view is still setting its board up (also on a match started again after leaving one).
     if (pieces->empty()) return out;
+    // The colours at the table: its seats when the dump names them, else all four.
+    std::array<bool, 4> seated{true, true, true, true};
+    size_t seats = 4;
+    if (const auto t = dump.find("seats"); t != dump.end() && t->is_array()) {
+        seated = {};
+        seats = t->size();
+        for (const auto& s : *t)
+            if (const auto c = match::ColorFromName(StringAt(s, "color"))) seated[static_cast<size_t>(*c)] = true;
+    }
+    const size_t expected = seats * Rules::PiecesPerSeat;
+    if (pieces->size() != expected)
+        out.push_back(std::to_string(pieces->size()) + " pieces on the board instead of " + std::to_string(expected));
     constexpr int Seats = 4;
-    if (pieces->size() != Seats * Rules::PiecesPerSeat)
-        out.push_back(std::to_string(pieces->size()) + " pieces on the board instead of 16");
-
     std::array<int, Seats> finished{}, count{};
     std::map<int, std::string> ringOwner;  // ordinary ring cell -> the colour standing there
     for (const auto& p : *pieces) {
@@ -73,6 +82,7 @@ std::vector<std::string> BoardCheck::Problems(const nlohmann::json& dump, bool s
         }
         const int c = static_cast<int>(*color);
         ++count[static_cast<size_t>(c)];
+        if (!seated[static_cast<size_t>(c)]) out.push_back(name + " is on the board but not at the table");
         if (*index < 0 || *index >= Rules::PiecesPerSeat) out.push_back(name + " has an index out of range");
         if (*step < 0 || *step > Rules::EndStep) {
             out.push_back(name + " is at step " + std::to_string(*step) + ", outside 0 to 57");
@@ -97,7 +107,7 @@ std::vector<std::string> BoardCheck::Problems(const nlohmann::json& dump, bool s
             out.push_back(it->second + " and " + colorName + " share the ordinary cell " + std::to_string(*cell));
     }
     for (int c = 0; c < Seats; ++c)
-        if (count[static_cast<size_t>(c)] != Rules::PiecesPerSeat)
+        if (seated[static_cast<size_t>(c)] && count[static_cast<size_t>(c)] != Rules::PiecesPerSeat)
             out.push_back(std::string(match::ColorName(static_cast<match::ColorEnum>(c))) + " has " +
                           std::to_string(count[static_cast<size_t>(c)]) + " pieces instead of 4");
     int winners = 0;
@@ -105,10 +115,12 @@ std::vector<std::string> BoardCheck::Problems(const nlohmann::json& dump, bool s
     if (winners > 1) out.push_back(std::to_string(winners) + " colours have brought every piece home");
 
     const auto seat = IntAt(dump, "seat");
-    if (!seat || *seat < 0 || *seat >= Seats) out.push_back("the seat to play is not at the table: " + dump.value("seat", nlohmann::json()).dump());
+    if (!seat || *seat < 0 || *seat >= static_cast<int>(seats)) out.push_back("the seat to play is not at the table: " + dump.value("seat", nlohmann::json()).dump());
     if (settled && StringAt(dump, "gameState") == "Start") {
         const auto color = match::ColorFromName(StringAt(dump, "seatColor"));
         if (!color) out.push_back("the die waits for a roll but no seat's colour is to play");
+        else if (!seated[static_cast<size_t>(*color)])
+            out.push_back(StringAt(dump, "seatColor") + " is to roll but not at the table");
     }
     return out;
 }

@@ -76,6 +76,25 @@ TEST(BoardCheckTest, FindsEachBrokenInvariant) {
     }
 }
 
+// A table of two: only the seated colours' pieces are on the board, and one of them rolls.
+TEST(BoardCheckTest, ATableOfTwoHasEightPiecesOfItsOwnColours) {
+    json d = Board();
+    d["seats"] = json::array({{{"color", "Yellow"}}, {{"color", "Red"}}});
+    json eight = json::array();
+    for (const auto& p : d["pieces"])
+        if (p["color"] == "Yellow" || p["color"] == "Red") eight.push_back(p);
+    json two = d;
+    two["pieces"] = eight;
+    EXPECT_TRUE(BoardCheck::Problems(two, true).empty());
+    const auto sixteen = BoardCheck::Problems(d, true);
+    ASSERT_FALSE(sixteen.empty());
+    EXPECT_NE(sixteen.front().find("instead of 8"), std::string::npos) << sixteen.front();
+    two["seatColor"] = "Blue";
+    const auto blue = BoardCheck::Problems(two, true);
+    ASSERT_FALSE(blue.empty());
+    EXPECT_NE(blue.front().find("not at the table"), std::string::npos) << blue.front();
+}
+
 TEST(BoardCheckTest, AMoveUnderWayMayPassOverAnotherColour) {
     json d = Board();
     Put(d, 0, 0, 5, 5), Put(d, 1, 0, 44, 5);
