@@ -31,15 +31,15 @@ void UnlinkFrame(FrameLink& link) {
     --frameCount;
 }
 
-std::coroutine_handle<> TaskStateBase::Finish() noexcept {
+coro::coroutine_handle<> TaskStateBase::Finish() noexcept {
     done = true;
     // Callbacks may add callbacks or await again; they see a finished task and run at once.
     std::vector<std::function<void()>> callbacks;
     callbacks.swap(onDone);
-    const std::coroutine_handle<> next = std::exchange(continuation, {});
+    const coro::coroutine_handle<> next = std::exchange(continuation, {});
     for (auto& fn : callbacks)
         if (fn) fn();
-    return next ? next : std::noop_coroutine();
+    return next ? next : coro::noop_coroutine();
 }
 
 void TaskStateBase::AddOnDone(std::function<void()> fn) {
@@ -51,13 +51,13 @@ void TaskStateBase::AddOnDone(std::function<void()> fn) {
     onDone.push_back(std::move(fn));
 }
 
-void TaskStateBase::Await(std::coroutine_handle<> h) {
+void TaskStateBase::Await(coro::coroutine_handle<> h) {
     if (!continuation) {
         continuation = h;
         return;
     }
     // A second coroutine awaiting the same task resumes from its callbacks.
-    onDone.push_back([h] { h.resume(); });
+    onDone.push_back([h]() mutable { h.resume(); });
 }
 
 }  // namespace detail
@@ -72,13 +72,13 @@ void DestroySuspendedTasks() {
     while (firstFrame) firstFrame->handle.destroy();
 }
 
-void NextFrame::await_suspend(std::coroutine_handle<> h) const {
+void NextFrame::await_suspend(coro::coroutine_handle<> h) const {
     Engine& engine = Engine::Get();
     if (owner_) {
-        engine.DelayCall(owner_, 0, [h] { h.resume(); });
+        engine.DelayCall(owner_, 0, [h]() mutable { h.resume(); });
         return;
     }
-    engine.Post([h] { h.resume(); });
+    engine.Post([h]() mutable { h.resume(); });
 }
 
 }  // namespace engine
