@@ -3,8 +3,9 @@
 
 Serves a built web folder on 127.0.0.1 (a free port), opens it in headless Chromium with a small driver page
 script (driver.js) and checks what the page reports: the home view comes up, a tap on the start button and on
-the die through the page's own pointer events starts a match and rolls, the canvas shows the board, and local
-storage that is missing, full or damaged never keeps the game from playing.
+the die through the page's own pointer events starts a match and rolls, the canvas shows the board, local
+storage that is missing, full or damaged never keeps the game from playing, and a browser without WebAssembly
+gets a sentence instead of a blank page.
 
     browser_test.py BUILD_WEB_DIR [--screenshot FILE.png] [--browser chromium]
 """
@@ -220,7 +221,7 @@ def main():
     threading.Thread(target=server.serve_forever, daemon=True).start()
     problems, figures = [], {}
     try:
-        for case in ("play", "storage-missing", "storage-full", "storage-corrupt"):
+        for case in ("play", "storage-missing", "storage-full", "storage-corrupt", "no-wasm"):
             report = run_case(server, args.browser, case, args.timeout)
             if report is None:
                 problems.append("%s: the page sent no report within %.0f s" % (case, args.timeout))
@@ -236,6 +237,9 @@ def main():
                 if png and args.screenshot:
                     with open(args.screenshot, "wb") as f:
                         f.write(png)
+            elif case == "no-wasm":
+                if "WebAssembly" not in report.get("status", ""):
+                    problems.append("no-wasm: the page did not say why the game cannot run: %r" % report.get("status"))
             else:
                 check_storage(case, report, problems)
     finally:

@@ -17,6 +17,8 @@
   } else if (mode === "storage-corrupt") {
     localStorage.clear();
     localStorage.setItem("ludo/prefs.json", "{\"version\": 1, \"ints\": {\"GoldKey\": ");
+  } else if (mode === "no-wasm") {
+    delete window.WebAssembly;
   } else {
     localStorage.clear();
   }
@@ -81,6 +83,11 @@
   }
 
   async function play() {
+    if (mode === "no-wasm") {
+      await until("a sentence instead of the game", () => view() === "failed", 5000);
+      report.status = document.getElementById("status").textContent;
+      return;
+    }
     await until("the game to start", () => window.Module && Module.calledRun, 30000);
     report.runtimeMs = performance.now();
     await until("the home view", () => view() === "HomeView", 30000);

@@ -53,7 +53,7 @@ bool WebApp::Start(std::optional<uint64_t> seed, std::string* error) {
 
     canvas_ = std::make_unique<engine::WebCanvas>("#canvas");
     engine::WebRendererOptions ro;
-    ro.fontFamily = "\"DejaVu Sans\", Verdana, sans-serif";
+    ro.fontFamily = "\"DejaVu Sans\", sans-serif";
     auto renderer = std::make_unique<engine::WebRenderer>(ro);
     renderer_ = renderer.get();
     engine_->SetRenderer(std::move(renderer));
