@@ -48,8 +48,8 @@ bool WebApp::Start(std::optional<uint64_t> seed, std::string* error) {
     eo.loaderThread = false;
     eo.virtualTimer = true;
     engine_ = std::make_unique<engine::Engine>(eo);
-    engine_->SetTimer(std::make_unique<engine::WebTimer>(
-        [e = engine_.get()](std::function<void()> fn) { e->Post(std::move(fn)); }));
+    engine_->SetTimer(
+        std::make_unique<engine::WebTimer>([e = engine_.get()](std::function<void()> fn) { e->Post(std::move(fn)); }));
 
     canvas_ = std::make_unique<engine::WebCanvas>("#canvas");
     engine::WebRendererOptions ro;

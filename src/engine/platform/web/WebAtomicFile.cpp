@@ -112,8 +112,7 @@ std::optional<std::string> AtomicFile::Read(const std::filesystem::path& file, b
     return std::string(reinterpret_cast<const char*>(data), static_cast<size_t>(size));
 }
 
-bool AtomicFile::MoveNoReplace(const std::filesystem::path& from, const std::filesystem::path& to,
-                               std::string& error) {
+bool AtomicFile::MoveNoReplace(const std::filesystem::path& from, const std::filesystem::path& to, std::string& error) {
     bool missing = false;
     const auto bytes = Read(from, missing, error);
     if (!bytes) return false;

@@ -110,7 +110,8 @@ WebCanvas::WebCanvas(std::string selector, Vec2 canvasSize) : selector_(std::mov
 
 bool WebCanvas::FitToPage() {
     const bool changed = canvas_fit(selector_.c_str()) != 0;
-    output_ = {static_cast<float>(canvas_width(selector_.c_str())), static_cast<float>(canvas_height(selector_.c_str()))};
+    output_ = {static_cast<float>(canvas_width(selector_.c_str())),
+               static_cast<float>(canvas_height(selector_.c_str()))};
     box_ = Letterbox::Fit(canvasSize_, output_.x, output_.y);
     return changed;
 }

@@ -13,7 +13,7 @@
 namespace engine {
 
 struct WebRendererOptions {
-    std::string canvas = "#canvas";        // CSS selector of the page's canvas
+    std::string canvas = "#canvas";         // CSS selector of the page's canvas
     std::string fontFamily = "sans-serif";  // CSS font family for texts
     size_t maskBudget = 48u << 20;          // bytes of shape images kept in the page
 };
@@ -39,8 +39,8 @@ public:
         uint64_t frames = 0;         // frames drawn
         uint64_t skippedFrames = 0;  // frames that looked like the one before, so nothing was drawn
         uint64_t masksMade = 0;
-        uint64_t runsDrawn = 0;      // static runs drawn into their image
-        double lastRenderMs = 0;     // main-thread time of the last Render, the page's clock
+        uint64_t runsDrawn = 0;   // static runs drawn into their image
+        double lastRenderMs = 0;  // main-thread time of the last Render, the page's clock
     };
     const Stats& GetStats() const { return stats_; }
 

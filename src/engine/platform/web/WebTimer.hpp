@@ -29,8 +29,8 @@ private:
         uint64_t id;
     };
     struct Pending {
-        int timeout = 0;          // the page's timeout id; cleared timeouts never call back
-        Fired* fired = nullptr;   // what the timeout carries, until it fires
+        int timeout = 0;         // the page's timeout id; cleared timeouts never call back
+        Fired* fired = nullptr;  // what the timeout carries, until it fires
         std::function<void()> onExpire;
     };
     static void OnTimeout(void* data);
