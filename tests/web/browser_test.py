@@ -79,12 +79,19 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.wfile.write(data)
 
 
+# Each case: the driver's mode and the browser's device pixel ratio.
+CASES = {"play": ("play", 1), "play-hidpi": ("play", 2), "storage-missing": ("storage-missing", 1),
+         "storage-full": ("storage-full", 1), "storage-corrupt": ("storage-corrupt", 1), "no-wasm": ("no-wasm", 1)}
+
+
 def run_case(server, browser, case, timeout):
     """Opens the page for one case and returns the driver's report (None when none came)."""
-    url = "http://127.0.0.1:%d/test.html?case=%s&seed=3" % (server.server_address[1], case)
+    mode, ratio = CASES[case]
+    url = "http://127.0.0.1:%d/test.html?case=%s&seed=3" % (server.server_address[1], mode)
     profile = tempfile.mkdtemp(prefix="browser-test-")
     args = [browser, "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run", "--no-default-browser-check",
-            "--disable-extensions", "--mute-audio", "--window-size=1280,720", "--user-data-dir=" + profile,
+            "--disable-extensions", "--mute-audio", "--window-size=1280,720", "--force-device-scale-factor=%d" % ratio,
+            "--user-data-dir=" + profile,
             "--remote-debugging-port=0", url]
     count = len(server.reports)
     proc = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
@@ -163,24 +170,30 @@ def colour_shares(png):
     return {name: n / total for name, n in counts.items()}
 
 
-def check_play(report, problems):
+def check_play(case, report, problems):
     before, after = report.get("before") or {}, report.get("after") or {}
+    width, height, css_width, css_height, ratio = report.get("canvas") or (0, 0, 0, 0, 0)
+    if abs(width - css_width * ratio) > 1 or abs(height - css_height * ratio) > 1:
+        problems.append("%s: the canvas has %dx%d pixels for %dx%d CSS pixels at ratio %s"
+                        % (case, width, height, css_width, css_height, ratio))
+    if report.get("soundsDecoded", 0) < 1:
+        problems.append("%s: no sound was decoded" % case)
     if report.get("title") != "Ludo":
-        problems.append("page title is %r" % report.get("title"))
+        problems.append("%s: page title is %r" % (case, report.get("title")))
     if report.get("view") != "GameView":
-        problems.append("the page says the top view is %r, not the game view" % report.get("view"))
+        problems.append("%s: the page says the top view is %r, not the game view" % (case, report.get("view")))
     if not before.get("canRollDice"):
-        problems.append("the die never waited for a roll")
+        problems.append("%s: the die never waited for a roll" % case)
     if after.get("lastFace") != 5 or not any(p.get("highlighted") for p in after.get("pieces", [])):
-        problems.append("the tap on the die rolled nothing: %s" % json.dumps(after)[:300])
+        problems.append("%s: the tap on the die rolled nothing: %s" % (case, json.dumps(after)[:300]))
     png = base64.b64decode(report.get("png", "").split(",", 1)[-1] or b"")
     if not png:
-        problems.append("no picture of the canvas")
+        problems.append("%s: no picture of the canvas" % case)
         return None
     shares = colour_shares(png)
     for name, share in shares.items():
         if share < 0.01:
-            problems.append("the board's %s covers only %.2f %% of the canvas" % (name, share * 100))
+            problems.append("%s: the board's %s covers only %.2f %% of the canvas" % (case, name, share * 100))
     return png
 
 
@@ -221,7 +234,7 @@ def main():
     threading.Thread(target=server.serve_forever, daemon=True).start()
     problems, figures = [], {}
     try:
-        for case in ("play", "storage-missing", "storage-full", "storage-corrupt", "no-wasm"):
+        for case in CASES:
             report = run_case(server, args.browser, case, args.timeout)
             if report is None:
                 problems.append("%s: the page sent no report within %.0f s" % (case, args.timeout))
@@ -231,10 +244,10 @@ def main():
                 continue
             figures[case] = {k: round(report.get(k, 0)) for k in ("runtimeMs", "homeViewMs", "homeMs")}
             figures[case]["downloads"] = report.get("downloads")
-            if case == "play":
+            if case.startswith("play"):
                 figures[case]["frames"] = report.get("frames")
-                png = check_play(report, problems)
-                if png and args.screenshot:
+                png = check_play(case, report, problems)
+                if png and args.screenshot and case == "play":
                     with open(args.screenshot, "wb") as f:
                         f.write(png)
             elif case == "no-wasm":

@@ -56,6 +56,10 @@
   }
   async function send() {
     report.title = document.title;
+    const canvas = document.getElementById("canvas");
+    report.canvas = [canvas.width, canvas.height, canvas.clientWidth, canvas.clientHeight, window.devicePixelRatio];
+    const audio = window.Module && Module.audio;
+    report.soundsDecoded = audio ? [...audio.buffers.values()].filter(b => b.buffer).length : 0;
     report.downloads = performance.getEntriesByType("resource")
         .filter(e => /ludo\.(js|wasm|data)$/.test(e.name)).map(e => [e.name.split("/").pop(), Math.round(e.responseEnd)]);
     report.view = view();
@@ -94,7 +98,7 @@
     report.homeViewMs = performance.now();
     await settled("StartBtn", 5000);
     report.homeMs = performance.now();  // from the start of the page's navigation
-    if (mode !== "play") return;
+    if (!mode.startsWith("play")) return;
     await tap("StartBtn");
     await until("the game view", () => view() === "GameView", 5000);
     await until("the die to wait for a roll", () => { const d = dump(); return d.canRollDice && d.diceShown; }, 8000);
