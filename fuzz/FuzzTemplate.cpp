@@ -42,7 +42,7 @@ public:
 
 Engine& Scratch() {
     static Engine* engine = [] {
-        Log::SetEnabled(false);
+        Log::SetMuted(true);  // malformed input is the point: its warnings would drown the fuzzer's output
         EngineOptions o;
         o.assetsRoot = "fuzz-no-assets";
         o.dataDir = "fuzz-no-data";

@@ -90,14 +90,23 @@ int App::Run() {
             status = 2;
         }
     } else {
-        while (!FrameLimitReached() && loop_->Frame()) {
+        while (!FrameLimitReached() && Frame()) {
         }
+    }
+    if (!startFailure_.empty()) {
+        err_ << "ludo: the game could not load: " << startFailure_ << '\n';
+        status = 1;
+    } else if (automation_ && !automation_->StartFailure().empty() && status == 0) {
+        status = 1;  // a window showed it until the player quit
     }
     if (!options_.screenshot.empty() && !renderer_->SaveScreenshot(engine_->LastDisplayList(), options_.screenshot)) {
         err_ << "ludo: cannot write the screenshot '" << options_.screenshot.string() << "'\n";
         if (status == 0) status = 1;
     }
-    engine_->Shutdown();  // saves the preferences
+    if (!engine_->Shutdown()) {  // saves the preferences
+        err_ << "ludo: the preferences could not be saved; changes made in this run are lost\n";
+        if (status == 0) status = 1;
+    }
     return status;
 }
 
@@ -106,13 +115,24 @@ bool App::FrameLimitReached() const {
 }
 
 bool App::Stopped() const {
-    return FrameLimitReached() || loop_->QuitRequested();
+    return FrameLimitReached() || loop_->QuitRequested() || !startFailure_.empty();
+}
+
+bool App::QuitPending() {
+    return Stopped() || loop_->PollQuit();
+}
+
+bool App::Frame() {
+    if (!loop_->Frame()) return false;
+    // Headless, nobody would ever read the loading screen's message: stop instead of waiting for ever.
+    if (options_.headless && startFailure_.empty()) startFailure_ = automation_->StartFailure();
+    return startFailure_.empty();
 }
 
 bool App::RunFor(double seconds) {
     const double until = loop_->Elapsed() + seconds - 1e-6;
     while (loop_->Elapsed() < until) {
-        if (FrameLimitReached() || !loop_->Frame()) return false;
+        if (FrameLimitReached() || !Frame()) return false;
     }
     return true;
 }
@@ -134,7 +154,7 @@ bool App::Tap(const std::string& path, std::string* why) {
         err_ << "ludo: note: the touch at " << path << " lands on '" << (target ? target->Name() : "nothing") << "'\n";
     loop_->Tap(at);
     // The press in one frame, the release in the next, as a quick click would be.
-    if (FrameLimitReached() || !loop_->Frame() || FrameLimitReached() || !loop_->Frame()) {
+    if (FrameLimitReached() || !Frame() || FrameLimitReached() || !Frame()) {
         if (why) *why = "the game stopped";
         return false;
     }

@@ -24,7 +24,8 @@ class App : private ScriptHost {
 public:
     explicit App(Options options, std::ostream& out, std::ostream& err);
     ~App() override;
-    // The exit status: 0, 1 when the game cannot start or save its screenshot, 2 for bad input.
+    // The exit status: 0; 1 when the game cannot start or load its assets, or loses data (preferences or the
+    // screenshot not written); 2 for bad input.
     int Run();
 
     static constexpr const char* StartScene = "Loading";
@@ -36,7 +37,10 @@ private:
     bool Screenshot(const std::filesystem::path& file) override;
     std::string DumpLine() override;
     bool Stopped() const override;
+    bool QuitPending() override;
     bool FrameLimitReached() const;
+    // One frame; false once the game stops (closed, or a headless run whose loading failed).
+    bool Frame();
 
     Options options_;
     std::ostream& out_;
@@ -46,6 +50,7 @@ private:
     engine::SdlRenderer* renderer_ = nullptr;  // owned by the engine
     std::unique_ptr<GameAutomation> automation_;
     std::unique_ptr<GameLoop> loop_;
+    std::string startFailure_;  // set when a headless run stopped because the game could not load
 };
 
 }  // namespace app

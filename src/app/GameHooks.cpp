@@ -8,6 +8,7 @@
 #include "match/GameData.hpp"
 #include "match/MatchProbe.hpp"
 #include "match/MatchRegistry.hpp"
+#include "screens/LoadingScene.hpp"
 #include "screens/ScreensRegistry.hpp"
 #include "ui/UiRegistry.hpp"
 
@@ -32,6 +33,7 @@ public:
     }
 
     void Seed(uint64_t seed) override { core::Random::FixSeed(seed); }
+    std::string StartFailure() override { return screens::LoadingScene::Failure(); }
 
 private:
     engine::Engine& engine_;

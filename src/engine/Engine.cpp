@@ -60,7 +60,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), mainThread
 }
 
 Engine::~Engine() {
-    Shutdown();
+    if (!shutDown_) (void)Shutdown();
     scene_->DestroyAll();
     FlushDestroyed();
     oldScenes_.clear();
@@ -100,9 +100,11 @@ void Engine::SetBridge(std::unique_ptr<StringBridge> b) {
     bridge_ = b ? std::move(b) : std::make_unique<DesktopStringBridge>(options_.assetsRoot / "strings.json");
 }
 
-void Engine::Shutdown() {
+bool Engine::Shutdown() {
+    shutDown_ = true;
     // The last chance for unsaved changes: try again even if a save during play failed.
-    if (prefs_ && prefs_->IsDirty()) (void)prefs_->Save();
+    if (prefs_ && prefs_->IsDirty()) return prefs_->Save();
+    return true;
 }
 
 void Engine::Post(std::function<void()> fn) {

@@ -108,7 +108,8 @@ public:
     const DisplayList& LastDisplayList() const { return *lastList_; }
 
     // Saves the preferences now if they changed (also done at the end of every frame and at exit).
-    void Shutdown();
+    // False when changes could not be saved and are lost.
+    bool Shutdown();
 
 private:
     friend class Node;

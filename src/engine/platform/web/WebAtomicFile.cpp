@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include <emscripten.h>
 
@@ -22,12 +23,16 @@ EM_JS(void, storage_notice, (const char* why), {
 EM_JS(int, storage_usable, (), {
     try { return window.localStorage ? 1 : 0; } catch (e) { return 0; }
 });
-// 1 found, 0 missing, -1 storage unusable. The bytes are handed over in a buffer the caller frees.
-EM_JS(int, storage_get, (const char* key, unsigned char** out, int* size), {
+// 1 found, 0 missing, -1 storage unusable, -2 larger than `limit` bytes. The bytes are handed over in a
+// buffer the caller frees.
+EM_JS(int, storage_get, (const char* key, double limit, unsigned char** out, int* size), {
     let text;
     try { text = window.localStorage.getItem(UTF8ToString(key)); } catch (e) { return -1; }
     if (text === null) return 0;
+    // A UTF-16 unit is at least one byte of UTF-8: a text that long is refused before it is encoded.
+    if (text.length > limit) return -2;
     const bytes = new TextEncoder().encode(text);
+    if (bytes.length > limit) return -2;
     const p = _malloc(Math.max(1, bytes.length));
     HEAPU8.set(bytes, p);
     HEAP32[out >> 2] = p;
@@ -82,9 +87,12 @@ bool Store(const std::filesystem::path& file, std::string_view bytes, bool onlyN
 
 }  // namespace
 
+// Items are replaced whole: there are no temporaries to name or to clean up.
 std::filesystem::path AtomicFile::TempPath(const std::filesystem::path& file) {
     return file.string() + ".tmp";
 }
+
+void AtomicFile::RemoveStaleTemps(const std::filesystem::path&) {}
 
 bool AtomicFile::Write(const std::filesystem::path& file, std::string_view bytes, std::string& error) {
     return Store(file, bytes, false, error);
@@ -94,11 +102,16 @@ bool AtomicFile::WriteNew(const std::filesystem::path& file, std::string_view by
     return Store(file, bytes, true, error);
 }
 
-std::optional<std::string> AtomicFile::Read(const std::filesystem::path& file, bool& missing, std::string& error) {
+std::optional<std::string> AtomicFile::Read(const std::filesystem::path& file, bool& missing, std::string& error,
+                                            size_t maxBytes) {
     missing = false;
     unsigned char* data = nullptr;
     int size = 0;
-    const int status = storage_get(KeyOf(file).c_str(), &data, &size);
+    const int status = storage_get(KeyOf(file).c_str(), static_cast<double>(maxBytes), &data, &size);
+    if (status == -2) {
+        error = "cannot read " + file.string() + ": larger than " + std::to_string(maxBytes) + " bytes";
+        return std::nullopt;
+    }
     if (status < 0) {
         (void)Failed(status, file, error);
         return std::nullopt;
