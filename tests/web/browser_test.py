@@ -176,6 +176,8 @@ def check_play(case, report, problems):
     if abs(width - css_width * ratio) > 1 or abs(height - css_height * ratio) > 1:
         problems.append("%s: the canvas has %dx%d pixels for %dx%d CSS pixels at ratio %s"
                         % (case, width, height, css_width, css_height, ratio))
+    if not report.get("escapeClosed"):
+        problems.append("%s: Escape did not close the pop-up" % case)
     if report.get("soundsDecoded", 0) < 1:
         problems.append("%s: no sound was decoded" % case)
     if report.get("title") != "Ludo":

@@ -114,6 +114,14 @@
     report.frames = JSON.parse(call("WebFrameTimes", "string"));
     await new Promise(r => requestAnimationFrame(() => r()));
     report.png = document.getElementById("canvas").toDataURL("image/png");
+    // The keyboard: Escape closes the pop-up on top, as its close button would.
+    await settled("DetailsBtn", 3000);
+    await tap("DetailsBtn");
+    await until("the rules pop-up", () => view() === "DetailsPop", 5000);
+    await settled("DetailsPop/Panel/CloseBtn", 3000);
+    window.dispatchEvent(new KeyboardEvent("keydown", {key: "Escape", bubbles: true, cancelable: true}));
+    await until("Escape to close the pop-up", () => view() === "GameView", 5000);
+    report.escapeClosed = true;
   }
 
   window.addEventListener("load", () => {
