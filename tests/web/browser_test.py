@@ -244,8 +244,9 @@ def main():
             if report.get("error"):
                 problems.append("%s: %s (view %r)" % (case, report["error"], report.get("view")))
                 continue
-            figures[case] = {k: round(report.get(k, 0)) for k in ("runtimeMs", "homeViewMs", "homeMs")}
+            figures[case] = {k: round(report.get(k, 0)) for k in ("runtimeMs", "homeViewMs", "homeViewFrame", "homeMs")}
             figures[case]["downloads"] = report.get("downloads")
+            figures[case]["startFrames"] = report.get("startFrames")
             if case.startswith("play"):
                 figures[case]["frames"] = report.get("frames")
                 png = check_play(case, report, problems)

@@ -96,6 +96,8 @@
     report.runtimeMs = performance.now();
     await until("the home view", () => view() === "HomeView", 30000);
     report.homeViewMs = performance.now();
+    report.homeViewFrame = dump().frame;
+    report.startFrames = JSON.parse(call("WebFrameTimes", "string"));
     await settled("StartBtn", 5000);
     report.homeMs = performance.now();  // from the start of the page's navigation
     if (!mode.startsWith("play")) return;
