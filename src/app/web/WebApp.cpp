@@ -190,7 +190,13 @@ nlohmann::json Summary(std::vector<double> t) {
 }  // namespace
 
 std::string WebApp::TakeFrameTimes() {
-    nlohmann::json out = {{"frame", Summary(std::move(frameMs_))}, {"render", Summary(std::move(renderMs_))}};
+    const engine::WebRenderer::Stats& r = renderer_->GetStats();
+    nlohmann::json out = {{"frame", Summary(std::move(frameMs_))},
+                          {"render", Summary(std::move(renderMs_))},
+                          {"drawn", r.frames},
+                          {"skipped", r.skippedFrames},
+                          {"masksMade", r.masksMade},
+                          {"runsDrawn", r.runsDrawn}};
     frameMs_.clear();
     renderMs_.clear();
     return out.dump();

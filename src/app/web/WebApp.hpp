@@ -36,7 +36,7 @@ public:
     bool ForceNextRoll(int face);
 
     // Main-thread cost of the frames since the last call, whole and drawing only: count, mean, 95th
-    // percentile and worst, in ms.
+    // percentile and worst, in ms; with the renderer's counts since the start.
     std::string TakeFrameTimes();
 
     static constexpr float MaxStep = 0.1f;  // a hidden tab or a stall never jumps game time further

@@ -44,10 +44,10 @@ Affine FlipAt(const Affine& m, float x, float top) {
     return m * Affine{1, 0, 0, -1, x, top, 0};
 }
 
-// The next size up on a coarse scale, so that a growing or shrinking shape reuses a few masks.
-float Bucket(float size) {
+// The next size up on a scale of `steps` sizes an octave, so that shapes of nearly one size share a mask.
+float Bucket(float size, float steps = 16) {
     if (size <= 8) return std::ceil(size);
-    return std::ceil(std::exp2(std::ceil(std::log2(size) * 16) / 16));
+    return std::ceil(std::exp2(std::ceil(std::log2(size) * steps) / steps));
 }
 
 class Hash {
@@ -134,7 +134,8 @@ void WebRenderer::RenderList(const DisplayList& list) {
     }
     gfx_end(0);
     // Images of runs that were not drawn for a while belong to closed views.
-    if (stats_.frames % 120 == 0)
+    if (stats_.frames % 120 == 0) {
+        std::erase_if(seen_, [this](const auto& entry) { return entry.second.frame + 2 < stats_.frames; });
         for (auto it = runs_.begin(); it != runs_.end();) {
             if (it->second.lastFrame + 120 < stats_.frames) {
                 gfx_image_drop(it->second.image);
@@ -143,6 +144,7 @@ void WebRenderer::RenderList(const DisplayList& list) {
                 ++it;
             }
         }
+    }
 }
 
 void WebRenderer::DrawItem(const engine::DrawItem& item, const Affine& toPixels) {
@@ -177,7 +179,10 @@ void WebRenderer::DrawImage(const engine::DrawItem& item, const Affine& m) {
         gfx_rect(color.a, at.a, at.b, at.c, at.d, at.tx, at.ty, item.w, item.h);
         return;
     }
-    const float bw = Bucket(pw), bh = Bucket(ph);
+    // While it grows or shrinks (a view opening) a shape is drawn scaled down from a few coarse sizes instead
+    // of being rasterised anew every frame; once it holds still it gets a mask close to its size.
+    const float steps = Resizing(item, pw, ph) ? 2 : 16;
+    const float bw = Bucket(pw, steps), bh = Bucket(ph, steps);
     ShapeRaster::Params p;
     p.shape = item.shape;
     p.width = std::max(1, static_cast<int>(bw));
@@ -308,6 +313,15 @@ size_t WebRenderer::DrawRun(const DisplayList& list, size_t first, const Affine&
     gfx_image_draw(run.image, alpha, at.a, at.b, at.c, at.d, at.tx, at.ty, static_cast<float>(run.width),
                    static_cast<float>(run.height));
     return end;
+}
+
+bool WebRenderer::Resizing(const engine::DrawItem& item, float pw, float ph) {
+    if (runAlphaScale_ != 1 || item.nodeId == 0) return false;  // a run is drawn once, as exactly as it can be
+    Seen& s = seen_[item.nodeId];
+    const bool resizing =
+        s.frame + 1 >= stats_.frames && s.frame != 0 && (std::fabs(s.w - pw) > 0.5f || std::fabs(s.h - ph) > 0.5f);
+    s = {pw, ph, stats_.frames};
+    return resizing;
 }
 
 int WebRenderer::Mask(const ShapeRaster::Params& params) {

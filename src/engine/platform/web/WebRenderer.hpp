@@ -61,6 +61,8 @@ private:
     void DrawLine(const engine::DrawItem& item, const Affine& toPixels);
     // Draws the items of one cache root from `first`; returns the index after the run.
     size_t DrawRun(const DisplayList& list, size_t first, const Affine& toPixels);
+    // Whether the item's node drew a shape of another size last frame (remembered for the next).
+    bool Resizing(const engine::DrawItem& item, float pw, float ph);
     int Mask(const ShapeRaster::Params& params);
     int Sprite(const std::shared_ptr<const SpriteAsset>& sprite);
     void DropAllMasks();
@@ -80,6 +82,11 @@ private:
     std::unordered_map<const SpriteAsset*, SpriteImage> sprites_;
     std::unordered_map<uint64_t, Run> runs_;
     float runAlphaScale_ = 1;  // while a run is drawn into its image: undoes the run's fade
+    struct Seen {
+        float w = 0, h = 0;  // pixels
+        uint64_t frame = 0;
+    };
+    std::unordered_map<uint64_t, Seen> seen_;  // by node
 };
 
 }  // namespace engine
