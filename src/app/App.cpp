@@ -2,10 +2,12 @@
 
 #include <ostream>
 
+#include "app/AppIdentity.hpp"
 #include "app/AppPaths.hpp"
 #include "app/GameHooks.hpp"
 #include "app/SceneLookup.hpp"
 #include "engine/Engine.hpp"
+#include "engine/scene/SceneManager.hpp"
 #include "engine/input/Pointer.hpp"
 #include "engine/data/Resources.hpp"
 #include "engine/platform/sdl/FontFinder.hpp"
@@ -38,6 +40,7 @@ int App::Run() {
     }
 
     engine::WindowOptions wo;
+    wo.title = Identity().title;
     wo.headless = options_.headless;
     wo.width = options_.width;
     wo.height = options_.height;
@@ -50,6 +53,7 @@ int App::Run() {
     }
 
     engine::EngineOptions eo;
+    eo.app = Identity();
     eo.assetsRoot = *assets.folder;
     eo.dataDir = AppPaths::DefaultDataDir(options_.dataDir);
     // Headless runs replay exactly: timers follow the frame clock and loads finish in a fixed frame.

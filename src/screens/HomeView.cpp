@@ -4,6 +4,7 @@
 #include "engine/Engine.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/tween/Tween.hpp"
+#include "engine/tween/TweenManager.hpp"
 #include "ui/UIManager.hpp"
 
 namespace screens {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/services/EventCenter.hpp"
+#include "core/services/EventNames.hpp"
 #include "core/services/ResLoader.hpp"
 #include "engine/Engine.hpp"
 #include "engine/parts/GroupOpacity.hpp"
@@ -12,6 +13,7 @@
 #include "engine/data/Template.hpp"
 #include "engine/parts/Text.hpp"
 #include "engine/tween/Tween.hpp"
+#include "engine/tween/TweenManager.hpp"
 
 namespace ui {
 
@@ -49,7 +51,7 @@ int IndexIn(const engine::Node* layer, const engine::Node* node) {
 void UIManager::OnCreate() {
     inst = this;
     HideLoading();
-    core::EventCenter::AddListener("TopView", core::EventHandler::Of<&UIManager::RefreshPop>(this), this);
+    core::EventCenter::AddListener(core::events::TopView, core::EventHandler::Of<&UIManager::RefreshPop>(this), this);
     // A setting that did not reach the disk is lost at exit: the player hears of it, not only the log.
     const engine::Ref<UIManager> self(this);
     engine::Engine::Get().GetPrefs().SetSaveFailureHandler([self](const std::string&) {

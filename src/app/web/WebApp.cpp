@@ -6,6 +6,7 @@
 
 #include <emscripten.h>
 
+#include "app/AppIdentity.hpp"
 #include "app/GameHooks.hpp"
 #include "app/SceneLookup.hpp"
 #include "engine/Engine.hpp"
@@ -42,6 +43,7 @@ WebApp::~WebApp() {
 
 bool WebApp::Start(std::optional<uint64_t> seed, std::string* error) {
     engine::EngineOptions eo;
+    eo.app = Identity();
     eo.assetsRoot = AssetsRoot;
     eo.dataDir = DataDir;
     // No threads in the page: loads finish through the frame queue, timers are the page's own.
