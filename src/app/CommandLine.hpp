@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "match/setup/Table.hpp"
+
 namespace app {
 
 struct Options {
@@ -20,6 +22,7 @@ struct Options {
     std::filesystem::path assets;
     std::filesystem::path screenshot;  // written after the last frame
     std::filesystem::path script;
+    std::optional<match::Table> table;  // who sits, for this run only
 };
 
 // The command line of `ludo`.

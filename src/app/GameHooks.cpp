@@ -5,7 +5,10 @@
 #include "engine/data/ComponentRegistry.hpp"
 #include "engine/Engine.hpp"
 #include "engine/data/Prefs.hpp"
+#include "engine/input/Pointer.hpp"
 #include "match/GameData.hpp"
+#include "match/GameManager.hpp"
+#include "match/setup/CurrentTable.hpp"
 #include "match/MatchProbe.hpp"
 #include "match/MatchRegistry.hpp"
 #include "screens/LoadingScene.hpp"
@@ -29,10 +32,26 @@ public:
         if (state.is_object())
             for (const auto& [key, value] : state.items()) out[key] = value;
         out["gold"] = engine_.GetPrefs().GetInt(match::GameData::GoldKey, match::GameData::DefaultGold);
+        // Who plays each seat: the match's own table while one is on the board, else the next one.
+        const match::GameManager* m = match::GameManager::Live();
+        const match::Table& table = m ? m->GetTable() : match::CurrentTable::Get();
+        nlohmann::json seats = nlohmann::json::array();
+        for (size_t i = 0; i < table.seats.size(); ++i) {
+            const match::Seat& s = table.seats[i];
+            seats.push_back({{"color", std::string(match::ColorName(s.color))},
+                             {"player", s.player == match::SeatPlayer::Person
+                                            ? std::string("person")
+                                            : std::string(match::ComputerTurns::PolicyName(s.level))},
+                             {"name", table.SeatName(i)}});
+        }
+        out["seats"] = seats;
+        if (m && m->State().Over()) out["winner"] = table.WinnerLine(static_cast<size_t>(m->State().winner));
         return out;
     }
 
     void Seed(uint64_t seed) override { core::Random::FixSeed(seed); }
+    // Loads and screen changes count as moving: a view still opening has not settled.
+    bool AwaitsPlayer() override { return !engine_.Pointer().HasPending() && match::MatchProbe::AwaitsPlayer(); }
     std::string StartFailure() override { return screens::LoadingScene::Failure(); }
 
 private:

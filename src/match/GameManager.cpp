@@ -11,9 +11,17 @@
 #include "core/services/EventNames.hpp"
 #include "engine/Engine.hpp"
 #include "engine/base/Log.hpp"
+#include "engine/tween/Tween.hpp"
 #include "engine/tween/TweenManager.hpp"
+#include "core/utils/GameSpeed.hpp"
 #include "match/BoardPlacer.hpp"
+#include "match/GameSettings.hpp"
+#include "match/GameSpeed.hpp"
+#include "match/MatchFeel.hpp"
+#include "engine/tween/Sequence.hpp"
+#include "match/BoardGeometry.hpp"
 #include "match/Piece.hpp"
+#include "ui/UIButton.hpp"
 #include "match/model/Board.hpp"
 
 namespace match {
@@ -57,6 +65,8 @@ void GameManager::OnCreate() {
         ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
     if (auto* b = diceButton_.Get()) b->interactable = canRollDice;
     if (engine::Node* a = arrow.Get()) core::TweenEffects::PlayFloat(a);
+    feel_ = GetNode()->AddComponent<MatchFeel>();
+    feel_->gameManager = this;
 }
 
 void GameManager::OnDestroy() {
@@ -93,6 +103,8 @@ std::vector<Piece*> GameManager::SeatPieces(const LudoPlayerData& seat) const {
 // ---- setup
 
 void GameManager::StartGame() {
+    ++turnNumber_;
+    table_ = nextTable_;
     ResetDice();
     if (!InitPieceData()) return;  // logged: the board cannot hold a match
     const auto drawn = core::NumUtils::RandomInt(0, static_cast<int32_t>(ludoPlayData.size()));
@@ -101,8 +113,10 @@ void GameManager::StartGame() {
     if (!seats) return;  // logged
     rules_ = nextRules_;
     state_ = model::MatchModel::Start(*seats, rules_, core::Random::FreshSeed(), drawn);
+    computer_.Seat(table_, state_.die.seed);
     BoardPlacer(*this).PlaceAll(state_, rules_);
-    DelayCall([this] { DealCurrRound({}); }, FirstTurnDelay);
+    if (MatchFeel* f = feel_.Get()) f->MatchStarts();
+    DelayCall([this] { DealCurrRound({}); }, GameSpeed::Scaled(FirstTurnDelay));
     SortPiece();
 }
 
@@ -110,6 +124,13 @@ void GameManager::ResetDice() {
     if (engine::Node* d = dice.Get()) d->SetActive(false);
     ShowFace(0);
     currDiceIndex = 0;
+}
+
+bool GameManager::InitPieceData() {
+    if (GameData::Instance()->gameType == GameTypeEnum::Two) return BoardPlacer(*this).BuildSeats(true);
+    std::vector<ColorEnum> colors;
+    for (const Seat& seat : table_.seats) colors.push_back(seat.color);
+    return BoardPlacer(*this).BuildSeats(false, &colors);
 }
 
 // ---- geometry
@@ -147,8 +168,47 @@ void GameManager::DealCurrRound(const engine::Args&) {
     baseNum = 1;
     SetCurrPlayerIndex(state_.seat);
     BoardPlacer(*this).PlaceDie(ludoPlayData[static_cast<size_t>(currPlayerIndex)].color);
+    if (MatchFeel* f = feel_.Get()) f->TurnBegins(ludoPlayData[static_cast<size_t>(currPlayerIndex)].color);
     if (engine::Node* a = arrow.Get()) a->SetActive(true);
-    SetCanRollDice(true);
+    ++turnNumber_;
+    SetCanRollDice(!ComputerTurn());
+    if (ComputerTurn())
+        ComputerStep(
+            [this] {
+                const std::optional<int32_t> face = forcedFace_;
+                forcedFace_.reset();
+                RollDice(face.value_or(-1));
+            },
+            ComputerTurns::RollPause);
+}
+
+void GameManager::ComputerStep(std::function<void()> step, float seconds) {
+    const uint64_t turn = turnNumber_;
+    DelayCall(
+        [this, turn, step = std::move(step)] {
+            if (turn == turnNumber_ && !state_.Over()) step();
+        },
+        GameSpeed::Scaled(core::GameSpeed::Scaled(seconds)));
+}
+
+void GameManager::ComputerPlays() {
+    const int32_t choice = computer_.Choose(state_, rules_, roll_.moves);
+    Piece* piece = BoardPlacer(*this).PieceAt({roll_.seat, static_cast<uint8_t>(choice)});
+    if (!piece) return;
+    // Marked like a piece that may move, but no tap takes it.
+    piece->SetClickable(true);
+    if (auto* b = piece->GetNode()->GetComponent<ui::UIButton>()) b->interactable = false;
+    engine::Ref<Piece> chosen(piece);
+    ComputerStep(
+        [this, chosen] {
+            Piece* p = chosen.Get();
+            if (!p) return;
+            p->SetClickable(false);
+            computerMoving_ = true;
+            DealPiece({engine::Ref<engine::Component>(p)});
+            computerMoving_ = false;
+        },
+        ComputerTurns::MarkPause);
 }
 
 void GameManager::RollDice(int requested) {
@@ -160,7 +220,9 @@ void GameManager::RollDice(int requested) {
     if (engine::Node* a = arrow.Get()) a->SetActive(false);
     diceIndex = currDiceIndex;
     riceNum = requested;
-    BoardPlacer(*this).FlipDie(FaceFlips, FlipInterval, [this] {
+    if (MatchFeel* f = feel_.Get()) f->RollStarts();
+    const bool instant = GameSpeed::Current() == GameSpeed::Speed::Instant;
+    BoardPlacer(*this).FlipDie(instant ? 0 : FaceFlips, GameSpeed::Scaled(FlipInterval), [this] {
         BoardPlacer(*this).ReadSteps(state_);  // a position laid out by hand is what the rules see
         const auto rolled =
             model::MatchModel::Roll(state_, rules_, riceNum == -1 ? std::nullopt : std::optional(riceNum + 1));
@@ -172,8 +234,9 @@ void GameManager::RollDice(int requested) {
         roll_ = rolled.outcome;
         currDiceIndex = roll_.pips - 1;
         ShowFace(currDiceIndex);
+        if (MatchFeel* f = feel_.Get()) f->Rolled(roll_, ludoPlayData[roll_.seat].color);
         if (onRolled) onRolled(roll_);
-        DelayCall([this] { DealPlayerOperation(); }, HighlightDelay);
+        DelayCall([this] { DealPlayerOperation(); }, GameSpeed::Scaled(HighlightDelay));
     });
 }
 
@@ -182,13 +245,24 @@ void GameManager::DealPlayerOperation() {
         DealCurrRound({});  // nothing may move: the turn passes at once
         return;
     }
+    if (ComputerTurn()) {
+        ComputerPlays();
+        return;
+    }
+    std::vector<Piece*> lit;
     for (uint8_t p : roll_.moves)
-        if (Piece* piece = BoardPlacer(*this).PieceAt({roll_.seat, p})) piece->SetClickable(true);
+        if (Piece* piece = BoardPlacer(*this).PieceAt({roll_.seat, p})) {
+            piece->SetClickable(true);
+            lit.push_back(piece);
+        }
+    if (MatchFeel* f = feel_.Get()) f->PiecesLit(lit);
+    if (lit.size() == 1 && GameSettings::AutoMove()) DealPiece({engine::Ref<engine::Component>(lit.front())});
 }
 
 void GameManager::DealPiece(const engine::Args& args) {
     Piece* piece = PieceArg(args);
     if (!piece || !piece->GetData() || piece->GetData()->step >= EndStep || !piece->pieceIndex) return;
+    if (ComputerTurn() && !computerMoving_) return;  // the computer plays this seat
     const model::PieceRef ref{state_.seat, static_cast<uint8_t>(*piece->pieceIndex)};
     const auto applied =
         BoardPlacer(*this).PieceAt(ref) == piece ? model::MatchModel::Apply(state_, rules_, ref.piece) : std::nullopt;
@@ -201,6 +275,7 @@ void GameManager::DealPiece(const engine::Args& args) {
             if (p->GetData() && p->GetData()->step != EndStep) p->SetClickable(false);
     state_ = applied->state;
     move_ = applied->outcome;
+    if (MatchFeel* f = feel_.Get()) f->MoveStarts(move_, state_);
     if (onMoveStarted) onMoveStarted(move_);
     PieceMove(piece);
 }
@@ -246,9 +321,12 @@ void GameManager::DealNeedToGo(const engine::Args& args) {
     }
     if (move_.finished) {
         if (onMoveEnded) onMoveEnded(move_);
-        if (TweenArrivalEnd(piece)) return;  // the match is over
+        const bool won = TweenArrivalEnd(piece);
+        if (MatchFeel* f = feel_.Get()) f->MoveLanded(move_);
+        if (won) return;  // the match is over
     } else {
         EatPiece(piece);
+        if (MatchFeel* f = feel_.Get()) f->MoveLanded(move_);
         if (onMoveEnded) onMoveEnded(move_);
     }
     DealCurrRound({});

@@ -20,6 +20,7 @@ public:
     void AgainGame(const engine::Args& args);
 
 protected:
+    void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnUpdate(float dt) override;

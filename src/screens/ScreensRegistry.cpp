@@ -2,16 +2,20 @@
 
 #include "engine/data/ComponentRegistry.hpp"
 #include "screens/DetailsPop.hpp"
+#include "screens/DicePop.hpp"
 #include "screens/GameEntry.hpp"
 #include "screens/GetGoldPop.hpp"
 #include "screens/GoldTip.hpp"
 #include "screens/HomeView.hpp"
+#include "screens/LeavePop.hpp"
 #include "screens/LoadingScene.hpp"
 #include "screens/MenuUI.hpp"
 #include "screens/ProgressBar.hpp"
 #include "screens/SdkTestView.hpp"
+#include "screens/PausePop.hpp"
 #include "screens/SettingPop.hpp"
 #include "screens/SettlementPop.hpp"
+#include "screens/TablePop.hpp"
 #include "screens/TextTip.hpp"
 #include "ui/BaseView.hpp"
 #include "ui/UIManager.hpp"
@@ -22,7 +26,19 @@ void RegisterScreenComponents() {
     using engine::ComponentRegistry;
 
     ComponentRegistry::Register<GameEntry>("GameEntry").Field("logicTimer", &GameEntry::logicTimer);
-    ComponentRegistry::Register<HomeView>("HomeView").Inherit<ui::BaseView>().Field("startBtn", &HomeView::startBtn);
+    ComponentRegistry::Register<HomeView>("HomeView")
+        .Inherit<ui::BaseView>()
+        .Field("startBtn", &HomeView::startBtn)
+        .Field("tableBtn", &HomeView::tableBtn)
+        .Field("tableLine", &HomeView::tableLine);
+    ComponentRegistry::Register<TablePop>("TablePop")
+        .Inherit<ui::BaseView>()
+        .Field("closeBtn", &TablePop::closeBtn)
+        .Field("startBtn", &TablePop::startBtn)
+        .Field("countBtns", &TablePop::countBtns)
+        .Field("seatRows", &TablePop::seatRows)
+        .Field("ruleRows", &TablePop::ruleRows)
+        .Field("summary", &TablePop::summary);
     ComponentRegistry::Register<MenuUI>("MenuUI")
         .Inherit<ui::BaseView>()
         .Field("uiLayer", &MenuUI::uiLayer)
@@ -33,12 +49,27 @@ void RegisterScreenComponents() {
         .Field("cloneText", &MenuUI::cloneText)
         .Field("detailsBtn", &MenuUI::detailsBtn)
         .Field("testBtn", &MenuUI::testBtn)
-        .Field("goldIcon", &MenuUI::goldIcon);
+        .Field("goldIcon", &MenuUI::goldIcon)
+        .Field("diceBtn", &MenuUI::diceBtn);
     ComponentRegistry::Register<SettingPop>("SettingPop")
         .Inherit<ui::BaseView>()
         .Field("closeBtn", &SettingPop::closeBtn)
         .Field("bgmBtn", &SettingPop::bgmBtn)
-        .Field("sfxBtn", &SettingPop::sfxBtn);
+        .Field("sfxBtn", &SettingPop::sfxBtn)
+        .Field("speedBtn", &SettingPop::speedBtn)
+        .Field("autoBtn", &SettingPop::autoBtn)
+        .Field("marksBtn", &SettingPop::marksBtn);
+    ComponentRegistry::Register<PausePop>("PausePop")
+        .Inherit<SettingPop>()
+        .Field("continueBtn", &PausePop::continueBtn)
+        .Field("leaveBtn", &PausePop::leaveBtn);
+    ComponentRegistry::Register<LeavePop>("LeavePop")
+        .Inherit<ui::BaseView>()
+        .Field("closeBtn", &LeavePop::closeBtn)
+        .Field("stayBtn", &LeavePop::stayBtn)
+        .Field("leaveBtn", &LeavePop::leaveBtn)
+        .Field("note", &LeavePop::note);
+    ComponentRegistry::Register<DicePop>("DicePop").Inherit<ui::BaseView>().Field("closeBtn", &DicePop::closeBtn);
     ComponentRegistry::Register<DetailsPop>("DetailsPop")
         .Inherit<ui::BaseView>()
         .Field("closeBtn", &DetailsPop::closeBtn);
