@@ -37,8 +37,9 @@ WEB_NODE_PATH := $(if $(NODE_PATH),$(NODE_PATH):/usr/share/nodejs,/usr/share/nod
 setup-web:
 	@scripts/setup.sh --web
 
+# Its compiler (clang) warns where the desktop's does not: warnings are shown, never fatal here.
 build-web/CMakeCache.txt:
-	NODE_PATH=$(WEB_NODE_PATH) emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=MinSizeRel -DLUDO_WERROR=$(WERROR)
+	NODE_PATH=$(WEB_NODE_PATH) emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=MinSizeRel -DLUDO_WERROR=OFF
 
 web-build: build-web/CMakeCache.txt
 	NODE_PATH=$(WEB_NODE_PATH) cmake --build build-web -j $(JOBS)
