@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_GEN ?=
 WERROR ?= $(if $(CI),ON,OFF)
 
-.PHONY: all setup setup-test build run test soak bench fuzz install clean
+.PHONY: all setup setup-test setup-web build run test soak web web-build bench fuzz install clean
 
 all: build
 
@@ -28,6 +28,28 @@ build-test/CMakeCache.txt:
 test: setup-test build-test/CMakeCache.txt
 	cmake --build build-test -j $(JOBS)
 	cd build-test && ctest --output-on-failure -j $(JOBS) --timeout 600
+	@scripts/test-web.sh
+
+# The game for the browser, in build-web/. Debian's WebAssembly compiler needs Debian's node modules, also
+# where another node comes first on the PATH.
+WEB_NODE_PATH := $(if $(NODE_PATH),$(NODE_PATH):/usr/share/nodejs,/usr/share/nodejs)
+
+setup-web:
+	@scripts/setup.sh --web
+
+# Its compiler (clang) warns where the desktop's does not: warnings are shown, never fatal here.
+build-web/CMakeCache.txt:
+	NODE_PATH=$(WEB_NODE_PATH) emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=MinSizeRel -DLUDO_WERROR=OFF
+
+web-build: build-web/CMakeCache.txt
+	NODE_PATH=$(WEB_NODE_PATH) cmake --build build-web -j $(JOBS)
+
+web: setup-web
+	@$(MAKE) --no-print-directory web-build
+	@scripts/web-size.sh build-web
+	@echo "The game for the browser is in build-web/. To play it here:"
+	@echo "  cd build-web && python3 -m http.server 8000 --bind 127.0.0.1"
+	@echo "then open http://127.0.0.1:8000/ (a page with WebAssembly must come from a server, not a file)."
 
 # Endurance: MATCHES headless runs of the whole game with random taps, under the sanitizers (see README).
 MATCHES ?= 1000
@@ -57,4 +79,4 @@ install: build
 	cmake --install build --prefix $(or $(PREFIX),$(HOME)/.local)
 
 clean:
-	rm -rf build build-test build-release build-fuzz build-soak
+	rm -rf build build-test build-release build-fuzz build-soak build-web

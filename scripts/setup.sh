@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need, only when some are missing.
+#   setup.sh          the desktop game
+#   setup.sh --test   and what its tests need
+#   setup.sh --web    what the browser build needs (the WebAssembly compiler and the headers it shares)
 set -euo pipefail
 
-packages=(
-    build-essential cmake pkg-config
-    libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
-    fonts-dejavu-core nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
-)
+if [ "${1:-}" = "--web" ]; then
+    packages=(build-essential cmake emscripten node-acorn nlohmann-json3-dev python3)
+else
+    packages=(
+        build-essential cmake pkg-config
+        libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
+        fonts-dejavu-core nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
+    )
+fi
 if [ "${1:-}" = "--test" ]; then
     packages+=(xvfb xauth xdotool imagemagick desktop-file-utils)
 fi

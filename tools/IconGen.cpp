@@ -14,7 +14,7 @@
 #include <SDL_image.h>
 #include <unistd.h>
 
-#include "engine/platform/sdl/ShapeRaster.hpp"
+#include "engine/platform/ShapeRaster.hpp"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <coroutine>
 #include <functional>
 #include <memory>
 
 #include "engine/data/Resources.hpp"
+#include "engine/time/Coroutine.hpp"
 
 namespace core {
 
@@ -20,8 +20,8 @@ public:
     void GetResult() const {}
 
     bool await_ready() const { return IsCompleted(); }
-    void await_suspend(std::coroutine_handle<> h) {
-        OnCompleted([h] { h.resume(); });
+    void await_suspend(engine::coro::coroutine_handle<> h) {
+        OnCompleted([h]() mutable { h.resume(); });
     }
     void await_resume() const { GetResult(); }
 

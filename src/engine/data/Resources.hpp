@@ -1,7 +1,6 @@
 #pragma once
 
 #include <condition_variable>
-#include <coroutine>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "engine/data/Resource.hpp"
+#include "engine/time/Coroutine.hpp"
 
 namespace engine {
 
@@ -117,8 +117,8 @@ private:
 struct LoadRequestAwaiter {
     std::shared_ptr<LoadRequest> request;
     bool await_ready() const noexcept { return request->IsDone(); }
-    void await_suspend(std::coroutine_handle<> h) const {
-        request->OnCompleted([h] { h.resume(); });
+    void await_suspend(coro::coroutine_handle<> h) const {
+        request->OnCompleted([h]() mutable { h.resume(); });
     }
     std::shared_ptr<Resource> await_resume() const { return request->Result(); }
 };

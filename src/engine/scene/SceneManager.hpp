@@ -1,10 +1,11 @@
 #pragma once
 
-#include <coroutine>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/time/Coroutine.hpp"
 
 namespace engine {
 
@@ -57,8 +58,8 @@ private:
 struct SceneLoadAwaiter {
     std::shared_ptr<SceneLoad> load;
     bool await_ready() const noexcept { return load->IsDone(); }
-    void await_suspend(std::coroutine_handle<> h) const {
-        load->OnCompleted([h] { h.resume(); });
+    void await_suspend(coro::coroutine_handle<> h) const {
+        load->OnCompleted([h]() mutable { h.resume(); });
     }
     bool await_resume() const { return !load->Failed(); }
 };

@@ -34,15 +34,15 @@ void UnlinkFrame(FrameLink& link) {
     --frameCount;
 }
 
-std::coroutine_handle<> TaskStateBase::Finish() noexcept {
+coro::coroutine_handle<> TaskStateBase::Finish() noexcept {
     done = true;
     // Callbacks may add callbacks or await again; they see a finished task and run at once.
     std::vector<std::function<void()>> callbacks;
     callbacks.swap(onDone);
-    const std::coroutine_handle<> next = std::exchange(continuation, {});
+    const coro::coroutine_handle<> next = std::exchange(continuation, {});
     for (auto& fn : callbacks)
         if (fn) fn();
-    return next ? next : std::noop_coroutine();
+    return next ? next : coro::noop_coroutine();
 }
 
 void TaskStateBase::AddOnDone(std::function<void()> fn) {
@@ -54,13 +54,13 @@ void TaskStateBase::AddOnDone(std::function<void()> fn) {
     onDone.push_back(std::move(fn));
 }
 
-void TaskStateBase::Await(std::coroutine_handle<> h) {
+void TaskStateBase::Await(coro::coroutine_handle<> h) {
     if (!continuation) {
         continuation = h;
         return;
     }
     // A second coroutine awaiting the same task resumes from its callbacks.
-    onDone.push_back([h] { h.resume(); });
+    onDone.push_back([h]() mutable { h.resume(); });
 }
 
 }  // namespace detail
@@ -75,16 +75,16 @@ void DestroySuspendedTasks() {
     while (firstFrame) firstFrame->handle.destroy();
 }
 
-void NextFrame::await_suspend(std::coroutine_handle<> h) const {
+void NextFrame::await_suspend(coro::coroutine_handle<> h) const {
     // The owner's scene runs it; without an owner, the main loop's queue.
     SceneHost* host = owner_ && owner_->GetNode() ? owner_->GetNode()->Host() : SceneHost::Main();
     assert(host && "a frame to wait for");
     if (!host) return;
     if (owner_) {
-        host->DelayCall(owner_, 0, [h] { h.resume(); });
+        host->DelayCall(owner_, 0, [h]() mutable { h.resume(); });
         return;
     }
-    host->Post([h] { h.resume(); });
+    host->Post([h]() mutable { h.resume(); });
 }
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cassert>
-#include <coroutine>
 #include <cstddef>
 #include <exception>
 #include <functional>
@@ -11,6 +10,8 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "engine/time/Coroutine.hpp"
 
 namespace engine {
 
@@ -24,7 +25,7 @@ struct Failure {
     // Awaiting a failure ends the coroutine there: its locals are destroyed and the task fails.
     bool await_ready() const noexcept { return false; }
     template <class P>
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<P> h) noexcept;
+    coro::coroutine_handle<> await_suspend(coro::coroutine_handle<P> h) noexcept;
     void await_resume() const noexcept {}
 };
 inline Failure Fail(std::string message) {
@@ -80,7 +81,7 @@ namespace detail {
 struct FrameLink {
     FrameLink* prev = nullptr;
     FrameLink* next = nullptr;
-    std::coroutine_handle<> handle;
+    coro::coroutine_handle<> handle;
 };
 void LinkFrame(FrameLink& link);
 void UnlinkFrame(FrameLink& link);
@@ -89,13 +90,13 @@ struct TaskStateBase {
     bool done = false;
     bool failed = false;
     std::string error;
-    std::coroutine_handle<> continuation;  // the coroutine awaiting this task, if any
+    coro::coroutine_handle<> continuation;  // the coroutine awaiting this task, if any
     std::vector<std::function<void()>> onDone;
 
     // Marks the task done, calls the OnDone callbacks, and gives the awaiting coroutine to resume.
-    std::coroutine_handle<> Finish() noexcept;
+    coro::coroutine_handle<> Finish() noexcept;
     void AddOnDone(std::function<void()> fn);
-    void Await(std::coroutine_handle<> h);
+    void Await(coro::coroutine_handle<> h);
 };
 
 template <class T>
@@ -108,7 +109,7 @@ struct TaskState<void> : TaskStateBase {};
 // Ends a frame: the frame is freed first (its locals go before anyone hears of the end), then the
 // state tells its listeners and hands over to the awaiting coroutine (symmetric transfer, no stack growth).
 template <class P>
-std::coroutine_handle<> EndFrame(std::coroutine_handle<P> h) noexcept {
+coro::coroutine_handle<> EndFrame(coro::coroutine_handle<P> h) noexcept {
     auto state = h.promise().state;
     h.destroy();
     return state->Finish();
@@ -117,7 +118,7 @@ std::coroutine_handle<> EndFrame(std::coroutine_handle<P> h) noexcept {
 struct FinalAwaiter {
     bool await_ready() const noexcept { return false; }
     template <class P>
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<P> h) noexcept {
+    coro::coroutine_handle<> await_suspend(coro::coroutine_handle<P> h) noexcept {
         return EndFrame(h);
     }
     void await_resume() const noexcept {}
@@ -134,7 +135,7 @@ struct PromiseBase {
     ~PromiseBase() { UnlinkFrame(link); }
 
     // Eager: the body runs inside the call up to its first real wait.
-    std::suspend_never initial_suspend() noexcept { return {}; }
+    coro::suspend_never initial_suspend() noexcept { return {}; }
     FinalAwaiter final_suspend() noexcept { return {}; }
     // Nothing escapes into the frame loop: an exception fails the task with its message.
     void unhandled_exception() noexcept {
@@ -207,7 +208,7 @@ public:
         std::shared_ptr<detail::TaskState<T>> state;
         bool move;
         bool await_ready() const noexcept { return state->done; }
-        void await_suspend(std::coroutine_handle<> h) { state->Await(h); }
+        void await_suspend(coro::coroutine_handle<> h) { state->Await(h); }
         Result<T> await_resume() {
             if (state->failed) return Failure{state->error};
             if constexpr (std::is_void_v<T>) {
@@ -236,7 +237,7 @@ namespace detail {
 template <class T>
 struct Promise : PromiseBase<T> {
     Promise() {
-        this->link.handle = std::coroutine_handle<Promise>::from_promise(*this);
+        this->link.handle = coro::coroutine_handle<Promise>::from_promise(*this);
         LinkFrame(this->link);
     }
     Task<T> get_return_object() { return Task<T>(this->state); }
@@ -247,7 +248,7 @@ struct Promise : PromiseBase<T> {
 template <>
 struct Promise<void> : PromiseBase<void> {
     Promise() {
-        link.handle = std::coroutine_handle<Promise>::from_promise(*this);
+        link.handle = coro::coroutine_handle<Promise>::from_promise(*this);
         LinkFrame(link);
     }
     Task<void> get_return_object() { return Task<void>(state); }
@@ -257,7 +258,7 @@ struct Promise<void> : PromiseBase<void> {
 }  // namespace detail
 
 template <class P>
-std::coroutine_handle<> Failure::await_suspend(std::coroutine_handle<P> h) noexcept {
+coro::coroutine_handle<> Failure::await_suspend(coro::coroutine_handle<P> h) noexcept {
     // This awaiter lives in the frame that is about to be freed: move the message out first.
     h.promise().SetFailure(Failure{std::move(message)});
     return detail::EndFrame(h);
@@ -271,7 +272,7 @@ public:
     NextFrame() = default;
     explicit NextFrame(Component& owner) : owner_(&owner) {}
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> h) const;
+    void await_suspend(coro::coroutine_handle<> h) const;
     void await_resume() const noexcept {}
 
 private:

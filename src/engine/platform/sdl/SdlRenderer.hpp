@@ -6,10 +6,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/platform/Letterbox.hpp"
 #include "engine/platform/Render.hpp"
 #include "engine/platform/sdl/DirtyRegion.hpp"
 #include "engine/platform/sdl/FontFinder.hpp"
-#include "engine/platform/sdl/Letterbox.hpp"
 #include "engine/platform/sdl/SdlTextures.hpp"
 #include "engine/platform/sdl/StaticRuns.hpp"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "engine/data/Resource.hpp"
-#include "engine/platform/sdl/ShapeRaster.hpp"
+#include "engine/platform/ShapeRaster.hpp"
 #include "engine/platform/sdl/TextureCache.hpp"
 
 struct SDL_Renderer;

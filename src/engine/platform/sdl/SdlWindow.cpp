@@ -6,7 +6,7 @@
 
 #include <SDL.h>
 
-#include "engine/platform/sdl/Letterbox.hpp"
+#include "engine/platform/Letterbox.hpp"
 
 namespace engine {
 

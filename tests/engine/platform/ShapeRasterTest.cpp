@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/sdl/ShapeRaster.hpp"
+#include "engine/platform/ShapeRaster.hpp"
 
 using engine::Shape;
 using engine::ShapeRaster;

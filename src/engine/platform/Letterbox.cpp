@@ -1,4 +1,4 @@
-#include "engine/platform/sdl/Letterbox.hpp"
+#include "engine/platform/Letterbox.hpp"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "engine/scene/Node.hpp"
 #include "engine/input/Pointer.hpp"
-#include "engine/platform/sdl/Letterbox.hpp"
+#include "engine/platform/Letterbox.hpp"
 
 using engine::Letterbox;
 using engine::Vec2;

@@ -1,4 +1,4 @@
-#include "engine/platform/sdl/ShapeRaster.hpp"
+#include "engine/platform/ShapeRaster.hpp"
 
 #include <algorithm>
 #include <array>

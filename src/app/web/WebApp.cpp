@@ -1,0 +1,207 @@
+#include "app/web/WebApp.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include <emscripten.h>
+
+#include "app/AppIdentity.hpp"
+#include "app/GameHooks.hpp"
+#include "app/SceneLookup.hpp"
+#include "engine/Engine.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/data/Resources.hpp"
+#include "engine/input/Pointer.hpp"
+#include "engine/parts/Camera.hpp"
+#include "engine/platform/web/WebAudio.hpp"
+#include "engine/platform/web/WebCanvas.hpp"
+#include "engine/platform/web/WebRenderer.hpp"
+#include "engine/platform/web/WebTimer.hpp"
+#include "engine/scene/SceneManager.hpp"
+
+// clang-format off
+EM_JS(void, page_set_view, (const char* name), {
+    document.documentElement.setAttribute("data-view", UTF8ToString(name));
+});
+// clang-format on
+
+namespace app {
+namespace {
+
+constexpr const char* StartScene = "Loading";
+constexpr const char* AssetsRoot = "/assets";  // where the page's packaged files are mounted
+constexpr const char* DataDir = "ludo";        // local storage items are named after it
+
+}  // namespace
+
+WebApp::WebApp() = default;
+
+WebApp::~WebApp() {
+    if (engine_) engine_->Shutdown();
+}
+
+bool WebApp::Start(std::optional<uint64_t> seed, std::string* error) {
+    engine::EngineOptions eo;
+    eo.app = Identity();
+    eo.assetsRoot = AssetsRoot;
+    eo.dataDir = DataDir;
+    // No threads in the page: loads finish through the frame queue, timers are the page's own.
+    eo.loaderThread = false;
+    eo.virtualTimer = true;
+    engine_ = std::make_unique<engine::Engine>(eo);
+    engine_->SetTimer(
+        std::make_unique<engine::WebTimer>([e = engine_.get()](std::function<void()> fn) { e->Post(std::move(fn)); }));
+
+    canvas_ = std::make_unique<engine::WebCanvas>("#canvas");
+    engine::WebRendererOptions ro;
+    ro.fontFamily = "\"DejaVu Sans\", sans-serif";
+    auto renderer = std::make_unique<engine::WebRenderer>(ro);
+    renderer_ = renderer.get();
+    engine_->SetRenderer(std::move(renderer));
+    if (auto audio = engine::WebAudio::Open()) engine_->SetAudio(std::move(audio));
+
+    RegisterAllComponents();
+    automation_ = MakeGameAutomation(*engine_);
+    if (seed) automation_->Seed(*seed);
+
+    const std::string startPath = std::string("Scenes/") + StartScene;
+    if (!engine_->Res().Resolve(engine::ResourceKind::Template, startPath)) {
+        if (error) *error = "the start scene \"" + startPath + "\" is missing from the page's files";
+        return false;
+    }
+    std::string why;
+    if (!engine_->Scenes().LoadScene(StartScene, &why)) {
+        if (error) *error = "cannot start the scene \"" + startPath + "\": " + why;
+        return false;
+    }
+    return true;
+}
+
+void WebApp::Frame(double nowMs) {
+    const double start = emscripten_get_now();
+    float dt = 1.0f / 60.0f;
+    if (lastMs_ >= 0) dt = static_cast<float>(std::clamp((nowMs - lastMs_) / 1000.0, 0.0, double{MaxStep}));
+    lastMs_ = nowMs;
+
+    if (canvas_->FitToPage()) renderer_->Invalidate();
+    if (pendingRelease_) {
+        engine_->Pointer().Up(*pendingRelease_);
+        pendingRelease_.reset();
+    }
+    engine::WebInputEvent e;
+    while (canvas_->Poll(e)) {
+        using Type = engine::WebInputEvent::Type;
+        switch (e.type) {
+            case Type::PointerDown:
+                engine_->Pointer().Down(e.canvas);
+                break;
+            case Type::PointerUp:
+                engine_->Pointer().Up(e.canvas);
+                break;
+            case Type::PointerMove:
+                engine_->Pointer().Move(e.canvas);
+                break;
+            case Type::Back:
+                // As on the desktop: Escape closes the pop-up on top through its close button.
+                if (engine::Node* button = SceneLookup::TopPopupCloseButton(engine_->CurrentScene());
+                    button && !pendingRelease_) {
+                    pendingRelease_ = engine::CanvasPositionOf(button);
+                    engine_->Pointer().Down(*pendingRelease_);
+                }
+                break;
+            case Type::Resized:
+            case Type::None:
+                break;
+        }
+    }
+    UpdateCameras();
+    engine_->Tick(dt);
+    Publish();
+    frameMs_.push_back(emscripten_get_now() - start);
+    renderMs_.push_back(renderer_->GetStats().lastRenderMs);
+    if (frameMs_.size() > 100000) {
+        frameMs_.clear();
+        renderMs_.clear();
+    }
+}
+
+// The page can tell which view is on top: scripts and styles may follow it.
+void WebApp::Publish() {
+    const nlohmann::json top = SceneAutomation::TopViewName(*engine_);
+    const std::string name = top.is_string() ? top.get<std::string>() : "";
+    if (name == publishedView_) return;
+    publishedView_ = name;
+    page_set_view(name.c_str());
+}
+
+// Effects that adapt to the screen read the cameras' pixel size; they follow the canvas.
+void WebApp::UpdateCameras() {
+    engine::Scene& scene = engine_->CurrentScene();
+    const engine::Vec2 size = canvas_->OutputSize();
+    if (&scene == cameraScene_ && scene.Roots().size() == cameraRoots_ && size == cameraSize_) return;
+    cameraScene_ = &scene;
+    cameraRoots_ = scene.Roots().size();
+    cameraSize_ = size;
+    std::vector<engine::Node*> stack;
+    for (const auto& root : scene.Roots()) stack.push_back(root.get());
+    while (!stack.empty()) {
+        engine::Node* n = stack.back();
+        stack.pop_back();
+        for (engine::Camera* cam : n->GetComponents<engine::Camera>()) {
+            cam->pixelWidth = static_cast<int>(size.x);
+            cam->pixelHeight = static_cast<int>(size.y);
+        }
+        for (const auto& c : n->Children()) stack.push_back(c.get());
+    }
+}
+
+bool WebApp::Locate(const std::string& path, engine::Vec2& page, std::string* why) {
+    engine::Node* node = SceneLookup::ByPath(engine_->CurrentScene(), path, why);
+    if (!node) return false;
+    if (!node->ActiveInHierarchy()) {
+        if (why) *why = "the node is hidden";
+        return false;
+    }
+    page = canvas_->ToPage(engine::CanvasPositionOf(node));
+    return true;
+}
+
+std::string WebApp::DumpLine() {
+    return automation_->Dump().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+bool WebApp::ForceNextRoll(int face) {
+    return automation_->ForceNextRoll(face);
+}
+
+namespace {
+
+nlohmann::json Summary(std::vector<double> t) {
+    nlohmann::json out = {{"frames", t.size()}};
+    if (t.empty()) return out;
+    double sum = 0;
+    for (double v : t) sum += v;
+    std::sort(t.begin(), t.end());
+    out["meanMs"] = sum / static_cast<double>(t.size());
+    out["p95Ms"] = t[std::min(t.size() - 1, t.size() * 95 / 100)];
+    out["maxMs"] = t.back();
+    return out;
+}
+
+}  // namespace
+
+std::string WebApp::TakeFrameTimes() {
+    const engine::WebRenderer::Stats& r = renderer_->GetStats();
+    nlohmann::json out = {{"frame", Summary(std::move(frameMs_))},
+                          {"render", Summary(std::move(renderMs_))},
+                          {"drawn", r.frames},
+                          {"skipped", r.skippedFrames},
+                          {"masksMade", r.masksMade},
+                          {"runsDrawn", r.runsDrawn}};
+    frameMs_.clear();
+    renderMs_.clear();
+    return out.dump();
+}
+
+}  // namespace app

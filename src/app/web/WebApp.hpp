@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/GameAutomation.hpp"
+#include "engine/base/Math.hpp"
+
+namespace engine {
+class Engine;
+class Scene;
+class WebCanvas;
+class WebRenderer;
+}  // namespace engine
+
+namespace app {
+
+// The game in a browser page: the engine on the page's canvas, one frame per animation frame of the page.
+// Page scripts (the browser test) reach it through the functions exported in WebMain.cpp.
+class WebApp {
+public:
+    WebApp();
+    ~WebApp();
+    // Loads the start scene, with every random draw fixed by `seed` when given; false and *error when the game
+    // cannot start.
+    [[nodiscard]] bool Start(std::optional<uint64_t> seed, std::string* error);
+    // One frame; `nowMs` is the page's animation clock.
+    void Frame(double nowMs);
+
+    // Where the node at a scene path lies on the page, in CSS pixels; false when it is missing or hidden.
+    bool Locate(const std::string& path, engine::Vec2& page, std::string* why);
+    std::string DumpLine();
+    bool ForceNextRoll(int face);
+
+    // Main-thread cost of the frames since the last call, whole and drawing only: count, mean, 95th
+    // percentile and worst, in ms; with the renderer's counts since the start.
+    std::string TakeFrameTimes();
+
+    static constexpr float MaxStep = 0.1f;  // a hidden tab or a stall never jumps game time further
+
+private:
+    void UpdateCameras();
+    void Publish();
+
+    std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<engine::WebCanvas> canvas_;
+    engine::WebRenderer* renderer_ = nullptr;  // owned by the engine
+    std::unique_ptr<GameAutomation> automation_;
+    double lastMs_ = -1;
+    std::optional<engine::Vec2> pendingRelease_;  // Escape's tap lifts on the frame after it pressed
+    std::vector<double> frameMs_, renderMs_;
+    std::string publishedView_;
+    const engine::Scene* cameraScene_ = nullptr;
+    size_t cameraRoots_ = 0;
+    engine::Vec2 cameraSize_;
+};
+
+}  // namespace app

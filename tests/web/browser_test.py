@@ -1,0 +1,271 @@
+#!/usr/bin/env python3
+"""The game in a real headless browser.
+
+Serves a built web folder on 127.0.0.1 (a free port), opens it in headless Chromium with a small driver page
+script (driver.js) and checks what the page reports: the home view comes up, a tap on the start button and on
+the die through the page's own pointer events starts a match and rolls, the canvas shows the board, local
+storage that is missing, full or damaged never keeps the game from playing, and a browser without WebAssembly
+gets a sentence instead of a blank page.
+
+    browser_test.py BUILD_WEB_DIR [--screenshot FILE.png] [--browser chromium]
+"""
+import argparse
+import base64
+import http.server
+import json
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    def __init__(self, root):
+        super().__init__(("127.0.0.1", 0), Handler)
+        self.root = root
+        self.reports = []
+        self.arrived = threading.Condition()
+
+
+class Handler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map, **{".wasm": "application/wasm"})
+
+    def __init__(self, *args, **kwargs):
+        super().__init__(*args, directory=self.server_root(args[2]), **kwargs)
+
+    @staticmethod
+    def server_root(server):
+        return server.root
+
+    def log_message(self, *args):
+        pass
+
+    def do_GET(self):
+        path = self.path.split("?")[0]
+        if path == "/test.html":
+            with open(os.path.join(self.server.root, "index.html"), encoding="utf-8") as f:
+                page = f.read()
+            # The driver runs before the game's own script, so it can set up the storage case first.
+            page = page.replace("<script>", '<script src="/driver.js"></script>\n<script>', 1)
+            self.reply(200, "text/html", page.encode())
+        elif path == "/driver.js":
+            with open(os.path.join(HERE, "driver.js"), "rb") as f:
+                self.reply(200, "text/javascript", f.read())
+        else:
+            super().do_GET()
+
+    def do_POST(self):
+        length = int(self.headers.get("Content-Length", "0"))
+        body = self.rfile.read(length)
+        self.reply(204, "text/plain", b"")
+        with self.server.arrived:
+            self.server.reports.append(json.loads(body or b"{}"))
+            self.server.arrived.notify_all()
+
+    def reply(self, code, kind, data):
+        self.send_response(code)
+        self.send_header("Content-Type", kind)
+        self.send_header("Content-Length", str(len(data)))
+        self.send_header("Cache-Control", "no-store")
+        self.end_headers()
+        self.wfile.write(data)
+
+
+# Each case: the driver's mode and the browser's device pixel ratio.
+CASES = {"play": ("play", 1), "play-hidpi": ("play", 2), "storage-missing": ("storage-missing", 1),
+         "storage-full": ("storage-full", 1), "storage-corrupt": ("storage-corrupt", 1), "no-wasm": ("no-wasm", 1)}
+
+
+def run_case(server, browser, case, timeout):
+    """Opens the page for one case and returns the driver's report (None when none came)."""
+    mode, ratio = CASES[case]
+    url = "http://127.0.0.1:%d/test.html?case=%s&seed=3" % (server.server_address[1], mode)
+    profile = tempfile.mkdtemp(prefix="browser-test-")
+    args = [browser, "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run", "--no-default-browser-check",
+            "--disable-extensions", "--mute-audio", "--window-size=1280,720", "--force-device-scale-factor=%d" % ratio,
+            "--user-data-dir=" + profile,
+            "--remote-debugging-port=0", url]
+    count = len(server.reports)
+    proc = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+    try:
+        with server.arrived:
+            server.arrived.wait_for(lambda: len(server.reports) > count, timeout=timeout)
+    finally:
+        # Only the browser this test started: its own process group.
+        try:
+            os.killpg(proc.pid, 15)
+        except ProcessLookupError:
+            pass
+        try:
+            proc.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            os.killpg(proc.pid, 9)
+            proc.wait()
+        shutil.rmtree(profile, ignore_errors=True)
+    return server.reports[count] if len(server.reports) > count else None
+
+
+def decode_png(data):
+    """Width, height and RGBA rows of an 8-bit RGBA or RGB PNG, as the canvas writes them."""
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+    pos, idat, width, height, kind = 8, b"", 0, 0, 6
+    while pos < len(data):
+        size, tag = struct.unpack(">I4s", data[pos:pos + 8])
+        chunk = data[pos + 8:pos + 8 + size]
+        if tag == b"IHDR":
+            width, height, depth, kind, _, _, interlace = struct.unpack(">IIBBBBB", chunk)
+            assert depth == 8 and kind in (2, 6) and interlace == 0, "unexpected PNG format"
+        elif tag == b"IDAT":
+            idat += chunk
+        pos += 12 + size
+    bpp = 4 if kind == 6 else 3
+    raw = zlib.decompress(idat)
+    stride = width * bpp
+    rows, prev = [], bytearray(stride)
+    for y in range(height):
+        f = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - bpp] if i >= bpp else 0
+            b = prev[i]
+            c = prev[i - bpp] if i >= bpp else 0
+            if f == 1:
+                line[i] = (line[i] + a) & 255
+            elif f == 2:
+                line[i] = (line[i] + b) & 255
+            elif f == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif f == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(line) if bpp == 4 else bytes(v for j in range(width) for v in (*line[3 * j:3 * j + 3], 255)))
+        prev = line
+    return width, height, rows
+
+
+# The seats' main colours and the ring's white cells: a drawn board shows them all.
+BOARD_COLOURS = {"yellow": (0xF9, 0xC2, 0x1A), "blue": (0x1E, 0x88, 0xE5), "red": (0xE5, 0x39, 0x35),
+                 "green": (0x43, 0xA0, 0x47), "white": (0xFF, 0xFF, 0xFF)}
+
+
+def colour_shares(png):
+    width, height, rows = decode_png(png)
+    counts = dict.fromkeys(BOARD_COLOURS, 0)
+    for row in rows[::2]:
+        for x in range(0, width * 4, 8):
+            r, g, b = row[x], row[x + 1], row[x + 2]
+            for name, (cr, cg, cb) in BOARD_COLOURS.items():
+                if abs(r - cr) + abs(g - cg) + abs(b - cb) <= 24:
+                    counts[name] += 1
+    total = ((height + 1) // 2) * ((width + 1) // 2)
+    return {name: n / total for name, n in counts.items()}
+
+
+def check_play(case, report, problems):
+    before, after = report.get("before") or {}, report.get("after") or {}
+    width, height, css_width, css_height, ratio = report.get("canvas") or (0, 0, 0, 0, 0)
+    if abs(width - css_width * ratio) > 1 or abs(height - css_height * ratio) > 1:
+        problems.append("%s: the canvas has %dx%d pixels for %dx%d CSS pixels at ratio %s"
+                        % (case, width, height, css_width, css_height, ratio))
+    if not report.get("escapeClosed"):
+        problems.append("%s: Escape did not close the pop-up" % case)
+    if report.get("soundsDecoded", 0) < 1:
+        problems.append("%s: no sound was decoded" % case)
+    if report.get("title") != "Ludo":
+        problems.append("%s: page title is %r" % (case, report.get("title")))
+    if report.get("view") != "GameView":
+        problems.append("%s: the page says the top view is %r, not the game view" % (case, report.get("view")))
+    if not before.get("canRollDice"):
+        problems.append("%s: the die never waited for a roll" % case)
+    if after.get("lastFace") != 5 or not any(p.get("highlighted") for p in after.get("pieces", [])):
+        problems.append("%s: the tap on the die rolled nothing: %s" % (case, json.dumps(after)[:300]))
+    png = base64.b64decode(report.get("png", "").split(",", 1)[-1] or b"")
+    if not png:
+        problems.append("%s: no picture of the canvas" % case)
+        return None
+    shares = colour_shares(png)
+    for name, share in shares.items():
+        if share < 0.01:
+            problems.append("%s: the board's %s covers only %.2f %% of the canvas" % (case, name, share * 100))
+    return png
+
+
+def check_storage(case, report, problems):
+    if report.get("view") != "HomeView":
+        problems.append("%s: the game did not reach its home view (%r)" % (case, report.get("view")))
+    items = dict(report.get("items") or [])
+    if case in ("storage-missing", "storage-full"):
+        if "will not be kept" not in report.get("notice", ""):
+            problems.append("%s: the page did not say that settings will not be kept" % case)
+    if case == "storage-corrupt":
+        stored = items.get("ludo/prefs.json", "")
+        try:
+            ok = isinstance(json.loads(stored), dict)
+        except ValueError:
+            ok = False
+        if not ok:
+            problems.append("storage-corrupt: the damaged settings were not replaced by sound ones: %r" % stored)
+        if not any(k.startswith("ludo/prefs.json.corrupt-") for k in items):
+            problems.append("storage-corrupt: the damaged settings were not kept aside")
+        if report.get("notice"):
+            problems.append("storage-corrupt: a working storage was reported as unusable")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("build")
+    parser.add_argument("--screenshot", help="where to write the picture of the board")
+    parser.add_argument("--browser", default=shutil.which("chromium") or "chromium")
+    parser.add_argument("--timeout", type=float, default=60)
+    args = parser.parse_args()
+    for name in ("index.html", "ludo.js", "ludo.wasm", "ludo.data"):
+        if not os.path.isfile(os.path.join(args.build, name)):
+            print("browser test: %s is missing from %s (run make web)" % (name, args.build), file=sys.stderr)
+            return 1
+
+    server = Server(os.path.abspath(args.build))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    problems, figures = [], {}
+    try:
+        for case in CASES:
+            report = run_case(server, args.browser, case, args.timeout)
+            if report is None:
+                problems.append("%s: the page sent no report within %.0f s" % (case, args.timeout))
+                continue
+            if report.get("error"):
+                problems.append("%s: %s (view %r)" % (case, report["error"], report.get("view")))
+                continue
+            figures[case] = {k: round(report.get(k, 0)) for k in ("runtimeMs", "homeViewMs", "homeViewFrame", "homeMs")}
+            figures[case]["downloads"] = report.get("downloads")
+            figures[case]["startFrames"] = report.get("startFrames")
+            if case.startswith("play"):
+                figures[case]["frames"] = report.get("frames")
+                png = check_play(case, report, problems)
+                if png and args.screenshot and case == "play":
+                    with open(args.screenshot, "wb") as f:
+                        f.write(png)
+            elif case == "no-wasm":
+                if "WebAssembly" not in report.get("status", ""):
+                    problems.append("no-wasm: the page did not say why the game cannot run: %r" % report.get("status"))
+            else:
+                check_storage(case, report, problems)
+    finally:
+        server.shutdown()
+    print("browser test figures: " + json.dumps(figures))
+    for p in problems:
+        print("browser test: " + p, file=sys.stderr)
+    print("browser test: " + ("FAILED" if problems else "passed"))
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

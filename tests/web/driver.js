@@ -1,0 +1,132 @@
+// Plays the opening of a match in the page through its own input path and reports what it saw.
+// Loaded before the game by the browser test's page; the case to run is in the page's address (?case=...).
+(function () {
+  "use strict";
+  const params = new URLSearchParams(location.search);
+  const mode = params.get("case") || "play";
+
+  // Storage cases: the page's local storage misbehaves before the game ever touches it.
+  if (mode === "storage-missing") {
+    Object.defineProperty(window, "localStorage", {
+      configurable: true,
+      get() { throw new DOMException("The page may not store data", "SecurityError"); }
+    });
+  } else if (mode === "storage-full") {
+    localStorage.clear();
+    Storage.prototype.setItem = function () { throw new DOMException("Quota", "QuotaExceededError"); };
+  } else if (mode === "storage-corrupt") {
+    localStorage.clear();
+    localStorage.setItem("ludo/prefs.json", "{\"version\": 1, \"ints\": {\"GoldKey\": ");
+  } else if (mode === "no-wasm") {
+    delete window.WebAssembly;
+  } else {
+    localStorage.clear();
+  }
+
+  const report = {mode: mode, steps: []};
+  const sleep = ms => new Promise(r => setTimeout(r, ms));
+  const view = () => document.documentElement.getAttribute("data-view");
+  const call = (name, ret, types, args) => Module.ccall(name, ret, types || [], args || []);
+  const dump = () => JSON.parse(call("WebDump", "string"));
+  const locate = path => {
+    const at = call("WebLocate", "string", ["string"], [path]);
+    return at ? at.split(" ").map(Number) : null;
+  };
+  async function until(what, test, ms) {
+    const end = performance.now() + ms;
+    while (performance.now() < end) {
+      let ok = false;
+      try { ok = test(); } catch (e) { ok = false; }
+      if (ok) return true;
+      await new Promise(r => requestAnimationFrame(() => r()));
+    }
+    throw new Error("timed out waiting for " + what);
+  }
+  // A finger's tap: down, then up two frames later, as the page's events deliver them.
+  async function tap(path) {
+    const at = locate(path);
+    if (!at) throw new Error("nothing to tap at " + path);
+    const canvas = document.getElementById("canvas");
+    const init = {bubbles: true, cancelable: true, pointerId: 7, isPrimary: true, pointerType: "touch",
+                  clientX: at[0] - window.scrollX, clientY: at[1] - window.scrollY, button: 0, buttons: 1};
+    canvas.dispatchEvent(new PointerEvent("pointerdown", init));
+    await new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)));
+    canvas.dispatchEvent(new PointerEvent("pointerup", Object.assign({}, init, {buttons: 0})));
+    report.steps.push("tap " + path);
+  }
+  async function send() {
+    report.title = document.title;
+    const canvas = document.getElementById("canvas");
+    report.canvas = [canvas.width, canvas.height, canvas.clientWidth, canvas.clientHeight, window.devicePixelRatio];
+    const audio = window.Module && Module.audio;
+    report.soundsDecoded = audio ? [...audio.buffers.values()].filter(b => b.buffer).length : 0;
+    report.downloads = performance.getEntriesByType("resource")
+        .filter(e => /ludo\.(js|wasm|data)$/.test(e.name)).map(e => [e.name.split("/").pop(), Math.round(e.responseEnd)]);
+    report.view = view();
+    report.storage = document.documentElement.getAttribute("data-storage");
+    const notice = document.getElementById("notice");
+    report.notice = notice && !notice.hidden ? notice.textContent : "";
+    try {
+      report.items = Object.keys(localStorage).sort().map(k => [k, localStorage.getItem(k)]);
+    } catch (e) {
+      report.items = null;  // no storage at all
+    }
+    await fetch("/report", {method: "POST", body: JSON.stringify(report)});
+  }
+
+  // A button is tappable once its view has finished opening: it then stays where it is.
+  async function settled(path, ms) {
+    let last = null, still = 0;
+    await until(path + " to hold still", () => {
+      const at = locate(path);
+      const same = at && last && Math.abs(at[0] - last[0]) < 0.5 && Math.abs(at[1] - last[1]) < 0.5;
+      still = same ? still + 1 : 0;
+      last = at;
+      return still >= 2;
+    }, ms);
+  }
+
+  async function play() {
+    if (mode === "no-wasm") {
+      await until("a sentence instead of the game", () => view() === "failed", 5000);
+      report.status = document.getElementById("status").textContent;
+      return;
+    }
+    await until("the game to start", () => window.Module && Module.calledRun, 30000);
+    report.runtimeMs = performance.now();
+    await until("the home view", () => view() === "HomeView", 30000);
+    report.homeViewMs = performance.now();
+    report.homeViewFrame = dump().frame;
+    report.startFrames = JSON.parse(call("WebFrameTimes", "string"));
+    await settled("StartBtn", 5000);
+    report.homeMs = performance.now();  // from the start of the page's navigation
+    if (!mode.startsWith("play")) return;
+    await tap("StartBtn");
+    await until("the game view", () => view() === "GameView", 5000);
+    await until("the die to wait for a roll", () => { const d = dump(); return d.canRollDice && d.diceShown; }, 8000);
+    await settled("Dice", 3000);
+    report.before = dump();
+    if (!call("WebForceRoll", "number", ["number"], [6])) throw new Error("no match to roll in");
+    await tap("Dice");
+    await until("a piece to offer itself", () => dump().pieces.some(p => p.highlighted), 5000);
+    report.after = dump();
+    // A running match: pieces breathe, the die waits.
+    call("WebFrameTimes", "string");
+    await sleep(3000);
+    report.frames = JSON.parse(call("WebFrameTimes", "string"));
+    await new Promise(r => requestAnimationFrame(() => r()));
+    report.png = document.getElementById("canvas").toDataURL("image/png");
+    // The keyboard: Escape closes the pop-up on top, as its close button would.
+    await settled("DetailsBtn", 3000);
+    await tap("DetailsBtn");
+    await until("the rules pop-up", () => view() === "DetailsPop", 5000);
+    await settled("DetailsPop/Panel/CloseBtn", 3000);
+    window.dispatchEvent(new KeyboardEvent("keydown", {key: "Escape", bubbles: true, cancelable: true}));
+    await until("Escape to close the pop-up", () => view() === "GameView", 5000);
+    report.escapeClosed = true;
+  }
+
+  window.addEventListener("load", () => {
+    play().catch(e => { report.error = String(e && e.message || e); }).finally(send);
+  });
+})();
