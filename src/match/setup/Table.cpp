@@ -66,7 +66,7 @@ std::vector<ColorEnum> Table::DefaultColors(size_t count) {
 
 Table Table::WithSeats(size_t count) {
     Table t;
-    for (ColorEnum c : DefaultColors(std::clamp(count, MinSeats, MaxSeats))) t.seats.push_back(Seat{.color = c});
+    for (ColorEnum c : DefaultColors(std::clamp(count, MinSeats, MaxSeats))) t.seats.emplace_back().color = c;
     return t;
 }
 
