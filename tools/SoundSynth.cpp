@@ -17,7 +17,11 @@
 
 namespace {
 
-constexpr int Rate = 22050;
+// Samples a second of the sound being made: effects at 22050, the long music loop at 16000, which keeps every
+// partial it plays below the limit while it stays small enough to download.
+constexpr int EffectRate = 22050;
+constexpr int MusicRate = 16000;
+int Rate = EffectRate;
 constexpr double Pi = 3.14159265358979323846;
 
 using Samples = std::vector<double>;
@@ -296,6 +300,7 @@ int main(int argc, char** argv) {
     bool ok = true;
     for (auto& [name, make] : sounds) {
         const bool loop = std::string(name) == "bgm";  // a loop has no ends to soften
+        Rate = loop ? MusicRate : EffectRate;
         ok = WriteAtomically(dir / (std::string(name) + ".wav"), EncodeWav(loop ? make() : Faded(make()))) && ok;
     }
     return ok ? 0 : 1;

@@ -140,9 +140,7 @@ std::string MatchFeel::TurnLine(ColorEnum color) const {
     if (!seat) return std::string(ColorName(color)) + "'s turn";
     const Seat& s = table.seats[*seat];
     if (s.player == SeatPlayer::Person && table.People() == 1 && table.Computers() > 0) return "Your turn";
-    const std::string name = s.player == SeatPlayer::Person && s.name.empty() ? std::string(ColorName(color))
-                                                                              : table.SeatName(*seat);
-    return name + "'s turn";
+    return table.CallName(*seat) + "'s turn";
 }
 
 void MatchFeel::TurnBegins(ColorEnum color) {

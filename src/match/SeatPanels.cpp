@@ -38,9 +38,7 @@ void SeatPanels::Build(engine::Node* board, engine::Node* corners, const Table& 
         FeelNodes::Shape(panel, "Strip", engine::Shape::RoundRect, {10, Height - 20}, FeelNodes::Main(seat.color),
                          {-Width / 2 + 14, 0, 0})
             ->radius = 5;
-        const std::string name = seat.name.empty() && seat.player == SeatPlayer::Person
-                                     ? std::string(ColorName(seat.color))
-                                     : table.SeatName(s);
+        const std::string name = table.CallName(s);
         FeelNodes::Label(panel, "Name", name, {Width - 64, 34}, 22, FeelNodes::Hex(0xFFFFFF), {6, 30, 0}, true,
                          engine::TextAlign::Left);
         const std::string role = seat.player == SeatPlayer::Computer

@@ -37,7 +37,7 @@ TEST(SoundAssetsTest, EachClipIsA16BitPcmWavWithSound) {
         EXPECT_EQ(Le16(b, 20), 1) << name << ": PCM";
         EXPECT_EQ(Le16(b, 34), 16) << name << ": 16-bit";
         const uint32_t rate = Le32(b, 24);
-        EXPECT_TRUE(rate == 22050 || rate == 44100) << name;
+        EXPECT_TRUE(rate == 16000 || rate == 22050 || rate == 44100) << name;
         EXPECT_EQ(Le32(b, 40) + 44, b.size()) << name << ": data length matches the file";
         int peak = 0;
         for (size_t i = 44; i + 1 < b.size(); i += 2) peak = std::max(peak, std::abs(static_cast<int16_t>(Le16(b, i))));

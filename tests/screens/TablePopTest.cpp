@@ -132,7 +132,7 @@ TEST(ResultNamingTest, TheResultBannerNamesTheWinnerAsTheTableDoes) {
     const Case cases[] = {
         {"yellow=person,red=hard", match::ColorEnum::Yellow, "You win!"},
         {"yellow=person,red=hard", match::ColorEnum::Red, "Computer wins!"},
-        {"yellow=person,blue=person,red=easy", match::ColorEnum::Blue, "Player 2 wins!"},
+        {"yellow=person,blue=person,red=easy", match::ColorEnum::Blue, "Blue wins!"},
     };
     for (const Case& c : cases) {
         testing_support::TempDir data;

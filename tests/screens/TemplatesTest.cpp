@@ -174,7 +174,7 @@ TEST_F(TemplatesTest, EveryButtonTakesATapAtItsCentre) {
     expectTappable(result->backBtn, "result home");
     // Each banner carries its colour's words; the one shown names the winner as the table does (Yellow is
     // "Player 1" at the seed's table).
-    const char* words[] = {"Player 1 wins!", "Blue wins!", "Red wins!", "Green wins!"};
+    const char* words[] = {"Yellow wins!", "Blue wins!", "Red wins!", "Green wins!"};
     for (size_t i = 0; i < 4; ++i) {
         bool said = false;
         VisitTree(result->win->Child(i), [&](engine::Node* n) {

@@ -66,7 +66,7 @@ std::vector<ColorEnum> Table::DefaultColors(size_t count) {
 
 Table Table::WithSeats(size_t count) {
     Table t;
-    for (ColorEnum c : DefaultColors(std::clamp(count, MinSeats, MaxSeats))) t.seats.push_back(Seat{c});
+    for (ColorEnum c : DefaultColors(std::clamp(count, MinSeats, MaxSeats))) t.seats.emplace_back().color = c;
     return t;
 }
 
@@ -159,10 +159,17 @@ std::string Table::SeatName(size_t seat) const {
     return ofKind == 1 ? "Computer" : "Computer " + std::to_string(number);
 }
 
+std::string Table::CallName(size_t seat) const {
+    if (seat >= seats.size()) return {};
+    if (seats[seat].player == SeatPlayer::Person && seats[seat].name.empty())
+        return std::string(ColorName(seats[seat].color));
+    return SeatName(seat);
+}
+
 std::string Table::WinnerLine(size_t seat) const {
     if (seat >= seats.size()) return {};
     if (seats[seat].player == SeatPlayer::Person && People() == 1 && Computers() > 0) return "You win!";
-    return SeatName(seat) + " wins!";
+    return CallName(seat) + " wins!";
 }
 
 std::string Table::Summary() const {

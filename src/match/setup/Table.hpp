@@ -50,6 +50,9 @@ public:
 
     // "Player 1", "Computer", "Computer 2"... unless the seat has a name of its own.
     std::string SeatName(size_t seat) const;
+    // What the board calls a seat by: a person without a name of their own is their colour ("Red"), since
+    // at a shared screen the colour is what players know each other by; everyone else by SeatName.
+    std::string CallName(size_t seat) const;
     // The name a player meets when `seat` wins: "You win!" for the only person against computers.
     std::string WinnerLine(size_t seat) const;
     // One line for the home view: "4 players", "You vs 3 computers".

@@ -40,7 +40,8 @@ TableOption::Result TableOption::Parse(std::string_view text) {
         const auto color = ColorFromLower(colorText);
         if (!color) return {std::nullopt, "no colour " + Quote(part.substr(0, eq)) + " (yellow, blue, red, green)"};
         if (table.SeatOf(*color)) return {std::nullopt, "colour " + Quote(colorText) + " has two seats"};
-        Seat seat{*color};
+        Seat seat;
+        seat.color = *color;
         if (who == "computer") {
             seat.player = SeatPlayer::Computer;
         } else if (auto level = LevelFromName(who)) {
