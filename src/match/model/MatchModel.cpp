@@ -1,0 +1,231 @@
+#include "match/model/MatchModel.hpp"
+
+#include "match/model/Board.hpp"
+
+namespace match::model {
+namespace {
+
+constexpr int32_t Six = 6;
+constexpr int32_t Pieces = MatchState::PiecesPerSeat;
+
+int32_t NextSeat(int32_t seat, int32_t count) {
+    return seat + 1 < count ? seat + 1 : 0;
+}
+
+// Shared by Apply and Advance; the outcome is only filled in when asked for, which keeps simulations lean.
+template <bool Record>
+bool Play(MatchState& s, const RuleSet& rules, int32_t piece, Outcome* out) {
+    if (s.Over() || s.pips == 0 || piece < 0 || piece >= Pieces) return false;
+    const int32_t seat = s.seat;
+    const int32_t color = s.ColorOf(seat);
+    const int32_t pips = s.pips;
+    uint8_t& step = s.steps[static_cast<size_t>(seat * Pieces + piece)];
+    const int32_t from = step;
+    if (!MatchModel::CanMove(from, pips, rules)) return false;
+    const int32_t to = MatchModel::Target(from, pips);
+    step = static_cast<uint8_t>(to);
+    if constexpr (Record) {
+        *out = Outcome{};
+        out->mover = {static_cast<uint8_t>(seat), static_cast<uint8_t>(piece)};
+        out->color = static_cast<uint8_t>(color);
+        out->pips = static_cast<uint8_t>(pips);
+        out->fromStep = static_cast<uint8_t>(from);
+        out->toStep = static_cast<uint8_t>(to);
+        out->fromCell = static_cast<int8_t>(Board::CellOf(color, from));
+        out->toCell = static_cast<int8_t>(Board::CellOf(color, to));
+        if (from == 0) {
+            out->walk[out->walkLength++] = 1;
+        } else {
+            int32_t at = from, dir = 1;
+            for (int32_t i = 0; i < pips; ++i) {
+                if (at == Board::EndStep) dir = -1;
+                at += dir;
+                out->walk[out->walkLength++] = static_cast<uint8_t>(at);
+            }
+        }
+    }
+    const bool finished = to == Board::EndStep;
+    bool captured = false;
+    const int32_t seats = s.seats.count;
+    if (!finished) {
+        const int32_t cell = Board::CellOf(color, to);
+        const bool safe = Board::IsSafe(cell) && !rules.Has(RuleOption::NoSafeCells);
+        if (Board::IsRing(cell) && !safe) {
+            for (int32_t o = 0; o < seats; ++o) {
+                if (o == seat) continue;
+                const int32_t oc = s.ColorOf(o);
+                for (int32_t p = 0; p < Pieces; ++p) {
+                    uint8_t& os = s.steps[static_cast<size_t>(o * Pieces + p)];
+                    if (os == 0 || Board::CellOf(oc, os) != cell) continue;
+                    os = 0;
+                    captured = true;
+                    if constexpr (Record)
+                        out->captured[out->captureCount++] = {static_cast<uint8_t>(o), static_cast<uint8_t>(p)};
+                }
+            }
+        }
+        if constexpr (Record) {
+            out->stackOnSafeCell = safe;
+            out->stack[out->stackSize++] = out->mover;
+            for (int32_t o = 0; o < seats; ++o)
+                for (int32_t p = 0; p < Pieces; ++p) {
+                    if (o == seat && p == piece) continue;
+                    const int32_t os = s.Step(o, p);
+                    if (os != 0 && Board::CellOf(s.ColorOf(o), os) == cell)
+                        out->stack[out->stackSize++] = {static_cast<uint8_t>(o), static_cast<uint8_t>(p)};
+                }
+        }
+    } else {
+        const uint8_t* mine = &s.steps[static_cast<size_t>(seat * Pieces)];
+        if (mine[0] == Board::EndStep && mine[1] == Board::EndStep && mine[2] == Board::EndStep &&
+            mine[3] == Board::EndStep)
+            s.winner = static_cast<int8_t>(seat);
+    }
+    ExtraRoll extra = ExtraRoll::None;
+    if (pips == Six)
+        extra = ExtraRoll::Six;
+    else if (captured && rules.Has(RuleOption::CaptureRollsAgain))
+        extra = ExtraRoll::Capture;
+    else if (finished && rules.Has(RuleOption::FinishRollsAgain))
+        extra = ExtraRoll::Finish;
+    s.pips = 0;
+    if (!s.Over() && extra == ExtraRoll::None) {
+        s.seat = static_cast<uint8_t>(NextSeat(seat, seats));
+        s.sixes = 0;
+    }
+    if constexpr (Record) {
+        out->finished = finished;
+        out->extra = s.Over() ? ExtraRoll::None : extra;
+        out->nextSeat = s.seat;
+        out->winner = s.winner;
+    }
+    return true;
+}
+
+}  // namespace
+
+MatchState MatchModel::Start(const Seats& seats, const RuleSet& rules, uint64_t seed) {
+    RandomStream die{seed, 0};
+    const auto drawn = static_cast<int32_t>(die.Below(seats.count));
+    MatchState s = Start(seats, rules, seed, drawn);
+    s.die = die;
+    return s;
+}
+
+MatchState MatchModel::Start(const Seats& seats, const RuleSet& rules, uint64_t seed, int32_t drawnSeat) {
+    MatchState s;
+    s.die = {seed, 0};
+    s.seats = seats;
+    const int32_t drawn = drawnSeat >= 0 && drawnSeat < seats.count ? drawnSeat : 0;
+    s.seat = static_cast<uint8_t>(NextSeat(drawn, seats.count));
+    if (rules.Has(RuleOption::QuickStart))
+        for (int32_t seat = 0; seat < seats.count; ++seat) s.steps[static_cast<size_t>(seat * Pieces)] = 1;
+    return s;
+}
+
+bool MatchModel::CanMove(int32_t step, int32_t pips, const RuleSet& rules) {
+    if (step == 0) return pips == Six || (pips == 1 && rules.Has(RuleOption::LeaveOnOne));
+    if (step >= Board::EndStep) return false;
+    return !rules.Has(RuleOption::ExactFinish) || step + pips <= Board::EndStep;
+}
+
+int32_t MatchModel::Target(int32_t step, int32_t pips) {
+    if (step == 0) return 1;
+    const int32_t t = step + pips;
+    return t > Board::EndStep ? 2 * Board::EndStep - t : t;
+}
+
+MoveList MatchModel::LegalMoves(const MatchState& s, const RuleSet& rules) {
+    return LegalMoves(s, rules, s.pips);
+}
+
+MoveList MatchModel::LegalMoves(const MatchState& s, const RuleSet& rules, int32_t pips) {
+    MoveList out;
+    if (s.Over() || pips < 1 || pips > Six) return out;
+    for (int32_t p = 0; p < Pieces; ++p)
+        if (CanMove(s.Step(s.seat, p), pips, rules)) out.Add(p);
+    return out;
+}
+
+MatchModel::Rolled MatchModel::Roll(const MatchState& in, const RuleSet& rules, std::optional<int32_t> forcedPips) {
+    Rolled r{in, {}};
+    MatchState& s = r.state;
+    RollOutcome& o = r.outcome;
+    o.seat = s.seat;
+    o.nextSeat = s.seat;
+    if (s.Over() || s.pips != 0) return r;
+    const bool forced = forcedPips && *forcedPips >= 1 && *forcedPips <= Six;
+    const int32_t pips = forced ? *forcedPips : static_cast<int32_t>(s.die.Below(Six)) + 1;
+    o.pips = static_cast<uint8_t>(pips);
+    o.forced = forced;
+    s.sixes = pips == Six ? static_cast<uint8_t>(s.sixes + 1) : 0;
+    if (rules.Has(RuleOption::ThirdSixLosesTurn) && s.sixes >= 3) {
+        o.passed = PassReason::ThirdSix;
+    } else {
+        o.moves = LegalMoves(s, rules, pips);
+        if (o.moves.Empty()) o.passed = PassReason::NoMove;
+    }
+    if (o.passed == PassReason::None) {
+        s.pips = static_cast<uint8_t>(pips);
+    } else if (o.passed == PassReason::ThirdSix || pips != Six) {
+        s.seat = static_cast<uint8_t>(NextSeat(s.seat, s.seats.count));
+        s.sixes = 0;
+    }
+    o.nextSeat = s.seat;
+    return r;
+}
+
+std::optional<MatchModel::Applied> MatchModel::Apply(const MatchState& s, const RuleSet& rules, int32_t piece) {
+    Applied a{s, {}};
+    if (!Play<true>(a.state, rules, piece, &a.outcome)) return std::nullopt;
+    return a;
+}
+
+bool MatchModel::Advance(MatchState& s, const RuleSet& rules, int32_t piece) {
+    return Play<false>(s, rules, piece, nullptr);
+}
+
+std::string MatchModel::Problem(const MatchState& s, const RuleSet& rules) {
+    const int32_t n = s.seats.count;
+    if (n < 2 || n > Seats::Max) return "seat count " + std::to_string(n) + " is not 2 to 4";
+    uint32_t seen = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t c = s.ColorOf(i);
+        if (c >= Board::Colors || (seen & (1u << c))) return "seat " + std::to_string(i) + " has a bad colour";
+        seen |= 1u << c;
+    }
+    if (s.seat >= n) return "the seat to roll, " + std::to_string(s.seat) + ", is not at the table";
+    if (s.pips > Six) return "the waiting roll " + std::to_string(s.pips) + " is not a face";
+    if (s.winner >= n || s.winner < -1) return "the winner " + std::to_string(s.winner) + " is not at the table";
+    int32_t finishedSeats = 0;
+    std::array<int32_t, Board::RingCells> colorOn;
+    colorOn.fill(-1);
+    for (int32_t i = 0; i < Seats::Max; ++i) {
+        bool all = true;
+        for (int32_t p = 0; p < Pieces; ++p) {
+            const int32_t st = s.Step(i, p);
+            if (i >= n) {
+                if (st != 0) return "a piece of the empty seat " + std::to_string(i) + " is on the board";
+                continue;
+            }
+            if (st > Board::EndStep)
+                return "piece " + std::to_string(p) + " of seat " + std::to_string(i) + " is past the finish";
+            all = all && st == Board::EndStep;
+            const int32_t cell = Board::CellOf(s.ColorOf(i), st);
+            if (!Board::IsRing(cell) || (Board::IsSafe(cell) && !rules.Has(RuleOption::NoSafeCells))) continue;
+            if (colorOn[static_cast<size_t>(cell)] >= 0 && colorOn[static_cast<size_t>(cell)] != i)
+                return "two colours rest on ordinary cell " + std::to_string(cell);
+            colorOn[static_cast<size_t>(cell)] = i;
+        }
+        if (i < n && all) {
+            ++finishedSeats;
+            if (s.winner != i) return "seat " + std::to_string(i) + " has finished but is not the winner";
+        }
+    }
+    if (finishedSeats > 1) return "more than one seat has finished";
+    if (s.winner >= 0 && finishedSeats == 0) return "the winner has pieces left";
+    if (s.pips != 0 && LegalMoves(s, rules).Empty()) return "the waiting roll has no move";
+    return "";
+}
+
+}  // namespace match::model

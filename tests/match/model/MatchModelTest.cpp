@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <type_traits>
+
+#include "match/model/Board.hpp"
+#include "match/model/MatchModel.hpp"
+
+using namespace match::model;
+
+namespace {
+
+static_assert(std::is_trivially_copyable_v<MatchState>);
+
+const Seats Four{};
+
+// A state where `seat` is to roll, with the given steps (seat by seat).
+MatchState At(int32_t seat, std::array<uint8_t, 16> steps, Seats seats = Four) {
+    MatchState s = MatchModel::Start(seats, {}, 1, seat == 0 ? seats.count - 1 : seat - 1);
+    s.steps = steps;
+    return s;
+}
+
+TEST(MatchModelStart, TheSeatAfterTheDrawnOneRollsFirstAndEveryDrawnSeatOccurs) {
+    EXPECT_EQ(MatchModel::Start(Four, {}, 5, 3).seat, 0);
+    EXPECT_EQ(MatchModel::Start(Four, {}, 5, 1).seat, 2);
+    EXPECT_EQ(MatchModel::Start(Four, {}, 5, 9).seat, 1) << "a seat past the last counts as 0";
+    std::array<int, 4> first{};
+    for (uint64_t seed = 0; seed < 400; ++seed) ++first[MatchModel::Start(Four, {}, seed).seat];
+    for (int n : first) EXPECT_GT(n, 60);
+    EXPECT_EQ(MatchModel::Start(Four, {}, 77), MatchModel::Start(Four, {}, 77)) << "the seed decides it";
+}
+
+TEST(MatchModelTurn, RollThenApplyPlaysTheTurnFlow) {
+    struct Case {
+        const char* what;
+        std::array<uint8_t, 16> steps;
+        int32_t pips, piece;
+        PassReason passed;
+        int32_t toStep, nextSeat;
+    } cases[] = {
+        {"nothing on the board: a 3 passes", {}, 3, -1, PassReason::NoMove, -1, 2},
+        {"a six frees a piece onto its start cell and rolls again", {}, 6, 2, PassReason::None, 1, 1},
+        {"a piece walks its pips", {0, 0, 0, 0, 0, 10}, 4, 1, PassReason::None, 14, 2},
+        {"54 with 5 walks back to 55", {0, 0, 0, 0, 54}, 5, 0, PassReason::None, 55, 2},
+        {"54 with 3 finishes", {0, 0, 0, 0, 54}, 3, 0, PassReason::None, 57, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const MatchState s = At(1, c.steps);
+        const auto rolled = MatchModel::Roll(s, {}, c.pips);
+        EXPECT_EQ(rolled.outcome.passed, c.passed);
+        EXPECT_EQ(rolled.state.die, s.die) << "a forced face draws nothing";
+        if (c.passed != PassReason::None) {
+            EXPECT_EQ(rolled.state.seat, c.nextSeat);
+            EXPECT_EQ(rolled.state.pips, 0);
+            continue;
+        }
+        ASSERT_TRUE(rolled.outcome.moves.Contains(c.piece));
+        const auto applied = MatchModel::Apply(rolled.state, {}, c.piece);
+        ASSERT_TRUE(applied);
+        EXPECT_EQ(applied->outcome.toStep, c.toStep);
+        EXPECT_EQ(applied->state.Step(1, c.piece), c.toStep);
+        EXPECT_EQ(applied->state.seat, c.nextSeat);
+        EXPECT_EQ(applied->outcome.walk[applied->outcome.walkLength - 1], c.toStep);
+        EXPECT_EQ(MatchModel::Problem(applied->state, {}), "");
+    }
+}
+
+TEST(MatchModelTurn, AnIllegalMoveChangesNothing) {
+    MatchState s = MatchModel::Roll(At(0, {0, 12}), {}, 3).state;
+    EXPECT_FALSE(MatchModel::Apply(s, {}, 0)) << "a piece at home cannot move on a 3";
+    EXPECT_FALSE(MatchModel::Apply(s, {}, 7));
+    const MatchState before = s;
+    EXPECT_FALSE(MatchModel::Advance(s, {}, 2));
+    EXPECT_EQ(s, before);
+}
+
+}  // namespace
