@@ -1,9 +1,12 @@
-// Feeds arbitrary bytes to the match record reader. Besides crashes and leaks it checks that a record that
-// reads is written back and read again unchanged, as the next start would see it.
+// Feeds arbitrary bytes to the match record reader and replays what reads. Besides crashes, hangs and leaks it
+// checks that a record that reads is written back and read again unchanged, as the next start would see it, and
+// that a record the replay refuses says why.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
+#include "match/record/MatchJournal.hpp"
 #include "match/record/MatchRecord.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -15,5 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const auto again = match::MatchRecord::Parse(match::MatchRecord::Serialize(*parsed.record));
     if (!again.record || !(*again.record == *parsed.record)) __builtin_trap();
+    std::string error;
+    const auto journal = match::MatchJournal::Rebuild(*parsed.record, error);
+    if (!journal && error.empty()) __builtin_trap();
+    if (journal && !(journal->Record() == *parsed.record)) __builtin_trap();
     return 0;
 }
