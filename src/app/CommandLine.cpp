@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string_view>
 
+#include <CLI/CLI.hpp>
+
 namespace app {
 namespace {
 
@@ -18,6 +20,70 @@ bool ParseSize(std::string_view s, int& w, int& h) {
     if (x == std::string_view::npos) return false;
     return ParseWhole(s.substr(0, x), w) && ParseWhole(s.substr(x + 1), h) && w >= 1 && h >= 1 &&
            w <= CommandLine::MaxSide && h <= CommandLine::MaxSide;
+}
+
+// Values arrive as text and are checked here, so every refusal names the argument in our own words.
+struct RawOptions {
+    std::optional<std::string> windowed, frames, seed, dataDir, assets, screenshot, script;
+};
+
+void AddGameOptions(CLI::App& cli, Options& o, RawOptions& raw) {
+    cli.set_help_flag();  // our own usage text, below
+    cli.allow_extras();   // reported by ourselves, as an unknown option or an unexpected argument
+    auto flag = [&](const char* names, bool& out) { cli.add_flag(names, out)->disable_flag_override(); };
+    flag("-h,--help", o.help);
+    flag("--version", o.version);
+    flag("--headless", o.headless);
+    flag("--fullscreen", o.fullscreen);
+    auto text = [&](const char* name, std::optional<std::string>& out) {
+        cli.add_option_function<std::string>(name, [&out](const std::string& v) { out = v; });
+    };
+    text("--windowed", raw.windowed);
+    text("--frames", raw.frames);
+    text("--seed", raw.seed);
+    text("--data-dir", raw.dataDir);
+    text("--assets", raw.assets);
+    text("--screenshot", raw.screenshot);
+    text("--script", raw.script);
+}
+
+// A value that is missing or is the next option ("--frames --headless") counts as not given.
+bool Missing(const std::optional<std::string>& v) { return v && (v->empty() || v->rfind("--", 0) == 0); }
+
+// Empty when every value is good, else the reason.
+std::string CheckValues(const RawOptions& raw, Options& o) {
+    if (raw.windowed) {
+        if (Missing(raw.windowed)) return "--windowed needs a size, e.g. --windowed 1280x720";
+        if (!ParseSize(*raw.windowed, o.width, o.height))
+            return "--windowed: '" + *raw.windowed + "' is not a size WxH with sides from 1 to " +
+                   std::to_string(CommandLine::MaxSide);
+        if (o.fullscreen) return "--windowed and --fullscreen exclude each other";
+    }
+    if (raw.frames) {
+        uint64_t n = 0;
+        if (Missing(raw.frames)) return "--frames needs a number of frames";
+        if (!ParseWhole(*raw.frames, n) || n == 0)
+            return "--frames: '" + *raw.frames + "' is not a whole number of at least 1";
+        o.frames = n;
+    }
+    if (raw.seed) {
+        uint64_t n = 0;
+        if (Missing(raw.seed)) return "--seed needs a number";
+        if (!ParseWhole(*raw.seed, n)) return "--seed: '" + *raw.seed + "' is not a whole number from 0 to 2^64-1";
+        o.seed = n;
+    }
+    const std::pair<const char*, const std::optional<std::string>*> paths[] = {
+        {"--data-dir", &raw.dataDir}, {"--assets", &raw.assets}, {"--screenshot", &raw.screenshot},
+        {"--script", &raw.script}};
+    for (const auto& [name, value] : paths) {
+        if (Missing(*value))
+            return std::string(name) + " needs a " + (name[2] == 'd' || name[2] == 'a' ? "folder" : "file");
+    }
+    if (raw.dataDir) o.dataDir = *raw.dataDir;
+    if (raw.assets) o.assets = *raw.assets;
+    if (raw.screenshot) o.screenshot = *raw.screenshot;
+    if (raw.script) o.script = *raw.script;
+    return {};
 }
 
 }  // namespace
@@ -49,68 +115,27 @@ CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
 
 CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
     Options o;
-    bool windowed = false;
+    RawOptions raw;
+    CLI::App cli;
+    AddGameOptions(cli, o, raw);
     auto bad = [](std::string message) { return Result{std::nullopt, std::move(message)}; };
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
-        std::optional<std::string> inlineValue;
-        if (const size_t eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
-            inlineValue = name.substr(eq + 1);
-            name = name.substr(0, eq);
-        }
-        // Takes the option's value, from "--name=value" or the next argument.
-        auto value = [&](std::string& out) {
-            if (inlineValue) {
-                out = *inlineValue;
-            } else if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
-                out = args[++i];
-            } else {
-                return false;
-            }
-            return !out.empty();
-        };
-        auto flag = [&](bool& out) {
-            out = true;
-            return !inlineValue;
-        };
-        std::string v;
-        if (name == "--help" || name == "-h") {
-            if (!flag(o.help)) return bad("--help takes no value");
-        } else if (name == "--version") {
-            if (!flag(o.version)) return bad("--version takes no value");
-        } else if (name == "--headless") {
-            if (!flag(o.headless)) return bad("--headless takes no value");
-        } else if (name == "--fullscreen") {
-            if (!flag(o.fullscreen)) return bad("--fullscreen takes no value");
-        } else if (name == "--windowed") {
-            if (!value(v)) return bad("--windowed needs a size, e.g. --windowed 1280x720");
-            if (!ParseSize(v, o.width, o.height))
-                return bad("--windowed: '" + v + "' is not a size WxH with sides from 1 to " + std::to_string(MaxSide));
-            windowed = true;
-        } else if (name == "--frames") {
-            uint64_t n = 0;
-            if (!value(v)) return bad("--frames needs a number of frames");
-            if (!ParseWhole(v, n) || n == 0) return bad("--frames: '" + v + "' is not a whole number of at least 1");
-            o.frames = n;
-        } else if (name == "--seed") {
-            uint64_t n = 0;
-            if (!value(v)) return bad("--seed needs a number");
-            if (!ParseWhole(v, n)) return bad("--seed: '" + v + "' is not a whole number from 0 to 2^64-1");
-            o.seed = n;
-        } else if (name == "--data-dir" || name == "--assets" || name == "--screenshot" || name == "--script") {
-            if (!value(v))
-                return bad(name + " needs a " + (name == "--data-dir" || name == "--assets" ? "folder" : "file"));
-            (name == "--data-dir"     ? o.dataDir
-             : name == "--assets"     ? o.assets
-             : name == "--screenshot" ? o.screenshot
-                                      : o.script) = v;
-        } else if (name.rfind("-", 0) == 0) {
-            return bad("unknown option '" + args[i] + "'");
-        } else {
-            return bad("unexpected argument '" + args[i] + "'");
-        }
+    std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes the arguments last first
+    try {
+        cli.parse(reversed);
+    } catch (const CLI::ArgumentMismatch& e) {
+        const std::string what = e.what();
+        if (what.find("flag override") != std::string::npos)  // "--headless=yes"
+            return bad("--" + what.substr(0, what.find(' ')) + " takes no value");
+        return bad(what.substr(0, what.find(':')) + " needs a value");
+    } catch (const CLI::ParseError& e) {
+        return bad(e.what());
     }
-    if (windowed && o.fullscreen) return bad("--windowed and --fullscreen exclude each other");
+    if (const std::vector<std::string> extra = cli.remaining(); !extra.empty()) {
+        const std::string& first = extra.front();
+        if (first.rfind("-", 0) == 0) return bad("unknown option '" + first + "'");
+        return bad("unexpected argument '" + first + "'");
+    }
+    if (std::string why = CheckValues(raw, o); !why.empty()) return bad(why);
     return {o, ""};
 }
 

@@ -8,19 +8,18 @@
 #include "core/services/PreloadEvent.hpp"
 #include "core/utils/Random.hpp"
 #include "core/utils/RandomPick.hpp"
-#include "core/utils/StringUtils.hpp"
 #include "core/effects/TweenEffects.hpp"
 #include "engine/Engine.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/tween/Tween.hpp"
-#include "match/BoardGeometry.hpp"
+#include "match/BoardPlacer.hpp"
 #include "match/Piece.hpp"
+#include "match/model/Board.hpp"
 
 namespace match {
 
-LUDO_PRELOAD_EVENTS(GameManager, {"DealCurrRound", &GameManager::DealCurrRound},
-                    {"DealPiece", &GameManager::DealPiece}, {"DealNeedToGo", &GameManager::DealNeedToGo},
-                    {"GameEnd", &GameManager::GameEnd});
+LUDO_PRELOAD_EVENTS(GameManager, {"DealCurrRound", &GameManager::DealCurrRound}, {"DealPiece", &GameManager::DealPiece},
+                    {"DealNeedToGo", &GameManager::DealNeedToGo}, {"GameEnd", &GameManager::GameEnd});
 
 namespace {
 
@@ -28,7 +27,6 @@ constexpr float FirstTurnDelay = 1.0f;
 constexpr int FaceFlips = 12;
 constexpr float FlipInterval = 0.02f;
 constexpr float HighlightDelay = 0.5f;
-constexpr float FinishedScale = 0.6f;
 constexpr int32_t Faces = 6;
 
 std::vector<engine::Ref<GameManager>>& LiveManagers() {
@@ -36,7 +34,9 @@ std::vector<engine::Ref<GameManager>>& LiveManagers() {
     return live;
 }
 
-Piece* PieceArg(const engine::Args& args) { return args.empty() ? nullptr : engine::AsComponent<Piece>(args[0]); }
+Piece* PieceArg(const engine::Args& args) {
+    return args.empty() ? nullptr : engine::AsComponent<Piece>(args[0]);
+}
 
 }  // namespace
 
@@ -57,12 +57,17 @@ void GameManager::OnCreate() {
     if (engine::Node* a = arrow.Get()) core::TweenEffects::PlayFloat(a);
 }
 
-void GameManager::OnEnable() { RegisterEvents(); }
-void GameManager::OnDisable() { UnregisterEvents(); }
+void GameManager::OnEnable() {
+    RegisterEvents();
+}
+void GameManager::OnDisable() {
+    UnregisterEvents();
+}
 
 void GameManager::OnDestroy() {
     auto& live = LiveManagers();
-    std::erase_if(live, [this](const engine::Ref<GameManager>& r) { return r.RawId() == Id() || !r.GetEvenIfDestroying(); });
+    std::erase_if(live,
+                  [this](const engine::Ref<GameManager>& r) { return r.RawId() == Id() || !r.GetEvenIfDestroying(); });
 }
 
 GameManager* GameManager::Live() {
@@ -100,7 +105,18 @@ std::vector<Piece*> GameManager::SeatPieces(const LudoPlayerData& seat) const {
 void GameManager::StartGame() {
     ResetDice();
     if (!InitPieceData()) return;  // logged: the board cannot hold a match
-    SetCurrPlayerIndex(core::NumUtils::RandomInt(0, static_cast<int32_t>(ludoPlayData.size())));
+    const auto drawn = core::NumUtils::RandomInt(0, static_cast<int32_t>(ludoPlayData.size()));
+    SetCurrPlayerIndex(drawn);
+    std::vector<int32_t> colors;
+    for (const auto& seat : ludoPlayData) colors.push_back(static_cast<int32_t>(seat.color));
+    const auto seats = model::Seats::Of(colors);
+    if (!seats) {
+        engine::Log::Error("GameManager: " + std::to_string(colors.size()) + " seats cannot hold a match");
+        return;
+    }
+    rules_ = nextRules_;
+    state_ = model::MatchModel::Start(*seats, rules_, core::Random::FreshSeed(), drawn);
+    BoardPlacer(*this).PlaceAll(state_, rules_);
     DelayCall([this] { DealCurrRound({}); }, FirstTurnDelay);
     SortPiece();
 }
@@ -112,67 +128,37 @@ void GameManager::ResetDice() {
 }
 
 bool GameManager::InitPieceData() {
-    const bool two = GameData::Instance()->gameType == GameTypeEnum::Two;
-    std::vector<engine::Node*> nodes;
-    for (size_t i = 0; i < pieceNodeArr.size(); ++i) {
-        if (two && Rules::SkippedOnTwoSeats(i)) continue;
-        engine::Node* node = pieceNodeArr[i].Get();
-        if (!node) {
-            engine::Log::Error("GameManager: pieceNodeArr[" + std::to_string(i) + "] is missing");
-            return false;
-        }
-        nodes.push_back(node);
-    }
-    if (nodes.empty() || nodes.size() % Rules::PiecesPerSeat != 0) {
-        engine::Log::Error("GameManager: " + std::to_string(nodes.size()) + " piece nodes cannot make whole seats");
-        return false;
-    }
+    const auto nodes = BoardPlacer::TableNodes(pieceNodeArr, GameData::Instance()->gameType == GameTypeEnum::Two);
+    if (!nodes) return false;
     // Names are checked before anything changes, so a bad layout leaves the board as it was.
-    std::vector<ColorEnum> colors;
-    for (size_t i = 0; i < nodes.size(); ++i) {
-        const std::string letters = core::StringUtils::LettersOnly(nodes[i]->Name());
-        auto color = ColorFromName(letters);
-        if (!color) {
-            engine::Log::Error("GameManager: piece node \"" + nodes[i]->Name() + "\" does not name a colour");
-            return false;
-        }
-        if (i % Rules::PiecesPerSeat != 0 && *color != colors[i - i % Rules::PiecesPerSeat]) {
-            engine::Log::Error("GameManager: piece node \"" + nodes[i]->Name() + "\" is not of its seat's colour");
-            return false;
-        }
-        colors.push_back(*color);
-    }
-    for (size_t i = 0; i < nodes.size(); ++i) {
-        engine::Node* node = nodes[i];
+    const auto colors = BoardPlacer::SeatColors(*nodes);
+    if (!colors) return false;
+    for (size_t i = 0; i < nodes->size(); ++i) {
+        engine::Node* node = (*nodes)[i];
         Piece* piece = node->GetComponent<Piece>();
         if (!piece) piece = node->AddComponent<Piece>();
         const int s = node->SiblingIndex();
         if (!piece->pieceIndex) piece->pieceIndex = s % Rules::PiecesPerSeat;
         const size_t seat = i / Rules::PiecesPerSeat;
-        if (seat >= ludoPlayData.size()) ludoPlayData.push_back(CreateLudoPlayerData(colors[i]));
+        if (seat >= ludoPlayData.size()) ludoPlayData.push_back(CreateLudoPlayerData((*colors)[i]));
         ludoPlayData[seat].pieces[static_cast<size_t>(*piece->pieceIndex)] = piece;
         PieceData data = piece->GetData() ? *piece->GetData() : CreatePieceData(node);
-        piece->ResetToHome(data, colors[i]);
-        node->SetName(std::string(ColorName(colors[i])) + std::to_string(*piece->pieceIndex));
+        piece->ResetToHome(data, (*colors)[i]);
+        node->SetName(std::string(ColorName((*colors)[i])) + std::to_string(*piece->pieceIndex));
     }
     return true;
 }
 
-LudoPlayerData GameManager::CreateLudoPlayerData(ColorEnum color) { return LudoPlayerData{color, {}}; }
+LudoPlayerData GameManager::CreateLudoPlayerData(ColorEnum color) {
+    return LudoPlayerData{color, {}};
+}
 
 PieceData GameManager::CreatePieceData(engine::Node* node) {
     return PieceData{node, std::nullopt, 0, node->LocalPosition()};
 }
 
 void GameManager::SortPiece() {
-    engine::Node* layer = pieceLayer.Get();
-    if (!layer) return;
-    std::vector<engine::Node*> order;
-    for (const auto& c : layer->Children()) order.push_back(c.get());
-    // Lower on the screen draws later, over what stands above it.
-    std::stable_sort(order.begin(), order.end(),
-                     [](engine::Node* a, engine::Node* b) { return a->WorldPosition().y > b->WorldPosition().y; });
-    for (size_t i = 0; i < order.size(); ++i) order[i]->SetSiblingIndex(static_cast<int>(i));
+    BoardPlacer(*this).Sort();
 }
 
 // ---- geometry
@@ -183,38 +169,46 @@ engine::Vec3 GameManager::GetTargetPos(PieceData& pieceData, ColorEnum color) {
     pieceData.step = p.step;
     pieceData.pathIndex = p.pathIndex;
     baseNum = p.baseNum;
-    if (pieceData.step < EndStep) return GetPathPositon(*pieceData.pathIndex, static_cast<int32_t>(color));
-    const size_t c = static_cast<size_t>(color);
-    engine::Node* column = c < endPath.size() ? endPath[c].Get() : nullptr;
-    if (engine::Node* finish = column ? column->FindChild(std::to_string(*pieceData.pathIndex)) : nullptr)
-        return finish->LocalPosition();
-    engine::Log::Error("GameManager: no finish anchor \"57\" for " + std::string(ColorName(color)));
     engine::Node* node = pieceData.node.Get();
-    return node ? node->LocalPosition() : engine::Vec3{};
+    return BoardPlacer(*this).StepPosition(p.step, color, node ? node->LocalPosition() : engine::Vec3{});
 }
 
 engine::Vec3 GameManager::GetPathPositon(int index, int colorIndex) {
-    engine::Node* container = nullptr;
-    if (index <= TurnStep) container = path.Get();
-    else if (colorIndex >= 0 && static_cast<size_t>(colorIndex) < endPath.size()) container = endPath[static_cast<size_t>(colorIndex)].Get();
-    if (container) {
-        const auto& ch = container->Children();
-        auto pos = BoardGeometry::CellPosition(
-            index, CellSize, ch.size(), [&](size_t i) -> std::string_view { return ch[i]->Name(); },
-            [&](size_t i) { return ch[i]->LocalPosition(); });
-        if (pos) return *pos;
+    return BoardPlacer(*this).CellPosition(index, colorIndex);
+}
+
+// ---- the state on the board
+
+void GameManager::ReadSteps() {
+    for (size_t s = 0; s < ludoPlayData.size() && s < model::Seats::Max; ++s)
+        for (uint8_t i = 0; i < Rules::PiecesPerSeat; ++i)
+            if (const Piece* p = BoardPlacer(*this).PieceAt({static_cast<uint8_t>(s), i}); p && p->GetData())
+                state_.steps[s * Rules::PiecesPerSeat + i] =
+                    static_cast<uint8_t>(std::clamp(p->GetData()->step, 0, EndStep));
+}
+
+bool GameManager::ShowState(const model::MatchState& state, const model::RuleSet& rules) {
+    bool fits = state.SeatCount() == static_cast<int32_t>(ludoPlayData.size()) && state.pips == 0;
+    for (int32_t s = 0; fits && s < state.SeatCount(); ++s)
+        fits = state.ColorOf(s) == static_cast<int32_t>(ludoPlayData[static_cast<size_t>(s)].color);
+    const std::string problem = fits ? model::MatchModel::Problem(state, rules) : "it does not fit this table";
+    if (!problem.empty()) {
+        engine::Log::Error("GameManager: cannot show the match state: " + problem);
+        return false;
     }
-    engine::Log::Error("GameManager: no anchor places cell " + std::to_string(index) + " of colour " +
-                       std::to_string(colorIndex));
-    return {};
+    state_ = state;
+    rules_ = rules;
+    SetCurrPlayerIndex(state_.seat);
+    BoardPlacer(*this).PlaceAll(state_, rules_);
+    return true;
 }
 
 // ---- turns
 
 void GameManager::DealCurrRound(const engine::Args&) {
-    if (ludoPlayData.empty()) return;
+    if (ludoPlayData.empty() || state_.Over()) return;
     baseNum = 1;
-    if (currDiceIndex != Rules::SixFace) SetCurrPlayerIndex(currPlayerIndex + 1);
+    SetCurrPlayerIndex(state_.seat);
     const auto color = static_cast<size_t>(ludoPlayData[static_cast<size_t>(currPlayerIndex)].color);
     engine::Node* d = dice.Get();
     engine::Node* corners = dicePos.Get();
@@ -256,36 +250,47 @@ void GameManager::RollDice(int requested) {
         seq->AppendInterval(FlipInterval);
     }
     seq->AppendCallback([this] {
-        const int32_t result = riceNum == -1 ? core::Random::PlatformRange(0, Faces) : riceNum;
-        currDiceIndex = result;
-        ShowFace(result);
+        ReadSteps();
+        const auto rolled =
+            model::MatchModel::Roll(state_, rules_, riceNum == -1 ? std::nullopt : std::optional(riceNum + 1));
+        if (rolled.outcome.pips == 0) {
+            engine::Log::Error("GameManager: the die was rolled with a roll already waiting");
+            return;
+        }
+        state_ = rolled.state;
+        roll_ = rolled.outcome;
+        currDiceIndex = roll_.pips - 1;
+        ShowFace(currDiceIndex);
+        if (onRolled) onRolled(roll_);
         DelayCall([this] { DealPlayerOperation(); }, HighlightDelay);
     });
 }
 
 void GameManager::DealPlayerOperation() {
-    const LudoPlayerData* seat = CurrentSeat();
-    if (!seat) return;
-    const std::vector<Piece*> pieces = SeatPieces(*seat);
-    std::vector<Piece*> candidates;
-    if (currDiceIndex == Rules::SixFace) {
-        candidates = GetNoCompletePiece(pieces);
-    } else {
-        candidates = GetTakeOffPiece(pieces);
-        if (candidates.empty()) {
-            DealCurrRound({});  // nothing on the board: the turn passes at once
-            return;
-        }
+    if (roll_.passed != model::PassReason::None) {
+        DealCurrRound({});  // nothing may move: the turn passes at once
+        return;
     }
-    for (Piece* p : candidates) p->SetClickable(true);
+    for (uint8_t p : roll_.moves)
+        if (Piece* piece = BoardPlacer(*this).PieceAt({roll_.seat, p})) piece->SetClickable(true);
 }
 
 void GameManager::DealPiece(const engine::Args& args) {
     Piece* piece = PieceArg(args);
-    if (!piece || !piece->GetData() || piece->GetData()->step >= EndStep) return;
+    if (!piece || !piece->GetData() || piece->GetData()->step >= EndStep || !piece->pieceIndex) return;
+    const model::PieceRef ref{state_.seat, static_cast<uint8_t>(*piece->pieceIndex)};
+    const auto applied =
+        BoardPlacer(*this).PieceAt(ref) == piece ? model::MatchModel::Apply(state_, rules_, ref.piece) : std::nullopt;
+    if (!applied) {
+        engine::Log::Warning("GameManager: " + piece->GetNode()->Name() + " may not move now");
+        return;
+    }
     if (const LudoPlayerData* seat = CurrentSeat())
         for (Piece* p : SeatPieces(*seat))
             if (p->GetData() && p->GetData()->step != EndStep) p->SetClickable(false);
+    state_ = applied->state;
+    move_ = applied->outcome;
+    if (onMoveStarted) onMoveStarted(move_);
     PieceMove(piece);
 }
 
@@ -302,57 +307,51 @@ std::function<void()> GameManager::StepDone(Piece* piece) {
 }
 
 void GameManager::PieceMove(Piece* pieceCom) {
-    const LudoPlayerData* seat = CurrentSeat();
-    PieceData* data = pieceCom ? pieceCom->GetData() : nullptr;
-    if (!seat || !data) return;
-    const int32_t s = data->step;
-    const engine::Vec3 target = GetTargetPos(*data, seat->color);
-    needToGoStep = Rules::MoveLength(s, currDiceIndex);
-    pieceCom->MoveTo(target, StepDone(pieceCom));
+    walked_ = 0;
+    needToGoStep = move_.walkLength;
+    StepOn(pieceCom);
+}
+
+void GameManager::StepOn(Piece* piece) {
+    PieceData* data = piece ? piece->GetData() : nullptr;
+    if (!data || walked_ >= move_.walkLength) return;
+    const int32_t step = move_.walk[walked_++];
+    baseNum = step >= data->step ? 1 : -1;
+    data->step = step;
+    data->pathIndex = model::Board::PathIndexOf(move_.color, step);
+    piece->MoveTo(BoardPlacer(*this).StepPosition(step, piece->color, piece->GetNode()->LocalPosition()),
+                  StepDone(piece));
 }
 
 void GameManager::DealNeedToGo(const engine::Args& args) {
     Piece* piece = PieceArg(args);
-    const LudoPlayerData* seat = CurrentSeat();
-    if (!piece || !piece->GetData() || !seat) return;
+    if (!piece || !piece->GetData()) return;
     piece->GetNode()->SetLocalScale({1, 1, 1});
     SortPiece();
     needToGoStep -= 1;
-    if (needToGoStep <= 0) {
-        if (piece->GetData()->step == EndStep) {
-            if (TweenArrivalEnd(piece)) return;  // the match is over
-        } else {
-            EatPiece(piece);
-        }
-        DealCurrRound({});
+    if (needToGoStep > 0) {
+        StepOn(piece);
         return;
     }
-    const engine::Vec3 target = GetTargetPos(*piece->GetData(), seat->color);
-    piece->MoveTo(target, StepDone(piece));
+    if (move_.finished) {
+        if (onMoveEnded) onMoveEnded(move_);
+        if (TweenArrivalEnd(piece)) return;  // the match is over
+    } else {
+        EatPiece(piece);
+        if (onMoveEnded) onMoveEnded(move_);
+    }
+    DealCurrRound({});
 }
 
 bool GameManager::TweenArrivalEnd(Piece* pieceCom) {
-    const LudoPlayerData* seat = CurrentSeat();
-    if (!seat || !pieceCom) return false;
-    const ColorEnum color = seat->color;
-    arrivalNum = 0;
+    if (!pieceCom) return false;
+    const int32_t seat = move_.mover.seat;
+    const ColorEnum color = pieceCom->color;
     PlaySfx("right", false);
-    for (Piece* p : SeatPieces(*seat))
-        if (p->GetData() && p->GetData()->step == EndStep) ++arrivalNum;
-    engine::Node* node = pieceCom->GetNode();
-    const size_t c = static_cast<size_t>(color);
-    engine::Node* column = c < endPath.size() ? endPath[c].Get() : nullptr;
-    engine::Node* spots = column ? column->Child(2) : nullptr;
-    engine::Node* spot = spots && arrivalNum >= 1 ? spots->Child(static_cast<size_t>(arrivalNum - 1)) : nullptr;
-    if (spot) {
-        const engine::Vec3 world = spot->WorldPosition();
-        node->SetLocalPosition(node->Parent() ? node->Parent()->WorldToLocal(world) : world);
-    } else {
-        engine::Log::Error("GameManager: no resting spot " + std::to_string(arrivalNum) + " for " +
-                           std::string(ColorName(color)));
-    }
-    node->SetLocalScale({FinishedScale, FinishedScale, FinishedScale});
-    if (arrivalNum == Rules::PiecesPerSeat) {
+    arrivalNum = 0;
+    for (int32_t p = 0; p < Rules::PiecesPerSeat; ++p) arrivalNum += state_.Step(seat, p) == EndStep ? 1 : 0;
+    BoardPlacer(*this).PlaceFinished(pieceCom, arrivalNum - 1);
+    if (state_.winner == seat) {
         // Stored before the dispatch: the result pop-up reads it while "GameOver" is handled.
         GameData::Instance()->winColor = color;
         core::EventCenter::Dispatch("GameOver", {color == ColorEnum::Yellow});
@@ -361,50 +360,13 @@ bool GameManager::TweenArrivalEnd(Piece* pieceCom) {
     return false;
 }
 
-void GameManager::EatPiece(Piece* piece) {
-    const PieceData* data = piece ? piece->GetData() : nullptr;
-    if (!data) return;
-    const std::string& name = piece->GetNode()->Name();
-    std::vector<Piece*> others;
-    std::vector<Rules::PieceRecord> records;
-    for (const auto& ref : pieceNodeArr) {
-        engine::Node* n = ref.Get();
-        if (!n || !n->ActiveSelf() || n->Name() == name) continue;
-        Piece* other = n->GetComponent<Piece>();
-        if (!other || !other->GetData()) continue;
-        others.push_back(other);
-        records.push_back({static_cast<int32_t>(other->color), other->GetData()->step, other->GetData()->pathIndex});
-    }
-    const auto landing = Rules::ResolveLanding(
-        {static_cast<int32_t>(piece->color), data->step, data->pathIndex}, records);
-    for (size_t k : landing.captured) {
+void GameManager::EatPiece(Piece*) {
+    for (size_t k = 0; k < move_.captureCount; ++k) {
         PlaySfx("eat", false);
-        others[k]->ResetToHome(*others[k]->GetData(), others[k]->color);
+        if (Piece* other = BoardPlacer(*this).PieceAt(move_.captured[k]))
+            other->ResetToHome(*other->GetData(), other->color);
     }
-    auto layOut = [&](const std::vector<size_t>& sharers, bool safe) {
-        std::vector<Piece*> group{piece};
-        for (size_t k : sharers) group.push_back(others[k]);
-        const auto quadrants = Rules::StackQuadrants(group.size(), safe);
-        if (quadrants.empty()) return;
-        for (size_t j = 0; j < group.size(); ++j) group[j]->SetStackOffset(quadrants[j]);
-        SortPiece();
-    };
-    layOut(landing.sameGroup, false);
-    layOut(landing.safeGroup, true);
-}
-
-std::vector<Piece*> GameManager::GetTakeOffPiece(const std::vector<Piece*>& pieces) const {
-    std::vector<Piece*> out;
-    for (Piece* p : pieces)
-        if (p && p->GetData() && p->GetData()->step != 0 && p->GetData()->step != EndStep) out.push_back(p);
-    return out;
-}
-
-std::vector<Piece*> GameManager::GetNoCompletePiece(const std::vector<Piece*>& pieces) const {
-    std::vector<Piece*> out;
-    for (Piece* p : pieces)
-        if (p && p->GetData() && p->GetData()->step != EndStep) out.push_back(p);
-    return out;
+    BoardPlacer(*this).LayOutStack(move_);
 }
 
 void GameManager::GameEnd(const engine::Args&) {

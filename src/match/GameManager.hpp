@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -13,14 +14,17 @@
 #include "match/LudoPlayerData.hpp"
 #include "match/PieceData.hpp"
 #include "match/Rules.hpp"
+#include "match/model/MatchModel.hpp"
 #include "ui/BaseComponent.hpp"
 
 namespace match {
 
 class Piece;
 
-// The match controller on the board: it owns the die, the seats and the pieces' records and runs the turns.
-// The turn loop is driven by taps, delayed calls and animation completions only.
+// The match controller on the board: it shows the match the model plays. The model decides every roll and
+// move (which pieces breathe, where a piece walks, who is captured, who rolls next, who won); the controller
+// keeps the state value, animates each decision and waits for taps. The turn loop is driven by taps, delayed
+// calls and animation completions only.
 class GameManager : public ui::BaseComponent {
 public:
     // ---- layout
@@ -28,7 +32,7 @@ public:
     engine::Ref<engine::Node> path;        // ring anchors "0".."51"
     engine::Ref<engine::Node> dice;        // child 0 holds the six faces
     engine::Ref<engine::Node> arrow;
-    engine::Ref<engine::Node> dicePos;     // the die's corner for each colour
+    engine::Ref<engine::Node> dicePos;                    // the die's corner for each colour
     std::vector<engine::Ref<engine::Node>> endPath;       // per colour: "52".."57", child 2 the resting spots
     std::vector<engine::Ref<engine::Node>> pieceNodeArr;  // four per colour, grouped by seat
 
@@ -69,15 +73,29 @@ public:
     void DealNeedToGo(const engine::Args& args);
     // True when the piece's seat has now finished all four.
     bool TweenArrivalEnd(Piece* pieceCom);
+    // Captures and stacking on the cell where the move in progress ended.
     void EatPiece(Piece* piece);
-    std::vector<Piece*> GetTakeOffPiece(const std::vector<Piece*>& pieces) const;
-    std::vector<Piece*> GetNoCompletePiece(const std::vector<Piece*>& pieces) const;
     void GameEnd(const engine::Args& args);
     // The per-frame hook of the game view; the match advances only through events, so it does nothing.
     void Tick(float dt) { (void)dt; }
 
     // The computer seat's pick for the last roll, or null when nothing may move. No seat uses it yet.
     Piece* ChooseComputerPiece();
+
+    // ---- the match as a value
+    const model::MatchState& State() const { return state_; }
+    const model::RuleSet& RuleOptions() const { return rules_; }
+    // The rules of the next match (StartGame); the one in progress keeps its own.
+    void SetRuleOptions(const model::RuleSet& rules) { nextRules_ = rules; }
+    // Told of every roll as the die shows it, and of every move when it is decided (before the walk) and
+    // when it has landed (after captures and stacking).
+    std::function<void(const model::RollOutcome&)> onRolled;
+    std::function<void(const model::Outcome&)> onMoveStarted;
+    std::function<void(const model::Outcome&)> onMoveEnded;
+    // Puts every piece where `state` says at once (yards, cells, stacks, resting spots) and makes it the
+    // match in progress; the next turn begins from it. False, changing nothing, for a state that does not
+    // fit this table or has a problem.
+    [[nodiscard]] bool ShowState(const model::MatchState& state, const model::RuleSet& rules);
 
     // ---- automation
     // The next tap on the die shows this face (0..5) instead of a random one; nullopt turns it off.
@@ -102,6 +120,9 @@ private:
     PieceData CreatePieceData(engine::Node* node);
     LudoPlayerData CreateLudoPlayerData(ColorEnum color);
     void ShowFace(int32_t face);
+    // The piece records into the state, so that a position laid out by hand is what the rules see.
+    void ReadSteps();
+    void StepOn(Piece* piece);
     // The completion of a step: continues the move unless the board is being torn down.
     std::function<void()> StepDone(Piece* piece);
 
@@ -115,6 +136,12 @@ private:
 
     engine::Ref<ui::UIButton> diceButton_;
     std::optional<int32_t> forcedFace_;
+
+    model::RuleSet rules_, nextRules_;
+    model::MatchState state_;
+    model::RollOutcome roll_;
+    model::Outcome move_;
+    size_t walked_ = 0;
 };
 
 }  // namespace match

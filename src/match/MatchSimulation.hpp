@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "match/Rules.hpp"
+#include "match/model/MatchModel.hpp"
 
 namespace match {
 
-// A whole match on the rules alone, without nodes, tweens or clocks: the controller's turn order and
-// piece records, driven by the caller's faces and choices. Fast simulations and tests use it; the
-// controller on the board must make exactly the same moves for the same faces and choices.
+// A whole match on the rules alone, without nodes, tweens or clocks, driven by the caller's faces and
+// choices and keeping a log of the moves: the match model seen through piece records. The controller on
+// the board must make exactly the same moves for the same faces and choices.
 class MatchSimulation {
 public:
     struct Piece {
@@ -41,19 +42,20 @@ public:
 
     bool Over() const { return winner_.has_value(); }
     std::optional<int32_t> Winner() const { return winner_; }
-    int32_t Seat() const { return seat_; }
-    int32_t SeatColor() const { return seats_[static_cast<size_t>(seat_)]; }
+    int32_t Seat() const { return state_.seat; }
+    int32_t SeatColor() const { return state_.ColorOf(state_.seat); }
     int32_t LastFace() const { return face_; }
+    const model::MatchState& State() const { return state_; }
     const std::vector<Piece>& Pieces() const { return pieces_; }  // board order: seat by seat
     const std::vector<Move>& Log() const { return log_; }
     std::vector<int32_t> SeatSteps(int32_t seat) const;
 
 private:
-    std::vector<int32_t> seats_;
+    void SyncPieces();
+
+    model::MatchState state_;
     std::vector<Piece> pieces_;
     std::vector<Move> log_;
-    std::vector<size_t> movable_;
-    int32_t seat_ = 0;
     int32_t face_ = 0;
     std::optional<int32_t> winner_;
 };

@@ -1,12 +1,26 @@
 #include "screens/HomeView.hpp"
 
+#include "core/services/PreloadEvent.hpp"
 #include "core/utils/CommonUtils.hpp"
 #include "engine/Engine.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/tween/Tween.hpp"
+#include "match/setup/CurrentTable.hpp"
 #include "ui/UIManager.hpp"
 
 namespace screens {
+
+LUDO_PRELOAD_EVENTS(HomeView, {"TableChanged", &HomeView::TableChanged});
+
+void HomeView::OnEnable() {
+    ui::BaseView::OnEnable();
+    RegisterEvents();
+}
+
+void HomeView::OnDisable() {
+    UnregisterEvents();
+    ui::BaseView::OnDisable();
+}
 
 void HomeView::OnCreate() {
     ui::BaseView::OnCreate();
@@ -18,6 +32,18 @@ void HomeView::OnCreate() {
     BindButton(
         button, [this] { OnStartClick(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
     if (engine::Node* pulse = button->Child(0)) core::CommonUtils::PulseScale(pulse);
+    if (engine::Node* table = tableBtn.Get())
+        BindButton(
+            table, [this] { OnTableClick(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
+    TableChanged({});
+}
+
+void HomeView::OnTableClick() {
+    if (ui::UIManager::inst) ui::UIManager::inst->OpenUniDialogAsync("TablePop", ui::VIEWTYPE::Pop, {});
+}
+
+void HomeView::TableChanged(const engine::Args&) {
+    if (engine::Text* line = tableLine.Get()) line->text = match::CurrentTable::Get().Summary();
 }
 
 void HomeView::OnStartClick() {

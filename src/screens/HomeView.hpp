@@ -1,20 +1,29 @@
 #pragma once
 
+#include "engine/parts/Text.hpp"
 #include "engine/scene/Node.hpp"
 #include "engine/scene/Object.hpp"
 #include "ui/BaseView.hpp"
 
 namespace screens {
 
-// The start screen: a pulsing start button that enters the game view.
+// The start screen: a pulsing start button that enters the game view with the current table, the table
+// button beside it that opens the table setup, and a line under the start button saying who plays.
 class HomeView : public ui::BaseView {
 public:
     engine::Ref<engine::Node> startBtn;  // its first child is the part that pulses
+    engine::Ref<engine::Node> tableBtn;
+    engine::Ref<engine::Text> tableLine;
 
     void OnStartClick();
+    void OnTableClick();
+    // "TableChanged": the line follows the table.
+    void TableChanged(const engine::Args& args);
 
 protected:
     void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace screens

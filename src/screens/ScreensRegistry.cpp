@@ -12,6 +12,7 @@
 #include "screens/SdkTestView.hpp"
 #include "screens/SettingPop.hpp"
 #include "screens/SettlementPop.hpp"
+#include "screens/TablePop.hpp"
 #include "screens/TextTip.hpp"
 #include "ui/BaseView.hpp"
 #include "ui/UIManager.hpp"
@@ -22,7 +23,19 @@ void RegisterScreenComponents() {
     using engine::ComponentRegistry;
 
     ComponentRegistry::Register<GameEntry>("GameEntry").Field("logicTimer", &GameEntry::logicTimer);
-    ComponentRegistry::Register<HomeView>("HomeView").Inherit<ui::BaseView>().Field("startBtn", &HomeView::startBtn);
+    ComponentRegistry::Register<HomeView>("HomeView")
+        .Inherit<ui::BaseView>()
+        .Field("startBtn", &HomeView::startBtn)
+        .Field("tableBtn", &HomeView::tableBtn)
+        .Field("tableLine", &HomeView::tableLine);
+    ComponentRegistry::Register<TablePop>("TablePop")
+        .Inherit<ui::BaseView>()
+        .Field("closeBtn", &TablePop::closeBtn)
+        .Field("startBtn", &TablePop::startBtn)
+        .Field("countBtns", &TablePop::countBtns)
+        .Field("seatRows", &TablePop::seatRows)
+        .Field("ruleRows", &TablePop::ruleRows)
+        .Field("summary", &TablePop::summary);
     ComponentRegistry::Register<MenuUI>("MenuUI")
         .Inherit<ui::BaseView>()
         .Field("uiLayer", &MenuUI::uiLayer)

@@ -14,6 +14,7 @@
 #include "engine/data/Resources.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "match/GameData.hpp"
+#include "match/setup/CurrentTable.hpp"
 #include "match/MatchRegistry.hpp"
 #include "screens/ScreensRegistry.hpp"
 #include "ui/UiRegistry.hpp"
@@ -37,6 +38,7 @@ void ResetServices() {
     data->gameState = match::GameState::None;
     data->winColor = match::ColorEnum::Yellow;
     data->gold = 0;
+    match::CurrentTable::Reset();
     engine::Log::SetEnabled(true);
 }
 

@@ -1,0 +1,169 @@
+#include "match/BoardPlacer.hpp"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "core/utils/StringUtils.hpp"
+#include "engine/base/Log.hpp"
+#include "match/BoardGeometry.hpp"
+#include "match/GameManager.hpp"
+#include "match/Piece.hpp"
+#include "match/Rules.hpp"
+#include "match/model/Board.hpp"
+
+namespace match {
+namespace {
+
+constexpr float FinishedScale = 0.6f;
+constexpr int32_t EndStep = model::Board::EndStep;
+
+}  // namespace
+
+std::optional<std::vector<engine::Node*>> BoardPlacer::TableNodes(const std::vector<engine::Ref<engine::Node>>& all,
+                                                                  bool twoSeats) {
+    std::vector<engine::Node*> nodes;
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (twoSeats && Rules::SkippedOnTwoSeats(i)) continue;
+        engine::Node* node = all[i].Get();
+        if (!node) {
+            engine::Log::Error("GameManager: pieceNodeArr[" + std::to_string(i) + "] is missing");
+            return std::nullopt;
+        }
+        nodes.push_back(node);
+    }
+    if (nodes.empty() || nodes.size() % Rules::PiecesPerSeat != 0) {
+        engine::Log::Error("GameManager: " + std::to_string(nodes.size()) + " piece nodes cannot make whole seats");
+        return std::nullopt;
+    }
+    return nodes;
+}
+
+std::optional<std::vector<ColorEnum>> BoardPlacer::SeatColors(const std::vector<engine::Node*>& nodes) {
+    std::vector<ColorEnum> colors;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const std::string letters = core::StringUtils::LettersOnly(nodes[i]->Name());
+        auto color = ColorFromName(letters);
+        if (!color) {
+            engine::Log::Error("GameManager: piece node \"" + nodes[i]->Name() + "\" does not name a colour");
+            return std::nullopt;
+        }
+        if (i % Rules::PiecesPerSeat != 0 && *color != colors[i - i % Rules::PiecesPerSeat]) {
+            engine::Log::Error("GameManager: piece node \"" + nodes[i]->Name() + "\" is not of its seat's colour");
+            return std::nullopt;
+        }
+        colors.push_back(*color);
+    }
+    return colors;
+}
+
+Piece* BoardPlacer::PieceAt(model::PieceRef ref) const {
+    if (ref.seat >= m_.ludoPlayData.size() || ref.piece >= model::MatchState::PiecesPerSeat) return nullptr;
+    return m_.ludoPlayData[ref.seat].pieces[ref.piece].Get();
+}
+
+void BoardPlacer::PlaceFinished(Piece* piece, int32_t spotIndex) const {
+    engine::Node* node = piece->GetNode();
+    const size_t c = static_cast<size_t>(piece->color);
+    engine::Node* column = c < m_.endPath.size() ? m_.endPath[c].Get() : nullptr;
+    engine::Node* spots = column ? column->Child(2) : nullptr;
+    engine::Node* spot = spots && spotIndex >= 0 ? spots->Child(static_cast<size_t>(spotIndex)) : nullptr;
+    if (spot) {
+        const engine::Vec3 world = spot->WorldPosition();
+        node->SetLocalPosition(node->Parent() ? node->Parent()->WorldToLocal(world) : world);
+    } else {
+        engine::Log::Error("GameManager: no resting spot " + std::to_string(spotIndex + 1) + " for " +
+                           std::string(ColorName(piece->color)));
+    }
+    node->SetLocalScale({FinishedScale, FinishedScale, FinishedScale});
+}
+
+void BoardPlacer::PlaceAll(const model::MatchState& state, const model::RuleSet& rules) const {
+    for (uint8_t s = 0; s < state.SeatCount(); ++s) {
+        int32_t finished = 0;
+        for (uint8_t i = 0; i < model::MatchState::PiecesPerSeat; ++i) {
+            Piece* p = PieceAt({s, i});
+            if (!p || !p->GetData()) continue;
+            p->ResetToHome(*p->GetData(), p->color);
+            const int32_t step = state.Step(s, i);
+            if (step == 0) continue;
+            PieceData* d = p->GetData();
+            d->step = step;
+            d->pathIndex = model::Board::PathIndexOf(static_cast<int32_t>(p->color), step);
+            if (step == EndStep)
+                PlaceFinished(p, finished++);
+            else
+                p->GetNode()->SetLocalPosition(StepPosition(step, p->color, p->GetNode()->LocalPosition()));
+        }
+    }
+    // Every shared cell laid out as a landing on it would have.
+    const bool safeCells = !rules.Has(model::RuleOption::NoSafeCells);
+    std::array<bool, model::MatchState::MaxPieces> done{};
+    for (size_t a = 0; a < done.size(); ++a) {
+        const auto seat = static_cast<int32_t>(a / model::MatchState::PiecesPerSeat);
+        if (done[a] || seat >= state.SeatCount()) continue;
+        const int32_t step = state.steps[a];
+        if (step == 0 || step == EndStep) continue;
+        model::Outcome group;
+        group.toCell = static_cast<int8_t>(model::Board::CellOf(state.ColorOf(seat), step));
+        group.stackOnSafeCell = safeCells && model::Board::IsSafe(group.toCell);
+        for (size_t b = a; b < static_cast<size_t>(state.SeatCount() * model::MatchState::PiecesPerSeat); ++b) {
+            const auto sb = static_cast<int32_t>(b / model::MatchState::PiecesPerSeat);
+            if (state.steps[b] == 0 || model::Board::CellOf(state.ColorOf(sb), state.steps[b]) != group.toCell)
+                continue;
+            done[b] = true;
+            group.stack[group.stackSize++] = {static_cast<uint8_t>(sb),
+                                              static_cast<uint8_t>(b % model::MatchState::PiecesPerSeat)};
+        }
+        LayOutStack(group);
+    }
+    Sort();
+}
+
+void BoardPlacer::LayOutStack(const model::Outcome& o) const {
+    const auto quadrants = Rules::StackQuadrants(o.stackSize, o.stackOnSafeCell);
+    for (size_t j = 0; j < quadrants.size(); ++j)
+        if (Piece* p = PieceAt(o.stack[j])) p->SetStackOffset(quadrants[j]);
+    if (!quadrants.empty()) Sort();
+}
+
+void BoardPlacer::Sort() const {
+    engine::Node* layer = m_.pieceLayer.Get();
+    if (!layer) return;
+    std::vector<engine::Node*> order;
+    for (const auto& c : layer->Children()) order.push_back(c.get());
+    std::stable_sort(order.begin(), order.end(),
+                     [](engine::Node* a, engine::Node* b) { return a->WorldPosition().y > b->WorldPosition().y; });
+    for (size_t i = 0; i < order.size(); ++i) order[i]->SetSiblingIndex(static_cast<int>(i));
+}
+
+engine::Vec3 BoardPlacer::StepPosition(int32_t step, ColorEnum color, engine::Vec3 fallback) const {
+    if (step < EndStep)
+        return CellPosition(model::Board::PathIndexOf(static_cast<int32_t>(color), step), static_cast<int32_t>(color));
+    const size_t c = static_cast<size_t>(color);
+    engine::Node* column = c < m_.endPath.size() ? m_.endPath[c].Get() : nullptr;
+    if (engine::Node* finish = column ? column->FindChild(std::to_string(EndStep)) : nullptr)
+        return finish->LocalPosition();
+    engine::Log::Error("GameManager: no finish anchor \"57\" for " + std::string(ColorName(color)));
+    return fallback;
+}
+
+engine::Vec3 BoardPlacer::CellPosition(int index, int colorIndex) const {
+    engine::Node* container = nullptr;
+    if (index <= model::Board::TurnStep)
+        container = m_.path.Get();
+    else if (colorIndex >= 0 && static_cast<size_t>(colorIndex) < m_.endPath.size())
+        container = m_.endPath[static_cast<size_t>(colorIndex)].Get();
+    if (container) {
+        const auto& ch = container->Children();
+        auto pos = BoardGeometry::CellPosition(
+            index, m_.CellSize, ch.size(), [&](size_t i) -> std::string_view { return ch[i]->Name(); },
+            [&](size_t i) { return ch[i]->LocalPosition(); });
+        if (pos) return *pos;
+    }
+    engine::Log::Error("GameManager: no anchor places cell " + std::to_string(index) + " of colour " +
+                       std::to_string(colorIndex));
+    return {};
+}
+
+}  // namespace match

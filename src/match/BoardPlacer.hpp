@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/base/Math.hpp"
+#include "engine/scene/Node.hpp"
+#include "match/GameData.hpp"
+#include "match/model/MatchState.hpp"
+#include "match/model/Outcome.hpp"
+#include "match/model/RuleSet.hpp"
+
+namespace match {
+
+class GameManager;
+class Piece;
+
+// Where the controller's pieces stand on its board: cells, resting spots, stacks, drawing order, and a
+// whole match state laid out at once. It moves nodes only; the rules are the model's.
+class BoardPlacer {
+public:
+    explicit BoardPlacer(GameManager& manager) : m_(manager) {}
+
+    // The piece nodes that take part in the match (a two-seat table leaves some out), in seats of four;
+    // nothing (logged) when one is missing or they make no whole seats.
+    static std::optional<std::vector<engine::Node*>> TableNodes(const std::vector<engine::Ref<engine::Node>>& all,
+                                                                bool twoSeats);
+    // The colour of each piece node by its name, checked whole: nothing (logged) when a name is not a colour
+    // or a group of four mixes colours.
+    static std::optional<std::vector<ColorEnum>> SeatColors(const std::vector<engine::Node*>& nodes);
+
+    Piece* PieceAt(model::PieceRef ref) const;
+    // The local position of cell `index`; colorIndex picks the home column above 51.
+    engine::Vec3 CellPosition(int index, int colorIndex) const;
+    // Where a piece of `color` on `step` stands; `fallback` when the board lacks the anchor (logged).
+    engine::Vec3 StepPosition(int32_t step, ColorEnum color, engine::Vec3 fallback) const;
+    // A finished piece on resting spot `spotIndex` (0..3) of its colour, at finished size.
+    void PlaceFinished(Piece* piece, int32_t spotIndex) const;
+    // The pieces sharing the landing cell, in quadrants, as a landing lays them out.
+    void LayOutStack(const model::Outcome& o) const;
+    // Every piece where `state` puts it, shared cells laid out, drawing order sorted.
+    void PlaceAll(const model::MatchState& state, const model::RuleSet& rules) const;
+    // Lower on the screen draws later, over what stands above it.
+    void Sort() const;
+
+private:
+    GameManager& m_;
+};
+
+}  // namespace match

@@ -1,0 +1,62 @@
+#include "match/setup/CurrentTable.hpp"
+
+#include "engine/Engine.hpp"
+#include "engine/data/Prefs.hpp"
+#include "match/setup/TablePrefs.hpp"
+
+namespace match {
+namespace {
+
+struct State {
+    std::optional<Table> forRun;
+    std::optional<Table> stored;
+    const engine::Prefs* readFrom = nullptr;
+    std::vector<std::string> ruleNames;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+}  // namespace
+
+const Table& CurrentTable::Get() {
+    State& s = S();
+    if (s.forRun) return *s.forRun;
+    const engine::Prefs& prefs = engine::Engine::Get().GetPrefs();
+    if (!s.stored || s.readFrom != &prefs) {
+        s.stored = TablePrefs::Read(prefs, s.ruleNames);
+        s.readFrom = &prefs;
+    }
+    return *s.stored;
+}
+
+void CurrentTable::SetForRun(Table table) {
+    table.Mend();
+    S().forRun = std::move(table);
+}
+
+void CurrentTable::Choose(Table table) {
+    State& s = S();
+    table.Mend();
+    engine::Prefs& prefs = engine::Engine::Get().GetPrefs();
+    TablePrefs::Write(prefs, table);
+    s.stored = std::move(table);
+    s.readFrom = &prefs;
+    s.forRun.reset();
+}
+
+void CurrentTable::SetRuleNames(std::vector<std::string> names) {
+    S().ruleNames = std::move(names);
+    S().stored.reset();
+}
+
+void CurrentTable::Reset() {
+    State& s = S();
+    s.forRun.reset();
+    s.stored.reset();
+    s.readFrom = nullptr;
+}
+
+}  // namespace match

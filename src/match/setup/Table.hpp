@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "match/GameData.hpp"
+
+namespace match {
+
+enum class SeatPlayer { Person, Computer };
+enum class Level { Easy, Normal, Hard };
+
+std::string_view LevelName(Level level);  // "Easy", "Normal", "Hard"
+// Any case; none for anything else.
+std::optional<Level> LevelFromName(std::string_view name);
+
+struct Seat {
+    ColorEnum color = ColorEnum::Yellow;
+    SeatPlayer player = SeatPlayer::Person;
+    Level level = Level::Normal;  // kept for a person too, so switching back to the computer remembers it
+    std::string name;             // empty: the default name of the seat
+    bool operator==(const Seat&) const = default;
+};
+
+// Who sits at the board: 2 to 4 seats in turn order (colour order), and the rule switches by name.
+class Table {
+public:
+    static constexpr size_t MinSeats = 2;
+    static constexpr size_t MaxSeats = 4;
+    // Characters of a name that fit its label on the seat panel and the result banner.
+    static constexpr size_t MaxNameLength = 12;
+
+    std::vector<Seat> seats;
+    std::map<std::string, bool, std::less<>> rules;  // absent: the rule set's default
+
+    // Four seats, all people: the table of a fresh data folder.
+    static Table Seed();
+    // `count` seats of people with the default colours: two sit opposite (Yellow and Red).
+    static Table WithSeats(size_t count);
+    // The colours `count` seats take unless told otherwise.
+    static std::vector<ColorEnum> DefaultColors(size_t count);
+
+    // Makes any table sound: seat count within range, each colour once, two seats opposite, turn order,
+    // names cut. Returns what it had to change, one short phrase each; empty when it was sound.
+    std::vector<std::string> Mend();
+
+    // "Player 1", "Computer", "Computer 2"... unless the seat has a name of its own.
+    std::string SeatName(size_t seat) const;
+    // The name a player meets when `seat` wins: "You win!" for the only person against computers.
+    std::string WinnerLine(size_t seat) const;
+    // One line for the home view: "4 players", "You vs 3 computers".
+    std::string Summary() const;
+    // "yellow=person,red=hard": the --table form, also written by the script dump.
+    std::string Describe() const;
+
+    std::optional<size_t> SeatOf(ColorEnum color) const;
+    size_t People() const;
+    size_t Computers() const;
+
+    // A name cut to MaxNameLength characters, control characters dropped.
+    static std::string CutName(std::string_view name);
+    static ColorEnum Opposite(ColorEnum color);
+
+    bool operator==(const Table&) const = default;
+};
+
+}  // namespace match

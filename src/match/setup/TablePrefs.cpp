@@ -1,0 +1,106 @@
+#include "match/setup/TablePrefs.hpp"
+
+#include <climits>
+
+#include "engine/base/Log.hpp"
+#include "engine/data/Prefs.hpp"
+
+namespace match {
+namespace {
+
+// A text value; nullopt when the key is absent, `wrongType` set when it holds a number instead.
+std::optional<std::string> ReadText(const engine::Prefs& prefs, const std::string& key, bool& wrongType) {
+    if (!prefs.HasKey(key)) return std::nullopt;
+    const std::string a = prefs.GetString(key, "\x01");
+    if (a == "\x01" && prefs.GetString(key, "\x02") == "\x02") {
+        wrongType = true;
+        return std::nullopt;
+    }
+    return a;
+}
+
+}  // namespace
+
+std::string TablePrefs::RuleKey(const std::string& rule) { return "TableRule" + rule; }
+
+std::string TablePrefs::SeatKey(size_t seat, const char* field) {
+    return "TableSeat" + std::to_string(seat + 1) + field;
+}
+
+Table TablePrefs::Read(const engine::Prefs& prefs, const std::vector<std::string>& ruleNames) {
+    if (!prefs.HasKey(SeatsKey)) return Table::Seed();
+    std::vector<std::string> fixes;
+    int32_t count = prefs.GetInt(SeatsKey, INT32_MIN);
+    if (count == INT32_MIN && prefs.GetInt(SeatsKey, INT32_MAX) == INT32_MAX) {
+        fixes.push_back(std::string(SeatsKey) + " is not a number: 4 seats");
+        count = static_cast<int32_t>(Table::MaxSeats);
+    }
+    const size_t seats = count < 0 ? 0 : std::min<size_t>(static_cast<size_t>(count), 64);
+    const std::vector<ColorEnum> defaults = Table::DefaultColors(seats);
+
+    Table table;
+    for (size_t i = 0; i < seats && i < Table::MaxSeats; ++i) {
+        Seat seat;
+        seat.color = i < defaults.size() ? defaults[i] : ColorEnum::Yellow;
+        auto field = [&](const char* name) -> std::optional<std::string> {
+            const std::string key = SeatKey(i, name);
+            bool wrong = false;
+            auto text = ReadText(prefs, key, wrong);
+            if (wrong) fixes.push_back(key + " is not a text");
+            return text;
+        };
+        if (auto c = field("Color")) {
+            if (auto color = ColorFromName(*c)) seat.color = *color;
+            else fixes.push_back("colour \"" + Table::CutName(*c) + "\" read as " + std::string(ColorName(seat.color)));
+        }
+        if (auto p = field("Player")) {
+            if (*p == "Computer") seat.player = SeatPlayer::Computer;
+            else if (*p != "Person") fixes.push_back("player \"" + Table::CutName(*p) + "\" read as Person");
+        }
+        if (auto l = field("Level")) {
+            if (auto level = LevelFromName(*l)) seat.level = *level;
+            else fixes.push_back("level \"" + Table::CutName(*l) + "\" read as Normal");
+        }
+        if (auto n = field("Name")) seat.name = *n;
+        table.seats.push_back(std::move(seat));
+    }
+    // A count beyond 4 keeps the first four seats; Mend reports the count itself.
+    if (seats > Table::MaxSeats) fixes.push_back("seat count " + std::to_string(count) + " read as 4");
+    const std::vector<std::string> mended = table.Mend();
+    fixes.insert(fixes.end(), mended.begin(), mended.end());
+
+    for (const std::string& name : ruleNames) {
+        const std::string key = RuleKey(name);
+        bool wrong = false;
+        auto text = ReadText(prefs, key, wrong);
+        if (!text && !wrong) continue;
+        if (text && (*text == "True" || *text == "False")) table.rules[name] = *text == "True";
+        else fixes.push_back(key + " is not True or False: the rule's default");
+    }
+
+    if (!fixes.empty()) {
+        std::string line = "Table: stored settings mended: ";
+        for (size_t i = 0; i < fixes.size(); ++i) line += (i ? "; " : "") + fixes[i];
+        engine::Log::Warning(line);
+    }
+    return table;
+}
+
+void TablePrefs::Write(engine::Prefs& prefs, const Table& table) {
+    prefs.SetInt(SeatsKey, static_cast<int32_t>(table.seats.size()));
+    for (size_t i = 0; i < Table::MaxSeats; ++i) {
+        const char* fields[] = {"Color", "Player", "Level", "Name"};
+        if (i >= table.seats.size()) {
+            for (const char* f : fields) prefs.DeleteKey(SeatKey(i, f));
+            continue;
+        }
+        const Seat& s = table.seats[i];
+        prefs.SetString(SeatKey(i, "Color"), std::string(ColorName(s.color)));
+        prefs.SetString(SeatKey(i, "Player"), s.player == SeatPlayer::Person ? "Person" : "Computer");
+        prefs.SetString(SeatKey(i, "Level"), std::string(LevelName(s.level)));
+        prefs.SetString(SeatKey(i, "Name"), s.name);
+    }
+    for (const auto& [name, on] : table.rules) prefs.SetString(RuleKey(name), on ? "True" : "False");
+}
+
+}  // namespace match

@@ -1,0 +1,213 @@
+#include "screens/TablePop.hpp"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "core/services/EventCenter.hpp"
+#include "engine/parts/Image.hpp"
+#include "match/setup/CurrentTable.hpp"
+#include "match/setup/RuleSwitches.hpp"
+#include "ui/UIManager.hpp"
+
+namespace screens {
+namespace {
+
+using match::ColorEnum;
+using match::SeatPlayer;
+
+constexpr engine::Color Rgb(int hex) {
+    return {static_cast<float>((hex >> 16) & 0xFF) / 255.0f, static_cast<float>((hex >> 8) & 0xFF) / 255.0f,
+            static_cast<float>(hex & 0xFF) / 255.0f, 1.0f};
+}
+
+// The seats' main colours.
+constexpr std::array<engine::Color, 4> SeatColors{Rgb(0xF9C21A), Rgb(0x1E88E5), Rgb(0xE53935), Rgb(0x43A047)};
+constexpr engine::Color Chosen = Rgb(0xFFE082);
+constexpr engine::Color Unchosen = Rgb(0xE3EAEE);
+constexpr engine::Color Ink = Rgb(0x263238);
+constexpr engine::Color Muted = Rgb(0x90A4AE);
+
+void SetText(engine::Node* node, const std::string& text, std::optional<engine::Color> color = std::nullopt) {
+    engine::Text* t = node ? node->GetComponent<engine::Text>() : nullptr;
+    if (!t) return;
+    t->text = text;
+    if (color) t->color = *color;
+}
+
+void SetImageColor(engine::Node* node, engine::Color color) {
+    if (engine::Image* img = node ? node->GetComponent<engine::Image>() : nullptr) img->color = color;
+}
+
+engine::Node* ChildOf(engine::Node* row, const char* name) { return row ? row->FindChild(name) : nullptr; }
+
+}  // namespace
+
+const std::vector<std::string>& TablePop::NameChoices() {
+    static const std::vector<std::string> names = {"Ana", "Ben", "Cleo", "Dani", "Eli", "Fern", "Gus", "Hana"};
+    return names;
+}
+
+void TablePop::OnCreate() {
+    ui::BaseView::OnCreate();
+    table_ = match::CurrentTable::Get();
+    BindButton(
+        closeBtn.Get(), [this] { PlayClose(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
+    BindButton(
+        startBtn.Get(), [this] { OnStartClick(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
+    for (size_t k = 0; k < countBtns.size(); ++k)
+        BindButton(
+            countBtns[k].Get(), [this, k] { SetSeatCount(match::Table::MinSeats + k); }, ui::BtnTransition::SCALE,
+            ui::UIButtonEvent::CLICK);
+    for (size_t i = 0; i < seatRows.size(); ++i) {
+        engine::Node* row = seatRows[i].Get();
+        auto bind = [&](const char* name, std::function<void()> action) {
+            if (engine::Node* b = ChildOf(row, name))
+                BindButton(b, std::move(action), ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
+        };
+        bind("ColorBtn", [this, i] { CycleColor(i); });
+        bind("WhoBtn", [this, i] { TogglePlayer(i); });
+        bind("LevelBtn", [this, i] { CycleLevel(i); });
+        bind("NameBtn", [this, i] { CycleName(i); });
+    }
+    for (size_t r = 0; r < ruleRows.size(); ++r)
+        if (engine::Node* sw = ChildOf(ruleRows[r].Get(), "Switch"))
+            BindButton(
+                sw, [this, r] { ToggleRule(r); }, ui::BtnTransition::NONE, ui::UIButtonEvent::CLICK);
+    Refresh();
+}
+
+void TablePop::SetSeatCount(size_t count) {
+    count = std::clamp(count, match::Table::MinSeats, match::Table::MaxSeats);
+    if (count == table_.seats.size()) return;
+    match::Table next = match::Table::WithSeats(count);
+    next.rules = table_.rules;
+    // Who plays and the names stay with the seat's place in the list; the colours are the count's own.
+    for (size_t i = 0; i < next.seats.size() && i < table_.seats.size(); ++i) {
+        next.seats[i].player = table_.seats[i].player;
+        next.seats[i].level = table_.seats[i].level;
+        next.seats[i].name = table_.seats[i].name;
+    }
+    table_ = std::move(next);
+    Keep();
+}
+
+void TablePop::CycleColor(size_t seat) {
+    if (seat >= table_.seats.size()) return;
+    if (table_.seats.size() == 2) {
+        // Two seats always sit opposite: both move on to the other pair.
+        for (auto& s : table_.seats) s.color = static_cast<ColorEnum>((static_cast<int>(s.color) + 1) % 4);
+    } else {
+        auto& s = table_.seats[seat];
+        for (int step = 1; step < 4; ++step) {
+            const auto c = static_cast<ColorEnum>((static_cast<int>(s.color) + step) % 4);
+            if (!table_.SeatOf(c)) {
+                s.color = c;
+                break;
+            }
+        }
+        // A full table has no free colour: the seat trades with the next one.
+        if (table_.seats.size() == match::Table::MaxSeats) {
+            auto& other = table_.seats[(seat + 1) % table_.seats.size()];
+            std::swap(s.color, other.color);
+        }
+    }
+    Keep();
+}
+
+void TablePop::TogglePlayer(size_t seat) {
+    if (seat >= table_.seats.size()) return;
+    auto& s = table_.seats[seat];
+    s.player = s.player == SeatPlayer::Person ? SeatPlayer::Computer : SeatPlayer::Person;
+    Keep();
+}
+
+void TablePop::CycleLevel(size_t seat) {
+    if (seat >= table_.seats.size() || table_.seats[seat].player != SeatPlayer::Computer) return;
+    auto& s = table_.seats[seat];
+    s.level = static_cast<match::Level>((static_cast<int>(s.level) + 1) % 3);
+    Keep();
+}
+
+void TablePop::CycleName(size_t seat) {
+    if (seat >= table_.seats.size() || table_.seats[seat].player != SeatPlayer::Person) return;
+    const auto& names = NameChoices();
+    auto& s = table_.seats[seat];
+    auto used = [&](const std::string& n) {
+        return std::any_of(table_.seats.begin(), table_.seats.end(), [&](const match::Seat& o) { return o.name == n; });
+    };
+    // The default name comes first, then each choice nobody else holds.
+    const auto at = std::find(names.begin(), names.end(), s.name);
+    size_t from = at == names.end() ? 0 : static_cast<size_t>(at - names.begin()) + 1;
+    std::string next;
+    for (size_t k = from; k < names.size(); ++k)
+        if (!used(names[k])) {
+            next = names[k];
+            break;
+        }
+    s.name = next;
+    Keep();
+}
+
+void TablePop::ToggleRule(size_t rule) {
+    const auto rules = match::RuleSwitches();
+    if (rule >= rules.size()) return;
+    const auto it = table_.rules.find(rules[rule].name);
+    const bool on = it == table_.rules.end() ? rules[rule].defaultOn : it->second;
+    table_.rules[rules[rule].name] = !on;
+    Keep();
+}
+
+void TablePop::OnStartClick() {
+    Keep();
+    if (ui::UIManager::inst) ui::UIManager::inst->EnterView("GameView", {});
+}
+
+void TablePop::Keep() {
+    table_.Mend();
+    match::CurrentTable::Choose(table_);
+    Refresh();
+    core::EventCenter::Dispatch("TableChanged", {});
+}
+
+void TablePop::Refresh() {
+    const size_t count = table_.seats.size();
+    for (size_t k = 0; k < countBtns.size(); ++k)
+        SetImageColor(ChildOf(countBtns[k].Get(), "Face"), match::Table::MinSeats + k == count ? Chosen : Unchosen);
+    for (size_t i = 0; i < seatRows.size(); ++i) {
+        engine::Node* row = seatRows[i].Get();
+        if (!row) continue;
+        row->SetActive(i < count);
+        if (i >= count) continue;
+        const match::Seat& s = table_.seats[i];
+        const bool computer = s.player == SeatPlayer::Computer;
+        engine::Node* colorBtn = ChildOf(row, "ColorBtn");
+        SetImageColor(ChildOf(colorBtn, "Chip"), SeatColors[static_cast<size_t>(s.color)]);
+        SetText(ChildOf(colorBtn, "Label"), std::string(match::ColorName(s.color)));
+        SetText(ChildOf(ChildOf(row, "WhoBtn"), "Label"), computer ? "Computer" : "Person");
+        if (engine::Node* level = ChildOf(row, "LevelBtn")) {
+            level->SetActive(computer);
+            SetText(ChildOf(level, "Label"), std::string(match::LevelName(s.level)));
+        }
+        // A computer's name is its seat's, not the player's to choose.
+        SetText(ChildOf(ChildOf(row, "NameBtn"), "Label"), table_.SeatName(i), computer ? Muted : Ink);
+    }
+    const auto rules = match::RuleSwitches();
+    for (size_t r = 0; r < ruleRows.size(); ++r) {
+        engine::Node* row = ruleRows[r].Get();
+        if (!row) continue;
+        row->SetActive(r < rules.size());
+        if (r >= rules.size()) continue;
+        SetText(ChildOf(row, "Title"), rules[r].title);
+        SetText(ChildOf(row, "Explain"), rules[r].explain);
+        const auto it = table_.rules.find(rules[r].name);
+        const bool on = it == table_.rules.end() ? rules[r].defaultOn : it->second;
+        if (engine::Node* sw = ChildOf(row, "Switch")) {
+            if (engine::Node* onLook = sw->Child(0)) onLook->SetActive(on);
+            if (engine::Node* offLook = sw->Child(1)) offLook->SetActive(!on);
+        }
+    }
+    if (engine::Text* t = summary.Get()) t->text = table_.Summary();
+}
+
+}  // namespace screens

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.hpp"
+#include "engine/data/Prefs.hpp"
+#include "match/setup/TablePrefs.hpp"
+#include "support/TestEngine.hpp"
+
+using match::ColorEnum;
+using match::Level;
+using match::SeatPlayer;
+using match::Table;
+using match::TablePrefs;
+
+namespace {
+
+size_t Warnings(const engine::LogCapture& log) {
+    size_t n = 0;
+    for (const auto& l : log.Lines()) n += l.level == engine::LogLevel::Warning;
+    return n;
+}
+
+TEST(TablePrefsTest, AFolderWithoutTableKeysReadsTheSeedSilently) {
+    testing_support::TempDir dir;
+    engine::Prefs prefs(dir.Path());
+    prefs.SetInt("GoldKey", 1234);
+    engine::LogCapture log;
+    EXPECT_EQ(TablePrefs::Read(prefs), Table::Seed());
+    EXPECT_EQ(Warnings(log), 0u);
+}
+
+TEST(TablePrefsTest, ATableWrittenIsReadBackFromTheFileByANewStore) {
+    testing_support::TempDir dir;
+    Table t = Table::WithSeats(3);
+    t.seats[0].name = "Ana";
+    t.seats[1].player = SeatPlayer::Computer;
+    t.seats[1].level = Level::Hard;
+    t.seats[2].player = SeatPlayer::Computer;
+    t.seats[2].level = Level::Easy;
+    t.rules["Bonus"] = true;
+    {
+        engine::Prefs prefs(dir.Path());
+        TablePrefs::Write(prefs, Table::Seed());
+        TablePrefs::Write(prefs, t);  // a smaller table leaves no fourth seat behind
+        ASSERT_TRUE(prefs.Save());
+    }
+    engine::Prefs again(dir.Path());
+    EXPECT_FALSE(again.HasKey(TablePrefs::SeatKey(3, "Color")));
+    engine::LogCapture log;
+    EXPECT_EQ(TablePrefs::Read(again, {"Bonus", "Other"}), t);
+    EXPECT_EQ(Warnings(log), 0u);
+}
+
+TEST(TablePrefsTest, BadStoredValuesReadAsTheNearestSoundTableWithOneWarning) {
+    struct Case {
+        const char* name;
+        std::function<void(engine::Prefs&)> store;
+        std::function<void(const Table&)> check;
+    };
+    const std::vector<Case> cases = {
+        {"seat count 7",
+         [](engine::Prefs& p) { p.SetInt("TableSeats", 7); },
+         [](const Table& t) { EXPECT_EQ(t, Table::Seed()); }},
+        {"seat count -3",
+         [](engine::Prefs& p) { p.SetInt("TableSeats", -3); },
+         [](const Table& t) { EXPECT_EQ(t, Table::WithSeats(2)); }},
+        {"seat count as text",
+         [](engine::Prefs& p) { p.SetString("TableSeats", "two"); },
+         [](const Table& t) { EXPECT_EQ(t, Table::Seed()); }},
+        {"level Expert",
+         [](engine::Prefs& p) {
+             TablePrefs::Write(p, Table::WithSeats(2));
+             p.SetString("TableSeat2Player", "Computer");
+             p.SetString("TableSeat2Level", "Expert");
+         },
+         [](const Table& t) {
+             EXPECT_EQ(t.seats[1].player, SeatPlayer::Computer);
+             EXPECT_EQ(t.seats[1].level, Level::Normal);
+         }},
+        {"a name of 10,000 characters",
+         [](engine::Prefs& p) {
+             TablePrefs::Write(p, Table::WithSeats(2));
+             p.SetString("TableSeat1Name", std::string(10000, 'z'));
+         },
+         [](const Table& t) { EXPECT_EQ(t.seats[0].name, std::string(Table::MaxNameLength, 'z')); }},
+        {"a colour twice",
+         [](engine::Prefs& p) {
+             TablePrefs::Write(p, Table::Seed());
+             p.SetString("TableSeat3Color", "Yellow");
+         },
+         [](const Table& t) {
+             EXPECT_EQ(t.seats.size(), 4u);
+             EXPECT_EQ(t.SeatOf(ColorEnum::Red), 2u);
+         }},
+        {"a colour of the wrong type and a player nobody knows",
+         [](engine::Prefs& p) {
+             TablePrefs::Write(p, Table::WithSeats(2));
+             p.SetInt("TableSeat2Color", 3);
+             p.SetString("TableSeat1Player", "Robot");
+         },
+         [](const Table& t) {
+             EXPECT_EQ(t.seats[1].color, ColorEnum::Red);
+             EXPECT_EQ(t.seats[0].player, SeatPlayer::Person);
+         }},
+        {"a rule switch that is not a switch",
+         [](engine::Prefs& p) {
+             TablePrefs::Write(p, Table::WithSeats(2));
+             p.SetString("TableRuleBonus", "maybe");
+         },
+         [](const Table& t) { EXPECT_TRUE(t.rules.empty()); }},
+    };
+    for (const Case& c : cases) {
+        testing_support::TempDir dir;
+        engine::Prefs prefs(dir.Path());
+        c.store(prefs);
+        engine::LogCapture log;
+        const Table t = TablePrefs::Read(prefs, {"Bonus"});
+        SCOPED_TRACE(c.name);
+        c.check(t);
+        EXPECT_EQ(Warnings(log), 1u);
+        Table mended = t;
+        EXPECT_TRUE(mended.Mend().empty());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "match/setup/Table.hpp"
+#include "match/setup/TableOption.hpp"
+
+using match::ColorEnum;
+using match::Level;
+using match::Seat;
+using match::SeatPlayer;
+using match::Table;
+
+namespace {
+
+Seat Person(ColorEnum c, std::string name = {}) { return Seat{c, SeatPlayer::Person, Level::Normal, std::move(name)}; }
+Seat Computer(ColorEnum c, Level l = Level::Normal) { return Seat{c, SeatPlayer::Computer, l, {}}; }
+
+std::vector<ColorEnum> Colors(const Table& t) {
+    std::vector<ColorEnum> out;
+    for (const Seat& s : t.seats) out.push_back(s.color);
+    return out;
+}
+
+TEST(TableTest, TheSeedIsFourPeopleInColourOrderAndTwoSeatsSitOpposite) {
+    const Table seed = Table::Seed();
+    EXPECT_EQ(Colors(seed), (std::vector{ColorEnum::Yellow, ColorEnum::Blue, ColorEnum::Red, ColorEnum::Green}));
+    EXPECT_EQ(seed.People(), 4u);
+    EXPECT_EQ(seed.Summary(), "4 players");
+    EXPECT_EQ(Colors(Table::WithSeats(2)), (std::vector{ColorEnum::Yellow, ColorEnum::Red}));
+    EXPECT_EQ(Table::WithSeats(3).seats.size(), 3u);
+}
+
+TEST(TableTest, NamesSummariesAndWinnerLinesFollowWhoSits) {
+    struct Case {
+        const char* name;
+        std::vector<Seat> seats;
+        std::vector<std::string> names;
+        std::string summary;
+        std::vector<std::string> winners;
+    };
+    const std::vector<Case> cases = {
+        {"four people",
+         {Person(ColorEnum::Yellow), Person(ColorEnum::Blue), Person(ColorEnum::Red), Person(ColorEnum::Green)},
+         {"Player 1", "Player 2", "Player 3", "Player 4"},
+         "4 players",
+         {"Player 1 wins!", "Player 2 wins!", "Player 3 wins!", "Player 4 wins!"}},
+        {"one person against three",
+         {Person(ColorEnum::Yellow), Computer(ColorEnum::Blue), Computer(ColorEnum::Red), Computer(ColorEnum::Green)},
+         {"Player 1", "Computer 1", "Computer 2", "Computer 3"},
+         "You vs 3 computers",
+         {"You win!", "Computer 1 wins!", "Computer 2 wins!", "Computer 3 wins!"}},
+        {"two seats, a named person",
+         {Person(ColorEnum::Yellow, "Mira"), Computer(ColorEnum::Red)},
+         {"Mira", "Computer"},
+         "You vs 1 computer",
+         {"You win!", "Computer wins!"}},
+        {"two people and a computer",
+         {Computer(ColorEnum::Yellow), Person(ColorEnum::Blue), Person(ColorEnum::Red)},
+         {"Computer", "Player 1", "Player 2"},
+         "2 players vs 1 computer",
+         {"Computer wins!", "Player 1 wins!", "Player 2 wins!"}},
+        {"only computers",
+         {Computer(ColorEnum::Blue), Computer(ColorEnum::Green)},
+         {"Computer 1", "Computer 2"},
+         "2 computers play",
+         {"Computer 1 wins!", "Computer 2 wins!"}},
+    };
+    for (const Case& c : cases) {
+        Table t;
+        t.seats = c.seats;
+        std::vector<std::string> names, winners;
+        for (size_t i = 0; i < t.seats.size(); ++i) {
+            names.push_back(t.SeatName(i));
+            winners.push_back(t.WinnerLine(i));
+        }
+        EXPECT_EQ(names, c.names) << c.name;
+        EXPECT_EQ(t.Summary(), c.summary) << c.name;
+        EXPECT_EQ(winners, c.winners) << c.name;
+    }
+}
+
+TEST(TableTest, MendTurnsAnyTableIntoASoundOne) {
+    struct Case {
+        const char* name;
+        std::vector<Seat> seats;
+        std::vector<ColorEnum> colors;
+        size_t fixes;
+    };
+    const std::vector<Case> cases = {
+        {"sound", {Person(ColorEnum::Yellow), Person(ColorEnum::Red)}, {ColorEnum::Yellow, ColorEnum::Red}, 0},
+        {"a colour twice",
+         {Person(ColorEnum::Yellow), Person(ColorEnum::Yellow), Person(ColorEnum::Red)},
+         {ColorEnum::Yellow, ColorEnum::Blue, ColorEnum::Red},
+         1},
+        {"two seats side by side",
+         {Person(ColorEnum::Blue), Person(ColorEnum::Red)},
+         {ColorEnum::Blue, ColorEnum::Green},
+         1},
+        {"out of turn order",
+         {Person(ColorEnum::Green), Person(ColorEnum::Yellow), Person(ColorEnum::Blue)},
+         {ColorEnum::Yellow, ColorEnum::Blue, ColorEnum::Green},
+         0},
+        {"one seat", {Person(ColorEnum::Red)}, {ColorEnum::Yellow, ColorEnum::Red}, 1},
+        {"no seats", {}, {ColorEnum::Yellow, ColorEnum::Red}, 1},
+        {"five seats",
+         {Person(ColorEnum::Yellow), Person(ColorEnum::Blue), Person(ColorEnum::Red), Person(ColorEnum::Green),
+          Person(ColorEnum::Blue)},
+         {ColorEnum::Yellow, ColorEnum::Blue, ColorEnum::Red, ColorEnum::Green},
+         1},
+    };
+    for (const Case& c : cases) {
+        Table t;
+        t.seats = c.seats;
+        EXPECT_EQ(t.Mend().size(), c.fixes) << c.name;
+        EXPECT_EQ(Colors(t), c.colors) << c.name;
+        EXPECT_TRUE(t.Mend().empty()) << c.name << ": a mended table is sound";
+    }
+}
+
+TEST(TableTest, NamesAreCutToTheirLabelWithoutSplittingACharacter) {
+    EXPECT_EQ(Table::CutName(std::string(10000, 'x')), std::string(Table::MaxNameLength, 'x'));
+    // Twelve two-byte letters fit whole; the thirteenth goes.
+    std::string umlauts;
+    for (int i = 0; i < 13; ++i) umlauts += "\xC3\xA4";
+    EXPECT_EQ(Table::CutName(umlauts), umlauts.substr(0, 24));
+    EXPECT_EQ(Table::CutName("  Ana\n\tLu  "), "AnaLu");
+    EXPECT_EQ(Table::CutName("   "), "");
+    Table t;
+    t.seats = {Person(ColorEnum::Yellow, std::string(500, 'n')), Person(ColorEnum::Red)};
+    EXPECT_EQ(t.Mend().size(), 1u);
+    EXPECT_EQ(t.seats[0].name.size(), Table::MaxNameLength);
+}
+
+TEST(TableOptionTest, ReadsSeatsByColourInTurnOrder) {
+    const auto r = match::TableOption::Parse("red=hard,Yellow=person");
+    ASSERT_TRUE(r.table) << r.error;
+    ASSERT_EQ(r.table->seats.size(), 2u);
+    EXPECT_EQ(r.table->seats[0], Person(ColorEnum::Yellow));
+    EXPECT_EQ(r.table->seats[1], Computer(ColorEnum::Red, Level::Hard));
+    EXPECT_EQ(r.table->Describe(), "yellow=person,red=hard");
+
+    const auto all = match::TableOption::Parse("yellow=easy,blue=normal,red=computer,green=HARD");
+    ASSERT_TRUE(all.table) << all.error;
+    EXPECT_EQ(all.table->Describe(), "yellow=easy,blue=normal,red=normal,green=hard");
+    EXPECT_EQ(match::TableOption::Parse(all.table->Describe()).table, all.table);
+}
+
+TEST(TableOptionTest, ABadValueIsRefusedNamingThePart) {
+    struct Case {
+        const char* text;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"", "is not colour=player"},
+        {"yellow=person", "at least 2 seats"},
+        {"yellow=person,purple=hard", "\"purple\""},
+        {"yellow=person,red=expert", "\"expert\""},
+        {"yellow=person,yellow=hard", "two seats"},
+        {"yellow=person,blue=hard", "opposite"},
+        {"yellow=person,,red=hard", "is not colour=player"},
+        {"yellow=person,red", "\"red\""},
+    };
+    for (const Case& c : cases) {
+        const auto r = match::TableOption::Parse(c.text);
+        EXPECT_FALSE(r.table) << c.text;
+        EXPECT_NE(r.error.find(c.says), std::string::npos) << c.text << " -> " << r.error;
+    }
+    const auto junk = match::TableOption::Parse(std::string(5000, 'q') + "=person,red=hard");
+    EXPECT_LT(junk.error.size(), 80u) << "long junk is not echoed whole";
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "ScreenTestKit.hpp"
+#include "engine/base/Log.hpp"
+#include "engine/data/Prefs.hpp"
+#include "match/setup/CurrentTable.hpp"
+#include "match/setup/TablePrefs.hpp"
+#include "screens/HomeView.hpp"
+#include "screens/TablePop.hpp"
+#include "support/TestEngine.hpp"
+#include "ui/UIManager.hpp"
+
+namespace {
+
+using match::ColorEnum;
+using match::SeatPlayer;
+using screens_test::ScreenTest;
+
+// The home view of the game scene, on a data folder of its own that outlives the run.
+struct HomeRun {
+    explicit HomeRun(const testing_support::TempDir& data) : t(Options(data)) {
+        t.Preload();
+        t.EnterScene("Game");
+        t.engine.Run(0.5);
+    }
+    static engine::EngineOptions Options(const testing_support::TempDir& data) {
+        engine::EngineOptions o;
+        o.dataDir = data.Path();
+        return o;
+    }
+    std::string Line() {
+        auto* line = t.Find("TableLine");
+        return line && line->GetComponent<engine::Text>() ? line->GetComponent<engine::Text>()->text : "(none)";
+    }
+    // Taps the table button and lets the pop-up load and open.
+    screens::TablePop* Open() {
+        t.Tap(t.Find("TableBtn"));
+        t.engine.Run(0.5);
+        engine::Node* layer = ui::UIManager::inst->PopLayer.Get();
+        return layer->ChildCount() < 2 ? nullptr
+                                       : layer->Child(layer->ChildCount() - 1)->GetComponent<screens::TablePop>();
+    }
+    void TapIn(screens::TablePop& pop, size_t seat, const char* button) {
+        t.Tap(pop.seatRows[seat]->FindChild(button));
+    }
+    ScreenTest t;
+};
+
+TEST(TablePopTest, AFreshFolderSeatsFourPeopleAndTheHomeLineSaysSo) {
+    testing_support::TempDir data;
+    HomeRun run(data);
+    EXPECT_EQ(run.Line(), "4 players");
+    EXPECT_EQ(match::CurrentTable::Get(), match::Table::Seed());
+    EXPECT_FALSE(run.t.engine->GetPrefs().HasKey(match::TablePrefs::SeatsKey)) << "nothing stored until chosen";
+}
+
+TEST(TablePopTest, ChoicesAreKeptAtOnceAndReadByTheNextRun) {
+    testing_support::TempDir data;
+    {
+        HomeRun run(data);
+        screens::TablePop* pop = run.Open();
+        ASSERT_NE(pop, nullptr);
+        run.t.Tap(pop->countBtns[0].Get());  // two seats
+        EXPECT_FALSE(pop->seatRows[2]->ActiveSelf());
+        run.TapIn(*pop, 1, "WhoBtn");    // Red: the computer
+        run.TapIn(*pop, 1, "LevelBtn");  // Normal -> Hard
+        run.TapIn(*pop, 0, "NameBtn");   // the first name of the list
+        run.TapIn(*pop, 1, "NameBtn");   // a computer's name is not the player's: nothing
+        const match::Table& shown = pop->Shown();
+        ASSERT_EQ(shown.seats.size(), 2u);
+        EXPECT_EQ(shown.seats[1].color, ColorEnum::Red);
+        EXPECT_EQ(shown.seats[1].player, SeatPlayer::Computer);
+        EXPECT_EQ(shown.seats[1].level, match::Level::Hard);
+        EXPECT_EQ(shown.seats[0].name, screens::TablePop::NameChoices()[0]);
+        EXPECT_EQ(shown.seats[1].name, "");
+        EXPECT_EQ(run.Line(), "You vs 1 computer") << "the home line follows while the pop-up is open";
+        run.t.Tap(pop->closeBtn.Get());
+        run.t.engine.Run(0.5);
+    }
+    match::CurrentTable::Reset();
+    HomeRun again(data);
+    EXPECT_EQ(again.Line(), "You vs 1 computer");
+    const match::Table& t = match::CurrentTable::Get();
+    ASSERT_EQ(t.seats.size(), 2u);
+    EXPECT_EQ(t.seats[1].level, match::Level::Hard);
+    EXPECT_EQ(t.SeatName(0), screens::TablePop::NameChoices()[0]);
+}
+
+TEST(TablePopTest, ColourTapsKeepEveryColourOnceAndTwoSeatsOpposite) {
+    testing_support::TempDir data;
+    HomeRun run(data);
+    screens::TablePop* pop = run.Open();
+    ASSERT_NE(pop, nullptr);
+    for (size_t count : {2u, 3u, 4u}) {
+        run.t.Tap(pop->countBtns[count - 2].Get());
+        for (int tap = 0; tap < 5; ++tap) {
+            run.TapIn(*pop, static_cast<size_t>(tap) % count, "ColorBtn");
+            match::Table copy = pop->Shown();
+            EXPECT_TRUE(copy.Mend().empty()) << count << " seats, tap " << tap;
+            EXPECT_EQ(copy.seats.size(), count);
+        }
+    }
+}
+
+TEST(TablePopTest, StartEntersTheGameWithTheTableShown) {
+    testing_support::TempDir data;
+    HomeRun run(data);
+    screens::TablePop* pop = run.Open();
+    ASSERT_NE(pop, nullptr);
+    run.t.Tap(pop->countBtns[1].Get());  // three seats
+    run.t.Tap(pop->startBtn.Get());
+    run.t.engine.Run(0.5);
+    EXPECT_NE(run.t.Find("GameView"), nullptr);
+    EXPECT_EQ(run.t.Find("HomeView"), nullptr);
+    EXPECT_EQ(match::CurrentTable::Get().seats.size(), 3u);
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+#!/usr/bin/env python3
+"""Writes the table setup pop-up's template, assets/Prefabs/Pops/TablePop.json: the seat count, one row per
+seat (colour, who plays, the computer's level, the name), the rule switches and the start button.
+
+Run from anywhere: python3 tools/pops/make_table_pop.py [output]. The output is committed; rerun after edits.
+"""
+import json
+import os
+import sys
+
+INK = "#263238"
+SECONDARY = "#546E7A"
+HEADER = "#10394B"
+PANEL = "#FAFAFA"
+NEUTRAL = "#E3EAEE"
+NEUTRAL_EDGE = "#B0BEC5"
+GOLD, GOLD_DARK = "#FFC107", "#E08E00"
+ON, OFF = "#43A047", "#B0BEC5"
+W, H = 1500, 1000
+SEATS = 4
+RULE_ROWS = 3
+
+
+def rect(w, h, at=(0, 0), stretch=False):
+    if stretch:
+        return {"anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5], "size": [w, h],
+                "anchoredPosition": [at[0], at[1]]}
+    return {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5], "size": [w, h],
+            "anchoredPosition": [at[0], at[1]]}
+
+
+def node(name, w, h, at=(0, 0), components=None, children=None, active=True, stretch=False, rotation=None):
+    n = {"name": name}
+    if not active:
+        n["active"] = False
+    if rotation is not None:
+        n["rotation"] = rotation
+    n["rect"] = rect(w, h, at, stretch)
+    if components:
+        n["components"] = components
+    if children:
+        n["children"] = children
+    return n
+
+
+def image(color, shape="RoundRect", radius=None, hit=True):
+    c = {"type": "Image", "color": color, "shape": shape}
+    if radius is not None:
+        c["radius"] = radius
+    if not hit:
+        c["raycastTarget"] = False
+    return c
+
+
+def text(value, size=34, color=INK, bold=False, align=None):
+    c = {"type": "Text", "text": value, "color": color, "fontSize": size, "bold": bold}
+    if align:
+        c["align"] = align
+    return c
+
+
+def button(name, w, h, at, label, face=NEUTRAL, edge=NEUTRAL_EDGE, size=34, active=True):
+    """A rounded button with a darker strip along its bottom, so it looks pressable."""
+    return node(name, w, h, at, [image(edge, radius=h / 2 if h < 90 else 30)], [
+        node("Face", 0, -6, (0, 3), [image(face, radius=h / 2 if h < 90 else 30, hit=False)], stretch=True),
+        node("Label", 0, -6, (0, 3), [text(label, size, INK, True)], stretch=True),
+    ], active=active)
+
+
+def switch(name, at):
+    def look(look_name, color, label, label_x, knob_x, active):
+        return node(look_name, 0, 0, (0, 0), [image(color, radius=36)], [
+            node("Text", 80, 40, (label_x, 0), [text(label, 28, "#FFFFFF" if active else "#37474F", True)]),
+            node("Knob", 58, 58, (knob_x, 0), [image("#FFFFFF", "Circle", hit=False)]),
+        ], active=active, stretch=True)
+    return node(name, 150, 72, at, children=[look("On", ON, "ON", -32, 39, True),
+                                             look("Off", OFF, "OFF", 30, -39, False)])
+
+
+def seat_row(i, y):
+    return node(f"Seat{i + 1}", 1340, 84, (0, y), children=[
+        node("ColorBtn", 250, 76, (-520, 0), [image(NEUTRAL_EDGE, radius=38)], [
+            node("Face", 0, -6, (0, 3), [image(NEUTRAL, radius=38, hit=False)], stretch=True),
+            node("Chip", 50, 50, (-85, 3), [image("#F9C21A", "Circle", hit=False)], [
+                node("Ring", 22, 22, (0, 0), [image("#FFFFFF", "Ring", radius=3, hit=False)])]),
+            node("Label", 150, 60, (25, 3), [text("Yellow", 32, INK, True, "Left")]),
+        ]),
+        button("WhoBtn", 270, 76, (-220, 0), "Person", size=32),
+        button("LevelBtn", 230, 76, (50, 0), "Normal", size=32),
+        button("NameBtn", 380, 76, (380, 0), "Player 1", face="#FFFFFF", size=32),
+    ])
+
+
+def rule_row(i, y):
+    return node(f"Rule{i + 1}", 1340, 86, (0, y), active=False, children=[
+        node("Title", 1000, 44, (-160, 18), [text("Rule", 32, INK, True, "Left")]),
+        node("Explain", 1000, 40, (-160, -22), [text("What it does", 28, SECONDARY, False, "Left")]),
+        switch("Switch", (560, 0)),
+    ])
+
+
+def table_pop():
+    top = H / 2
+    children = [
+        node("Shadow", W, H, (0, -10), [image("#00000040", radius=28, hit=False)]),
+        node("Body", W, H, (0, 0), [image(PANEL, radius=28, hit=False)]),
+        node("Header", W, 110, (0, top - 55), [image(HEADER, radius=28, hit=False)], [
+            node("Square", W, 40, (0, -35), [image(HEADER, "Rect", hit=False)]),
+            node("Title", 900, 80, (0, 0), [text("Table", 52, "#FFFFFF", True)]),
+        ]),
+        node("CloseBtn", 76, 76, (W / 2 - 80, top - 55), [image("#FFFFFF2E", "Circle")], [
+            node("BarA", 40, 8, (0, 0), [image("#FFFFFF", radius=4, hit=False)], rotation=45),
+            node("BarB", 40, 8, (0, 0), [image("#FFFFFF", radius=4, hit=False)], rotation=-45),
+        ]),
+        node("SeatsLabel", 240, 60, (-545, top - 165), [text("Seats", 40, INK, True, "Left")]),
+    ]
+    for k, n in enumerate((2, 3, 4)):
+        children.append(button(f"Count{n}", 110, 80, (-330 + 130 * k, top - 165), str(n), size=40))
+    children.append(node("Summary", 520, 60, (400, top - 165), [text("4 players", 34, SECONDARY, True)]))
+    for i in range(SEATS):
+        children.append(seat_row(i, top - 265 - 88 * i))
+    children.append(node("Divider", 1340, 2, (0, top - 600), [image("#CFD8DC", "Rect", hit=False)]))
+    for i in range(RULE_ROWS):
+        children.append(rule_row(i, top - 650 - 85 * i))
+    children.append(button("TableStartBtn", 400, 100, (0, -top + 70), "START", face=GOLD, edge=GOLD_DARK, size=52))
+    panel = node("Panel", W, H, (0, -30), [image(PANEL, radius=28)], children)
+    manager = {
+        "type": "TablePop", "closeBtn": {"ref": "Panel/CloseBtn"}, "startBtn": {"ref": "Panel/TableStartBtn"},
+        "countBtns": [{"ref": f"Panel/Count{n}"} for n in (2, 3, 4)],
+        "seatRows": [{"ref": f"Panel/Seat{i + 1}"} for i in range(SEATS)],
+        "ruleRows": [{"ref": f"Panel/Rule{i + 1}"} for i in range(RULE_ROWS)],
+        "summary": {"ref": "Panel/Summary"},
+        "viewType": "Pop", "isBlocker": True, "isTouchClose": True, "isTransparent": False, "isAutoAlign": True,
+        "isAnim": True, "Main": {"ref": "Panel"},
+    }
+    return {"name": "TablePop", "rect": rect(1920, 1080), "components": [{"type": "GroupOpacity", "alpha": 1}, manager],
+            "children": [panel]}
+
+
+def dump(n, depth=0):
+    """One node per line block: its own keys compact, its children indented below it."""
+    pad = "  " * depth
+    keys = [f"{json.dumps(k)}: {json.dumps(v, separators=(', ', ': '))}" for k, v in n.items() if k != "children"]
+    if "children" not in n:
+        return pad + "{" + ", ".join(keys) + "}"
+    inner = ",\n".join(dump(c, depth + 1) for c in n["children"])
+    return pad + "{" + ", ".join(keys) + ', "children": [\n' + inner + "\n" + pad + "]}"
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "assets", "Prefabs", "Pops",
+                                                             "TablePop.json")
+    with open(out, "w", encoding="utf-8") as f:
+        f.write(dump(table_pop()) + "\n")
+
+
+if __name__ == "__main__":
+    main()
