@@ -188,7 +188,7 @@ void GameManager::ReadSteps() {
 }
 
 bool GameManager::ShowState(const model::MatchState& state, const model::RuleSet& rules) {
-    bool fits = state.SeatCount() == static_cast<int32_t>(ludoPlayData.size()) && state.pips == 0;
+    bool fits = state.SeatCount() == static_cast<int32_t>(ludoPlayData.size());
     for (int32_t s = 0; fits && s < state.SeatCount(); ++s)
         fits = state.ColorOf(s) == static_cast<int32_t>(ludoPlayData[static_cast<size_t>(s)].color);
     const std::string problem = fits ? model::MatchModel::Problem(state, rules) : "it does not fit this table";
@@ -196,6 +196,9 @@ bool GameManager::ShowState(const model::MatchState& state, const model::RuleSet
         engine::Log::Error("GameManager: cannot show the match state: " + problem);
         return false;
     }
+    for (const auto& seat : ludoPlayData)
+        for (Piece* p : SeatPieces(seat)) p->SetClickable(false);
+    choosing_ = false;
     state_ = state;
     rules_ = rules;
     SetCurrPlayerIndex(state_.seat);
@@ -215,6 +218,17 @@ void GameManager::DealCurrRound(const engine::Args&) {
     if (engine::Node* corner = corners ? corners->Child(color) : nullptr; d && corner)
         d->SetLocalPosition(corner->LocalPosition());
     if (d) d->SetActive(true);
+    if (state_.pips != 0) {
+        // A roll already waits (a continued or undone match): it is shown and played, never rolled again.
+        ShowFace(state_.pips - 1);
+        currDiceIndex = state_.pips - 1;
+        SetCanRollDice(false);
+        if (engine::Node* a = arrow.Get()) a->SetActive(false);
+        roll_ = model::RollOutcome{state_.seat, state_.pips, false, model::MatchModel::LegalMoves(state_, rules_),
+                                   model::PassReason::None, state_.seat};
+        DealPlayerOperation();
+        return;
+    }
     if (engine::Node* a = arrow.Get()) a->SetActive(true);
     SetCanRollDice(true);
 }
@@ -273,6 +287,7 @@ void GameManager::DealPlayerOperation() {
     }
     for (uint8_t p : roll_.moves)
         if (Piece* piece = BoardPlacer(*this).PieceAt({roll_.seat, p})) piece->SetClickable(true);
+    choosing_ = true;
 }
 
 void GameManager::DealPiece(const engine::Args& args) {
@@ -288,6 +303,7 @@ void GameManager::DealPiece(const engine::Args& args) {
     if (const LudoPlayerData* seat = CurrentSeat())
         for (Piece* p : SeatPieces(*seat))
             if (p->GetData() && p->GetData()->step != EndStep) p->SetClickable(false);
+    choosing_ = false;
     state_ = applied->state;
     move_ = applied->outcome;
     if (onMoveStarted) onMoveStarted(move_);

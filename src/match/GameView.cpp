@@ -1,21 +1,50 @@
 #include "match/GameView.hpp"
 
 #include "core/services/PreloadEvent.hpp"
+#include "engine/Engine.hpp"
 #include "engine/base/Log.hpp"
+#include "engine/data/Prefs.hpp"
+#include "engine/parts/GroupOpacity.hpp"
 #include "match/GameData.hpp"
 #include "match/GameManager.hpp"
+#include "match/record/MatchRecorder.hpp"
+#include "match/setup/CurrentTable.hpp"
+#include "ui/UIButton.hpp"
 #include "ui/UIManager.hpp"
 
 namespace match {
 
 LUDO_PRELOAD_EVENTS(GameView, {"GameOver", &GameView::GameOver}, {"AgainGame", &GameView::AgainGame});
 
-void GameView::OnEnable() { RegisterEvents(); }
-void GameView::OnDisable() { UnregisterEvents(); }
+GameView::GameView() = default;
+GameView::~GameView() = default;
+
+void GameView::OnCreate() {
+    BaseView::OnCreate();
+    // Records live beside the preferences, under names of their own.
+    recorder_ = std::make_unique<MatchRecorder>(engine::Engine::Get().GetPrefs().File().parent_path());
+    if (engine::Node* b = undoBtn.Get()) {
+        BindButton(
+            b, [this] { OnUndoClick(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
+        b->SetActive(false);
+        undoShown_ = 0;
+    }
+}
+
+void GameView::OnEnable() {
+    RegisterEvents();
+}
+void GameView::OnDisable() {
+    UnregisterEvents();
+}
 
 void GameView::OnOpen(const engine::Args& args) {
     BaseView::OnOpen(args);
-    StartMatch();
+    const std::string* what = args.empty() ? nullptr : engine::AsString(args[0]);
+    if (what && *what == ContinueArg)
+        ContinueMatch();
+    else
+        StartMatch();
 }
 
 void GameView::StartMatch() {
@@ -25,7 +54,54 @@ void GameView::StartMatch() {
         return;
     }
     m->StartGame();
+    recorder_->Begin(*m, CurrentTable::Get());
     GameData::Instance()->SetState(GameState::Start);
+    RefreshUndo();
+}
+
+void GameView::ContinueMatch() {
+    GameManager* m = gameManager.Get();
+    if (!m) {
+        engine::Log::Error("GameView: no GameManager on the board; no match continues");
+        return;
+    }
+    MatchRecorder::Saved saved = MatchRecorder::LoadSaved(recorder_->Store());
+    if (!saved.journal) {
+        engine::Log::Warning("GameView: no saved match to continue; a new one starts");
+        StartMatch();
+        return;
+    }
+    // The match goes on at its own table, which stays the table of this run.
+    CurrentTable::SetForRun(*saved.table);
+    m->StartGame();
+    if (!recorder_->Resume(*m, std::move(*saved.journal))) {
+        (void)recorder_->Store().SetAside(recorder_->Store().CurrentFile().string() + " does not fit this board");
+        StartMatch();
+        return;
+    }
+    GameData::Instance()->SetState(GameState::Start);
+    RefreshUndo();
+}
+
+void GameView::OnUndoClick() {
+    GameManager* m = gameManager.Get();
+    if (m && recorder_->Undo(*m)) RefreshUndo();
+}
+
+void GameView::RefreshUndo() {
+    engine::Node* b = undoBtn.Get();
+    GameManager* m = gameManager.Get();
+    if (!b || !m) return;
+    const MatchJournal* j = recorder_->Journal();
+    bool person = false;
+    for (int32_t s = 0; j && s < j->State().SeatCount(); ++s) person = person || !j->SeatIsComputer(s);
+    const int shown = !j || !person || !j->Head().allowUndo || j->State().Over() ? 0 : recorder_->CanUndo(*m) ? 2 : 1;
+    if (shown == undoShown_) return;
+    undoShown_ = shown;
+    b->SetActive(shown != 0);
+    if (auto* button = b->GetComponent<ui::UIButton>()) button->interactable = shown == 2;
+    // Faded while there is nothing a person could take back yet.
+    if (auto* fade = b->GetComponent<engine::GroupOpacity>()) fade->alpha = shown == 2 ? 1.0f : 0.4f;
 }
 
 void GameView::GameOver(const engine::Args&) {
@@ -38,11 +114,19 @@ void GameView::GameOver(const engine::Args&) {
         engine::Log::Error("GameView: no UIManager to open SettlementPop");
 }
 
-void GameView::AgainGame(const engine::Args&) { StartMatch(); }
+void GameView::AgainGame(const engine::Args&) {
+    StartMatch();
+}
+
+void GameView::OnDestroy() {
+    if (recorder_) recorder_->Detach();
+    BaseView::OnDestroy();
+}
 
 void GameView::OnUpdate(float dt) {
     if (GameData::Instance()->GetState() != GameState::Start) return;
     if (GameManager* m = gameManager.Get()) m->Tick(dt);
+    RefreshUndo();
 }
 
 }  // namespace match

@@ -38,8 +38,13 @@ std::optional<MatchJournal> MatchJournal::Begin(const MatchRecord& head, std::st
     j.head_.rolled.reset();
     j.head_.finished = false;
     j.head_.digest.clear();
-    j.state_ = MatchModel::Start(j.seats_, j.rules_, head.seed);
+    j.state_ = j.Start();
     return j;
+}
+
+model::MatchState MatchJournal::Start() const {
+    return head_.drawn ? MatchModel::Start(seats_, rules_, head_.seed, *head_.drawn)
+                       : MatchModel::Start(seats_, rules_, head_.seed);
 }
 
 std::optional<MatchJournal> MatchJournal::Rebuild(const MatchRecord& record, std::string& error) {
@@ -63,7 +68,7 @@ std::optional<MatchJournal> MatchJournal::Rebuild(const MatchRecord& record, std
 
 bool MatchJournal::Replay(const std::vector<MatchRecord::Move>& moves, const std::optional<MatchRecord::Roll>& rolled,
                           std::string& error) {
-    state_ = MatchModel::Start(seats_, rules_, head_.seed);
+    state_ = Start();
     moves_.clear();
     seatOf_.clear();
     rolled_.reset();

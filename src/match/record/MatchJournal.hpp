@@ -46,6 +46,7 @@ public:
 
 private:
     MatchJournal() = default;
+    model::MatchState Start() const;
     // Replays `moves` and `rolled` from the start; on failure `error` names the first entry that does not fit.
     bool Replay(const std::vector<MatchRecord::Move>& moves, const std::optional<MatchRecord::Roll>& rolled,
                 std::string& error);

@@ -173,6 +173,25 @@ ParsedRecord MatchRecord::Parse(std::string_view text) {
     }
     if (error.empty()) error = ReadMoves(root, rec);
     if (error.empty()) {
+        const auto drawn = root.find("drawn");
+        if (drawn != root.end() && !drawn->is_null()) {
+            const auto seat = AsInt(*drawn);
+            if (!seat || *seat < 0 || *seat >= static_cast<int64_t>(rec.seats.size()))
+                error = "has a bad drawn seat";
+            else
+                rec.drawn = static_cast<int32_t>(*seat);
+        }
+    }
+    if (error.empty()) {
+        const auto undo = root.find("allowUndo");
+        if (undo != root.end()) {
+            if (!undo->is_boolean())
+                error = "has a bad undo switch";
+            else
+                rec.allowUndo = undo->get<bool>();
+        }
+    }
+    if (error.empty()) {
         const auto finished = root.find("finished");
         if (finished != root.end()) {
             if (!finished->is_boolean())
@@ -213,6 +232,8 @@ std::string MatchRecord::Serialize(const MatchRecord& record) {
     json root = {{"format", Format},       {"seats", std::move(seats)}, {"rules", record.rules},
                  {"seed", record.seed},    {"moves", std::move(moves)}, {"finished", record.finished},
                  {"digest", record.digest}};
+    if (record.drawn) root["drawn"] = *record.drawn;
+    root["allowUndo"] = record.allowUndo;
     if (record.rolled) {
         root["rolled"] = json::array({record.rolled->face});
         if (record.rolled->forced) root["rolled"].push_back("forced");

@@ -18,7 +18,7 @@ struct ParsedRecord;
 // On disk it is one small JSON object:
 //   {"format": 1, "seats": [{"color": "Yellow", "player": "person", "level": "", "name": "Player 1"}, ...],
 //    "rules": ["..."], "seed": 42, "moves": [[6, 0], [3, -1], [2, 1, "forced"], ...], "rolled": [5],
-//    "finished": false, "digest": "0123456789abcdef"}
+//    "drawn": 2, "allowUndo": true, "finished": false, "digest": "0123456789abcdef"}
 // Every roll is in "moves", with the piece it moved or -1 when the turn passed; a face that was given instead of
 // drawn (a script's or a test's) is marked "forced", since it leaves the die's draws where they stood.
 struct MatchRecord {
@@ -51,7 +51,9 @@ struct MatchRecord {
     std::vector<std::string> rules;  // names of the options switched on
     uint64_t seed = 0;
     std::vector<Move> moves;
-    std::optional<Roll> rolled;  // a face rolled and not yet played
+    std::optional<Roll> rolled;    // a face rolled and not yet played
+    std::optional<int32_t> drawn;  // the seat drawn at setup when it was not drawn from the seed
+    bool allowUndo = true;
     bool finished = false;
     std::string digest;  // 16 lower-case hex digits
 

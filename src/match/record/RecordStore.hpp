@@ -46,12 +46,14 @@ public:
     std::filesystem::path CurrentFile() const { return folder_ / FileName; }
     std::filesystem::path LastFile() const { return folder_ / LastFileName; }
 
+    // Moves the match in progress out of the way ("match.json.corrupt-<unix time>"), with one log line that
+    // says `problem`; true when it was kept.
+    bool SetAside(const std::string& problem);
+
     // Reads and parses any record file (a player's own, for a replay); `error` names the file and the fault.
     static std::optional<MatchRecord> ReadFile(const std::filesystem::path& file, std::string& error);
 
 private:
-    bool SetAside(const std::string& problem);
-
     std::filesystem::path folder_;
 };
 

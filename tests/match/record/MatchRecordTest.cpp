@@ -16,6 +16,8 @@ MatchRecord Sample() {
     r.seed = 18446744073709551615ull;  // the whole range of a seed survives the trip
     r.moves = {{6, 0}, {3, 0}, {6, 2}, {2, MatchRecord::Passed, true}, {1, 2}, {4, MatchRecord::Passed}};
     r.rolled = MatchRecord::Roll{4, false};
+    r.drawn = 1;
+    r.allowUndo = false;
     r.digest = "00ff00ff00ff00ff";
     return r;
 }
@@ -104,6 +106,8 @@ TEST(MatchRecordTest, CorruptRecordsAreRefusedWithTheirReason) {
          "move 1 is not a face and a piece"},
         {"rolled as a number", with(R"(,"rolled":3)"), "rolled is not a face"},
         {"rolled zero", with(R"(,"rolled":[0])"), "rolled has no face from 1 to 6"},
+        {"drawn past the table", with(R"(,"drawn":2)"), "has a bad drawn seat"},
+        {"undo switch as text", with(R"(,"allowUndo":"no")"), "has a bad undo switch"},
         {"finished as text", with(R"(,"finished":"yes")"), "has a bad finished mark"},
         {"finished with a face waiting", with(R"(,"finished":true,"rolled":[3])"),
          "is finished but has a face waiting"},
