@@ -1,16 +1,29 @@
 #include "match/record/MatchRecord.hpp"
 
 #include <algorithm>
+#include <array>
 #include <set>
 
 #include <nlohmann/json.hpp>
 
-#include "match/GameData.hpp"
 
 namespace match {
 namespace {
 
 using json = nlohmann::json;
+
+// The record's own names for the colours (ColorEnum order), so that the file format stands on its own.
+constexpr std::array<std::string_view, 4> ColorNames{"Yellow", "Blue", "Red", "Green"};
+
+std::optional<int32_t> ColorFromName(std::string_view name) {
+    for (size_t i = 0; i < ColorNames.size(); ++i)
+        if (ColorNames[i] == name) return static_cast<int32_t>(i);
+    return std::nullopt;
+}
+
+std::string_view ColorName(int32_t color) {
+    return color >= 0 && color < static_cast<int32_t>(ColorNames.size()) ? ColorNames[static_cast<size_t>(color)] : "";
+}
 
 constexpr int32_t MaxSeats = 4;
 constexpr int32_t MinSeats = 2;
@@ -219,7 +232,7 @@ ParsedRecord MatchRecord::Parse(std::string_view text) {
 std::string MatchRecord::Serialize(const MatchRecord& record) {
     json seats = json::array();
     for (const Seat& s : record.seats) {
-        seats.push_back({{"color", std::string(ColorName(static_cast<ColorEnum>(s.color)))},
+        seats.push_back({{"color", std::string(ColorName(s.color))},
                          {"player", s.computer ? "computer" : "person"},
                          {"level", s.level},
                          {"name", s.name}});
