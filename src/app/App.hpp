@@ -37,6 +37,7 @@ private:
     std::string DumpLine() override;
     bool Stopped() const override;
     bool FrameLimitReached() const;
+    bool ReplayWatched();
 
     Options options_;
     std::ostream& out_;
@@ -46,6 +47,8 @@ private:
     engine::SdlRenderer* renderer_ = nullptr;  // owned by the engine
     std::unique_ptr<GameAutomation> automation_;
     std::unique_ptr<GameLoop> loop_;
+    uint64_t replayEndFrame_ = 0;
+    static constexpr uint64_t ReplayEndFrames = 150;  // 2.5 s to show the result
 };
 
 }  // namespace app

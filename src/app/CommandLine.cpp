@@ -24,7 +24,7 @@ bool ParseSize(std::string_view s, int& w, int& h) {
 
 // Values arrive as text and are checked here, so every refusal names the argument in our own words.
 struct RawOptions {
-    std::optional<std::string> windowed, frames, seed, dataDir, assets, screenshot, script;
+    std::optional<std::string> windowed, frames, seed, dataDir, assets, screenshot, script, replay;
 };
 
 void AddGameOptions(CLI::App& cli, Options& o, RawOptions& raw) {
@@ -45,6 +45,7 @@ void AddGameOptions(CLI::App& cli, Options& o, RawOptions& raw) {
     text("--assets", raw.assets);
     text("--screenshot", raw.screenshot);
     text("--script", raw.script);
+    text("--replay", raw.replay);
 }
 
 // A value that is missing or is the next option ("--frames --headless") counts as not given.
@@ -74,7 +75,7 @@ std::string CheckValues(const RawOptions& raw, Options& o) {
     }
     const std::pair<const char*, const std::optional<std::string>*> paths[] = {
         {"--data-dir", &raw.dataDir}, {"--assets", &raw.assets}, {"--screenshot", &raw.screenshot},
-        {"--script", &raw.script}};
+        {"--script", &raw.script}, {"--replay", &raw.replay}};
     for (const auto& [name, value] : paths) {
         if (Missing(*value))
             return std::string(name) + " needs a " + (name[2] == 'd' || name[2] == 'a' ? "folder" : "file");
@@ -83,6 +84,7 @@ std::string CheckValues(const RawOptions& raw, Options& o) {
     if (raw.assets) o.assets = *raw.assets;
     if (raw.screenshot) o.screenshot = *raw.screenshot;
     if (raw.script) o.script = *raw.script;
+    if (raw.replay) o.replay = *raw.replay;
     return {};
 }
 
@@ -101,6 +103,7 @@ std::string CommandLine::Usage() {
            "  --frames N         stop after N frames\n"
            "  --screenshot FILE  write the last frame as a PNG\n"
            "  --script FILE      run the automation script in FILE, then stop\n"
+           "  --replay FILE      play back the match record in FILE (with --headless: then stop)\n"
            "  --help             show this text\n"
            "  --version          show the version\n"
            "\n"

@@ -20,6 +20,7 @@ struct Options {
     std::filesystem::path assets;
     std::filesystem::path screenshot;  // written after the last frame
     std::filesystem::path script;
+    std::filesystem::path replay;  // a match record to play back
 };
 
 // The command line of `ludo`.

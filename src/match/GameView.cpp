@@ -8,6 +8,7 @@
 #include "match/GameData.hpp"
 #include "match/GameManager.hpp"
 #include "match/record/MatchRecorder.hpp"
+#include "match/record/MatchReplay.hpp"
 #include "match/setup/CurrentTable.hpp"
 #include "ui/UIButton.hpp"
 #include "ui/UIManager.hpp"
@@ -43,6 +44,8 @@ void GameView::OnOpen(const engine::Args& args) {
     const std::string* what = args.empty() ? nullptr : engine::AsString(args[0]);
     if (what && *what == ContinueArg)
         ContinueMatch();
+    else if (what && *what == ReplayArg)
+        ReplayMatch();
     else
         StartMatch();
 }
@@ -81,6 +84,19 @@ void GameView::ContinueMatch() {
     }
     GameData::Instance()->SetState(GameState::Start);
     RefreshUndo();
+}
+
+void GameView::ReplayMatch() {
+    GameManager* m = gameManager.Get();
+    if (!m || !MatchReplay::Requested()) {
+        engine::Log::Error("GameView: nothing to replay");
+        return;
+    }
+    // A replay is watched, not played: nothing is recorded, and the saved match stays as it is.
+    CurrentTable::SetForRun(MatchReplay::RequestedTable());
+    m->StartGame();
+    replaying_ = MatchReplay::Begin(*m);
+    GameData::Instance()->SetState(GameState::Start);
 }
 
 void GameView::OnUndoClick() {
@@ -125,7 +141,9 @@ void GameView::OnDestroy() {
 
 void GameView::OnUpdate(float dt) {
     if (GameData::Instance()->GetState() != GameState::Start) return;
-    if (GameManager* m = gameManager.Get()) m->Tick(dt);
+    GameManager* m = gameManager.Get();
+    if (m) m->Tick(dt);
+    if (m && replaying_) MatchReplay::Update(*m, dt);
     RefreshUndo();
 }
 

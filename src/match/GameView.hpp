@@ -21,6 +21,8 @@ public:
 
     // Opened with this text as its first argument, the view continues the recorded match instead.
     static constexpr const char* ContinueArg = "continue";
+    // Opened with this one, it plays back the record given to MatchReplay.
+    static constexpr const char* ReplayArg = "replay";
 
     GameView();
     ~GameView() override;
@@ -29,6 +31,7 @@ public:
     void StartMatch();
     // Puts the recorded match back on the board; a new match when there is none that can be read.
     void ContinueMatch();
+    void ReplayMatch();
     void OnUndoClick();
     MatchRecorder* Recorder() { return recorder_.get(); }
     void GameOver(const engine::Args& args);
@@ -46,6 +49,7 @@ private:
     void RefreshUndo();
 
     std::unique_ptr<MatchRecorder> recorder_;
+    bool replaying_ = false;
     int undoShown_ = -1;  // what the undo button shows: -1 unknown, 0 hidden, 1 greyed, 2 ready
 };
 
