@@ -92,6 +92,7 @@ std::string CheckValues(const RawOptions& raw, Options& o) {
 
 std::string CommandLine::Usage() {
     return "Usage: ludo [OPTIONS]\n"
+           "       ludo simulate [OPTIONS]   play matches on the rules alone (see ludo simulate --help)\n"
            "Pass-and-play Ludo for four seats on one screen.\n"
            "\n"
            "  --windowed WxH     open a window of that size (default 1280x720)\n"

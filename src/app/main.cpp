@@ -1,4 +1,7 @@
 #include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -6,6 +9,7 @@
 
 #include "app/App.hpp"
 #include "app/CommandLine.hpp"
+#include "app/SimulateCommand.hpp"
 
 #ifndef LUDO_VERSION
 #define LUDO_VERSION "0"
@@ -17,6 +21,8 @@ int main(int argc, char** argv) {
     // the system when freed instead of fragmenting the heap for good.
     mallopt(M_MMAP_THRESHOLD, 64 * 1024);
 #endif
+    if (argc > 1 && std::string_view(argv[1]) == "simulate")
+        return app::SimulateCommand::Main(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
     const app::CommandLine::Result parsed = app::CommandLine::Parse(argc, argv);
     if (!parsed.options) {
         std::cerr << "ludo: " << parsed.error << "\n\n" << app::CommandLine::Usage();

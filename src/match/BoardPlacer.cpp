@@ -6,6 +6,7 @@
 
 #include "core/utils/StringUtils.hpp"
 #include "engine/base/Log.hpp"
+#include "engine/tween/Tween.hpp"
 #include "match/BoardGeometry.hpp"
 #include "match/GameManager.hpp"
 #include "match/Piece.hpp"
@@ -55,6 +56,86 @@ std::optional<std::vector<ColorEnum>> BoardPlacer::SeatColors(const std::vector<
         colors.push_back(*color);
     }
     return colors;
+}
+
+bool BoardPlacer::BuildSeats(bool twoSeats) const {
+    const auto nodes = TableNodes(m_.pieceNodeArr, twoSeats);
+    if (!nodes) return false;
+    // Names are checked before anything changes, so a bad layout leaves the board as it was.
+    const auto colors = SeatColors(*nodes);
+    if (!colors) return false;
+    for (size_t i = 0; i < nodes->size(); ++i) {
+        engine::Node* node = (*nodes)[i];
+        Piece* piece = node->GetComponent<Piece>();
+        if (!piece) piece = node->AddComponent<Piece>();
+        const int s = node->SiblingIndex();
+        if (!piece->pieceIndex) piece->pieceIndex = s % Rules::PiecesPerSeat;
+        const size_t seat = i / Rules::PiecesPerSeat;
+        if (seat >= m_.ludoPlayData.size()) m_.ludoPlayData.push_back(m_.CreateLudoPlayerData((*colors)[i]));
+        m_.ludoPlayData[seat].pieces[static_cast<size_t>(*piece->pieceIndex)] = piece;
+        PieceData data = piece->GetData() ? *piece->GetData() : m_.CreatePieceData(node);
+        piece->ResetToHome(data, (*colors)[i]);
+        node->SetName(std::string(ColorName((*colors)[i])) + std::to_string(*piece->pieceIndex));
+    }
+    return true;
+}
+
+bool BoardPlacer::Fits(const model::MatchState& state) const {
+    if (state.SeatCount() != static_cast<int32_t>(m_.ludoPlayData.size())) return false;
+    for (int32_t s = 0; s < state.SeatCount(); ++s)
+        if (state.ColorOf(s) != static_cast<int32_t>(m_.ludoPlayData[static_cast<size_t>(s)].color)) return false;
+    return true;
+}
+
+void BoardPlacer::ReadSteps(model::MatchState& state) const {
+    for (uint8_t s = 0; s < state.SeatCount(); ++s)
+        for (uint8_t i = 0; i < model::MatchState::PiecesPerSeat; ++i)
+            if (const Piece* p = PieceAt({s, i}); p && p->GetData())
+                state.steps[s * model::MatchState::PiecesPerSeat + i] =
+                    static_cast<uint8_t>(std::clamp(p->GetData()->step, 0, EndStep));
+}
+
+std::optional<model::Seats> BoardPlacer::Seats() const {
+    std::vector<int32_t> colors;
+    for (const auto& seat : m_.ludoPlayData) colors.push_back(static_cast<int32_t>(seat.color));
+    const auto seats = model::Seats::Of(colors);
+    if (!seats) engine::Log::Error("GameManager: " + std::to_string(colors.size()) + " seats cannot hold a match");
+    return seats;
+}
+
+void BoardPlacer::FlipDie(int flips, float interval, std::function<void()> landed) const {
+    constexpr int32_t Faces = 6;
+    GameManager& m = m_;
+    engine::Node* d = m.dice.Get();
+    m.diceParents = d ? d->Child(0) : nullptr;
+    auto seq = engine::MakeSequence();
+    seq->SetTarget(d ? static_cast<const engine::Object*>(d) : &m);
+    for (int i = 0; i < flips; ++i) {
+        seq->AppendCallback([&m] {
+            engine::Node* faces = m.diceParents.Get();
+            if (!faces || faces->ChildCount() == 0) return;
+            if (engine::Node* f = faces->Child(static_cast<size_t>(m.diceIndex))) f->SetActive(false);
+            m.diceIndex = (m.diceIndex + 1) % Faces;
+            if (engine::Node* f = faces->Child(static_cast<size_t>(m.diceIndex))) f->SetActive(true);
+        });
+        seq->AppendInterval(interval);
+    }
+    seq->AppendCallback(std::move(landed));
+}
+
+void BoardPlacer::PlaceDie(ColorEnum color) const {
+    engine::Node* d = m_.dice.Get();
+    engine::Node* corners = m_.dicePos.Get();
+    if (engine::Node* corner = corners ? corners->Child(static_cast<size_t>(color)) : nullptr; d && corner)
+        d->SetLocalPosition(corner->LocalPosition());
+    if (d) d->SetActive(true);
+}
+
+void BoardPlacer::ShowFace(int32_t face) const {
+    engine::Node* d = m_.dice.Get();
+    engine::Node* faces = d ? d->Child(0) : nullptr;
+    if (!faces) return;
+    for (size_t k = 0; k < faces->ChildCount(); ++k) faces->Child(k)->SetActive(static_cast<int32_t>(k) == face);
 }
 
 Piece* BoardPlacer::PieceAt(model::PieceRef ref) const {

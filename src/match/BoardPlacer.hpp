@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -30,7 +31,22 @@ public:
     // or a group of four mixes colours.
     static std::optional<std::vector<ColorEnum>> SeatColors(const std::vector<engine::Node*>& nodes);
 
+    // The seats and their pieces from the table's nodes (refreshed on a replay), every piece in its yard.
+    [[nodiscard]] bool BuildSeats(bool twoSeats) const;
+    // Whether `state` is a match for these seats and colours.
+    bool Fits(const model::MatchState& state) const;
+    // The pieces' records into `state`.
+    void ReadSteps(model::MatchState& state) const;
+
     Piece* PieceAt(model::PieceRef ref) const;
+    // The seats as the rules see them; nothing (logged) for a table the rules cannot play.
+    std::optional<model::Seats> Seats() const;
+    // The die's flips, `flips` faces `interval` s apart, each showing the next face; then `landed`.
+    void FlipDie(int flips, float interval, std::function<void()> landed) const;
+    // The die in the corner of `color`, shown.
+    void PlaceDie(ColorEnum color) const;
+    // Face k shows k + 1 pips; every other face hidden.
+    void ShowFace(int32_t face) const;
     // The local position of cell `index`; colorIndex picks the home column above 51.
     engine::Vec3 CellPosition(int index, int colorIndex) const;
     // Where a piece of `color` on `step` stands; `fallback` when the board lacks the anchor (logged).

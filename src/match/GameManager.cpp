@@ -1,6 +1,5 @@
 #include "match/GameManager.hpp"
 
-#include <algorithm>
 #include <string>
 
 #include "core/services/EventCenter.hpp"
@@ -57,13 +56,6 @@ void GameManager::OnCreate() {
     if (engine::Node* a = arrow.Get()) core::TweenEffects::PlayFloat(a);
 }
 
-void GameManager::OnEnable() {
-    RegisterEvents();
-}
-void GameManager::OnDisable() {
-    UnregisterEvents();
-}
-
 void GameManager::OnDestroy() {
     auto& live = LiveManagers();
     std::erase_if(live,
@@ -81,11 +73,6 @@ GameManager* GameManager::Live() {
 
 void GameManager::SetCurrPlayerIndex(int32_t v) {
     currPlayerIndex = Rules::ClampSeat(v, static_cast<int32_t>(ludoPlayData.size()));
-}
-
-void GameManager::SetCanRollDice(bool on) {
-    canRollDice = on;
-    if (auto* b = diceButton_.Get()) b->interactable = on;
 }
 
 const LudoPlayerData* GameManager::CurrentSeat() const {
@@ -107,13 +94,8 @@ void GameManager::StartGame() {
     if (!InitPieceData()) return;  // logged: the board cannot hold a match
     const auto drawn = core::NumUtils::RandomInt(0, static_cast<int32_t>(ludoPlayData.size()));
     SetCurrPlayerIndex(drawn);
-    std::vector<int32_t> colors;
-    for (const auto& seat : ludoPlayData) colors.push_back(static_cast<int32_t>(seat.color));
-    const auto seats = model::Seats::Of(colors);
-    if (!seats) {
-        engine::Log::Error("GameManager: " + std::to_string(colors.size()) + " seats cannot hold a match");
-        return;
-    }
+    const auto seats = BoardPlacer(*this).Seats();
+    if (!seats) return;  // logged
     rules_ = nextRules_;
     state_ = model::MatchModel::Start(*seats, rules_, core::Random::FreshSeed(), drawn);
     BoardPlacer(*this).PlaceAll(state_, rules_);
@@ -125,40 +107,6 @@ void GameManager::ResetDice() {
     if (engine::Node* d = dice.Get()) d->SetActive(false);
     ShowFace(0);
     currDiceIndex = 0;
-}
-
-bool GameManager::InitPieceData() {
-    const auto nodes = BoardPlacer::TableNodes(pieceNodeArr, GameData::Instance()->gameType == GameTypeEnum::Two);
-    if (!nodes) return false;
-    // Names are checked before anything changes, so a bad layout leaves the board as it was.
-    const auto colors = BoardPlacer::SeatColors(*nodes);
-    if (!colors) return false;
-    for (size_t i = 0; i < nodes->size(); ++i) {
-        engine::Node* node = (*nodes)[i];
-        Piece* piece = node->GetComponent<Piece>();
-        if (!piece) piece = node->AddComponent<Piece>();
-        const int s = node->SiblingIndex();
-        if (!piece->pieceIndex) piece->pieceIndex = s % Rules::PiecesPerSeat;
-        const size_t seat = i / Rules::PiecesPerSeat;
-        if (seat >= ludoPlayData.size()) ludoPlayData.push_back(CreateLudoPlayerData((*colors)[i]));
-        ludoPlayData[seat].pieces[static_cast<size_t>(*piece->pieceIndex)] = piece;
-        PieceData data = piece->GetData() ? *piece->GetData() : CreatePieceData(node);
-        piece->ResetToHome(data, (*colors)[i]);
-        node->SetName(std::string(ColorName((*colors)[i])) + std::to_string(*piece->pieceIndex));
-    }
-    return true;
-}
-
-LudoPlayerData GameManager::CreateLudoPlayerData(ColorEnum color) {
-    return LudoPlayerData{color, {}};
-}
-
-PieceData GameManager::CreatePieceData(engine::Node* node) {
-    return PieceData{node, std::nullopt, 0, node->LocalPosition()};
-}
-
-void GameManager::SortPiece() {
-    BoardPlacer(*this).Sort();
 }
 
 // ---- geometry
@@ -173,24 +121,10 @@ engine::Vec3 GameManager::GetTargetPos(PieceData& pieceData, ColorEnum color) {
     return BoardPlacer(*this).StepPosition(p.step, color, node ? node->LocalPosition() : engine::Vec3{});
 }
 
-engine::Vec3 GameManager::GetPathPositon(int index, int colorIndex) {
-    return BoardPlacer(*this).CellPosition(index, colorIndex);
-}
-
 // ---- the state on the board
 
-void GameManager::ReadSteps() {
-    for (size_t s = 0; s < ludoPlayData.size() && s < model::Seats::Max; ++s)
-        for (uint8_t i = 0; i < Rules::PiecesPerSeat; ++i)
-            if (const Piece* p = BoardPlacer(*this).PieceAt({static_cast<uint8_t>(s), i}); p && p->GetData())
-                state_.steps[s * Rules::PiecesPerSeat + i] =
-                    static_cast<uint8_t>(std::clamp(p->GetData()->step, 0, EndStep));
-}
-
 bool GameManager::ShowState(const model::MatchState& state, const model::RuleSet& rules) {
-    bool fits = state.SeatCount() == static_cast<int32_t>(ludoPlayData.size());
-    for (int32_t s = 0; fits && s < state.SeatCount(); ++s)
-        fits = state.ColorOf(s) == static_cast<int32_t>(ludoPlayData[static_cast<size_t>(s)].color);
+    const bool fits = BoardPlacer(*this).Fits(state);
     const std::string problem = fits ? model::MatchModel::Problem(state, rules) : "it does not fit this table";
     if (!problem.empty()) {
         engine::Log::Error("GameManager: cannot show the match state: " + problem);
@@ -212,12 +146,7 @@ void GameManager::DealCurrRound(const engine::Args&) {
     if (ludoPlayData.empty() || state_.Over()) return;
     baseNum = 1;
     SetCurrPlayerIndex(state_.seat);
-    const auto color = static_cast<size_t>(ludoPlayData[static_cast<size_t>(currPlayerIndex)].color);
-    engine::Node* d = dice.Get();
-    engine::Node* corners = dicePos.Get();
-    if (engine::Node* corner = corners ? corners->Child(color) : nullptr; d && corner)
-        d->SetLocalPosition(corner->LocalPosition());
-    if (d) d->SetActive(true);
+    BoardPlacer(*this).PlaceDie(ludoPlayData[static_cast<size_t>(currPlayerIndex)].color);
     if (state_.pips != 0) {
         // A roll already waits (a continued or undone match): it is shown and played, never rolled again.
         ShowFace(state_.pips - 1);
@@ -233,13 +162,6 @@ void GameManager::DealCurrRound(const engine::Args&) {
     SetCanRollDice(true);
 }
 
-void GameManager::ShowFace(int32_t face) {
-    engine::Node* d = dice.Get();
-    engine::Node* faces = d ? d->Child(0) : nullptr;
-    if (!faces) return;
-    for (size_t k = 0; k < faces->ChildCount(); ++k) faces->Child(k)->SetActive(static_cast<int32_t>(k) == face);
-}
-
 void GameManager::RollDice(int requested) {
     if (requested < -1 || requested >= Faces) {
         engine::Log::Warning("GameManager: no die face " + std::to_string(requested) + ", rolling at random");
@@ -247,24 +169,10 @@ void GameManager::RollDice(int requested) {
     }
     SetCanRollDice(false);
     if (engine::Node* a = arrow.Get()) a->SetActive(false);
-    engine::Node* d = dice.Get();
-    diceParents = d ? d->Child(0) : nullptr;
     diceIndex = currDiceIndex;
     riceNum = requested;
-    auto seq = engine::MakeSequence();
-    seq->SetTarget(d ? static_cast<const engine::Object*>(d) : this);
-    for (int i = 0; i < FaceFlips; ++i) {
-        seq->AppendCallback([this] {
-            engine::Node* faces = diceParents.Get();
-            if (!faces || faces->ChildCount() == 0) return;
-            if (engine::Node* f = faces->Child(static_cast<size_t>(diceIndex))) f->SetActive(false);
-            diceIndex = (diceIndex + 1) % Faces;
-            if (engine::Node* f = faces->Child(static_cast<size_t>(diceIndex))) f->SetActive(true);
-        });
-        seq->AppendInterval(FlipInterval);
-    }
-    seq->AppendCallback([this] {
-        ReadSteps();
+    BoardPlacer(*this).FlipDie(FaceFlips, FlipInterval, [this] {
+        BoardPlacer(*this).ReadSteps(state_);  // a position laid out by hand is what the rules see
         const auto rolled =
             model::MatchModel::Roll(state_, rules_, riceNum == -1 ? std::nullopt : std::optional(riceNum + 1));
         if (rolled.outcome.pips == 0) {

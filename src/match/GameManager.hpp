@@ -11,6 +11,7 @@
 #include "engine/scene/Object.hpp"
 #include "engine/scene/Value.hpp"
 #include "match/GameData.hpp"
+#include "match/BoardPlacer.hpp"
 #include "match/LudoPlayerData.hpp"
 #include "match/PieceData.hpp"
 #include "match/Rules.hpp"
@@ -26,6 +27,8 @@ class Piece;
 // keeps the state value, animates each decision and waits for taps. The turn loop is driven by taps, delayed
 // calls and animation completions only.
 class GameManager : public ui::BaseComponent {
+    friend class BoardPlacer;  // builds the seats and lays out the board for the controller
+
 public:
     // ---- layout
     engine::Ref<engine::Node> pieceLayer;  // parent of the piece nodes; child order is drawing order
@@ -54,7 +57,10 @@ public:
     void SetCurrPlayerIndex(int32_t v);
     bool CanRollDice() const { return canRollDice; }
     // Also switches the die's button, so a die that may not roll ignores taps.
-    void SetCanRollDice(bool on);
+    void SetCanRollDice(bool on) {
+        canRollDice = on;
+        if (auto* b = diceButton_.Get()) b->interactable = on;
+    }
 
     // Sets up the seats and pieces (or refreshes them on a replay) and begins the first turn 1 s later.
     void StartGame();
@@ -62,7 +68,9 @@ public:
     // One step of the move in progress on `pieceData`; the local position the piece goes to.
     engine::Vec3 GetTargetPos(PieceData& pieceData, ColorEnum color);
     // The local position of cell `index`; colorIndex picks the home column above 51.
-    engine::Vec3 GetPathPositon(int index, int colorIndex);
+    engine::Vec3 GetPathPositon(int index, int colorIndex) {
+        return BoardPlacer(*this).CellPosition(index, colorIndex);
+    }
 
     void DealCurrRound(const engine::Args& args);
     // -1 rolls at random; 0..5 shows that face.
@@ -111,19 +119,17 @@ public:
 
 protected:
     void OnCreate() override;
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnEnable() override { RegisterEvents(); }
+    void OnDisable() override { UnregisterEvents(); }
     void OnDestroy() override;
 
 private:
     void ResetDice();
-    bool InitPieceData();
-    void SortPiece();
-    PieceData CreatePieceData(engine::Node* node);
-    LudoPlayerData CreateLudoPlayerData(ColorEnum color);
-    void ShowFace(int32_t face);
-    // The piece records into the state, so that a position laid out by hand is what the rules see.
-    void ReadSteps();
+    bool InitPieceData() { return BoardPlacer(*this).BuildSeats(GameData::Instance()->gameType == GameTypeEnum::Two); }
+    void SortPiece() { BoardPlacer(*this).Sort(); }
+    PieceData CreatePieceData(engine::Node* node) { return PieceData{node, std::nullopt, 0, node->LocalPosition()}; }
+    LudoPlayerData CreateLudoPlayerData(ColorEnum color) { return LudoPlayerData{color, {}}; }
+    void ShowFace(int32_t face) { BoardPlacer(*this).ShowFace(face); }
     void StepOn(Piece* piece);
     // The completion of a step: continues the move unless the board is being torn down.
     std::function<void()> StepDone(Piece* piece);

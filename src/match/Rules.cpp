@@ -2,49 +2,47 @@
 
 #include <algorithm>
 
+#include "match/model/Board.hpp"
+#include "match/model/MatchModel.hpp"
+
 namespace match {
 
 void Rules::Step(Progress& p, int32_t color) {
-    const int32_t s = p.step;
-    if (p.baseNum == -1 && s == TurnStep) p.baseNum = 1;
-    if (p.baseNum == 1 && s + 1 >= EndStep + 1) p.baseNum = -1;  // standing on the finish: walk back
-    const int32_t d = p.baseNum;
-    const int32_t n = s + d;
-    p.step = n;
-    const int32_t cell = p.pathIndex.value_or(0);
-    if (n == 1) {
-        p.pathIndex = StartIndex[static_cast<size_t>(color) % StartIndex.size()];
-    } else if (n < TurnStep) {
-        const int32_t next = cell + 1;
-        p.pathIndex = next > RingCells - 1 ? 0 : next;
-    } else if (n == TurnStep) {
-        p.pathIndex = cell + d;
-    } else if (n == TurnStep + 1) {
-        p.pathIndex = TurnStep + 1;
-    } else {
-        p.pathIndex = cell + d;
-    }
+    if (p.baseNum == -1 && p.step == TurnStep) p.baseNum = 1;
+    if (p.baseNum == 1 && p.step >= EndStep) p.baseNum = -1;  // standing on the finish: walk back
+    p.step += p.baseNum;
+    const int32_t cell = model::Board::PathIndexOf(color & 3, p.step);
+    p.pathIndex = cell < 0 ? std::nullopt : std::optional<int32_t>(cell);
 }
 
-int32_t Rules::MoveLength(int32_t step, int32_t face) { return step == 0 ? 1 : face + 1; }
+int32_t Rules::MoveLength(int32_t step, int32_t face) {
+    return step == 0 ? 1 : face + 1;
+}
 
 std::vector<Rules::Progress> Rules::Walk(Progress start, int32_t color, int32_t face) {
+    // The move as the match model plays it, alone at a table.
+    const int32_t c = color & 3;
+    model::MatchState s = model::MatchModel::Start(*model::Seats::Of(std::array{c, (c + 1) % 4}), {}, 0, 1);
+    s.steps[0] = static_cast<uint8_t>(std::clamp(start.step, 0, EndStep));
+    s.pips = static_cast<uint8_t>(face + 1);
     std::vector<Progress> out;
-    const int32_t n = MoveLength(start.step, face);
-    out.reserve(static_cast<size_t>(n));
-    for (int32_t i = 0; i < n; ++i) {
-        Step(start, color);
-        out.push_back(start);
+    const auto applied = model::MatchModel::Apply(s, {}, 0);
+    if (!applied) return out;
+    int32_t at = start.step;
+    for (size_t i = 0; i < applied->outcome.walkLength; ++i) {
+        const int32_t step = applied->outcome.walk[i];
+        out.push_back({step, model::Board::PathIndexOf(c, step), step >= at ? 1 : -1});
+        at = step;
     }
     return out;
 }
 
 bool Rules::IsSafe(int32_t pathIndex) {
-    return std::find(SafeIndex.begin(), SafeIndex.end(), pathIndex) != SafeIndex.end();
+    return model::Board::IsSafe(pathIndex);
 }
 
 bool Rules::CanMove(int32_t step, int32_t face) {
-    return face == SixFace ? step != EndStep : IsOnBoard(step);
+    return model::MatchModel::CanMove(step, face + 1, {});
 }
 
 std::vector<size_t> Rules::Movable(const std::vector<int32_t>& steps, int32_t face) {
@@ -65,7 +63,7 @@ Rules::Landing Rules::ResolveLanding(const PieceRecord& mover, const std::vector
             out.safeGroup.push_back(i);
         } else if (o.color != mover.color) {
             // Home columns carry the same numbers for every colour but are different cells.
-            if (p <= TurnStep) out.captured.push_back(i);
+            if (model::Board::IsRing(p)) out.captured.push_back(i);
         } else {
             out.sameGroup.push_back(i);
         }
@@ -86,12 +84,17 @@ int32_t Rules::NextSeat(int32_t current, int32_t lastFace, int32_t seats) {
     return lastFace == SixFace ? current : ClampSeat(current + 1, seats);
 }
 
-int32_t Rules::ClampSeat(int32_t value, int32_t seats) { return value < seats ? value : 0; }
+int32_t Rules::ClampSeat(int32_t value, int32_t seats) {
+    return value < seats ? value : 0;
+}
 
-bool Rules::SkippedOnTwoSeats(size_t position) { return (position & ~size_t{0b1011}) == 4; }
+bool Rules::SkippedOnTwoSeats(size_t position) {
+    return (position & ~size_t{0b1011}) == 4;
+}
 
 bool Rules::HasWon(const std::vector<int32_t>& seatSteps) {
-    return !seatSteps.empty() && std::all_of(seatSteps.begin(), seatSteps.end(), [](int32_t s) { return s == EndStep; });
+    return !seatSteps.empty() &&
+           std::all_of(seatSteps.begin(), seatSteps.end(), [](int32_t s) { return s == EndStep; });
 }
 
 std::vector<size_t> Rules::ComputerChoices(const std::vector<int32_t>& steps, int32_t pips) {

@@ -8,9 +8,9 @@
 
 namespace match {
 
-// The rules of Ludo as plain functions over piece records, apart from nodes and tweens.
-// The controller animates their results; tests, simulations and computer seats call them directly.
-// Colours are ColorEnum values used as indexes (Yellow 0, Blue 1, Red 2, Green 3).
+// The match model's rules seen piece by piece, over records with a step and a cell: single steps with
+// their direction, moves, landings, stacks and the table's seat filter. The rules themselves are the
+// model's (match/model); these answer from it. Colours are ColorEnum values (Yellow 0, Blue 1, Red 2, Green 3).
 class Rules {
 public:
     static constexpr std::array<int32_t, 4> StartIndex{1, 14, 27, 40};

@@ -24,6 +24,9 @@ public:
     static constexpr int32_t PathIndexOf(int32_t color, int32_t step) {
         return step == 0 ? NoCell : step <= TurnStep ? CellOf(color, step) : step;
     }
+    // The step at which a piece of `color` stands on ring cell `cell`, or 0xFF when its route never stops
+    // there (the cell just before its start cell).
+    static constexpr int32_t RingStepOf(int32_t color, int32_t cell);
     static constexpr bool IsRing(int32_t cell) { return cell >= 0 && cell < RingCells; }
     static constexpr bool IsSafe(int32_t cell) {
         return cell == SafeCell[0] || cell == SafeCell[1] || cell == SafeCell[2] || cell == SafeCell[3];
@@ -44,10 +47,25 @@ constexpr std::array<int8_t, Board::Colors*(Board::EndStep + 1)> CellTable = [] 
         }
     return t;
 }();
+constexpr std::array<uint8_t, Board::Colors* Board::RingCells> RingStepTable = [] {
+    std::array<uint8_t, Board::Colors * Board::RingCells> t{};
+    for (int32_t c = 0; c < Board::Colors; ++c)
+        for (int32_t cell = 0; cell < Board::RingCells; ++cell) {
+            const int32_t step =
+                (cell - Board::StartCell[static_cast<size_t>(c)] + Board::RingCells) % Board::RingCells + 1;
+            t[static_cast<size_t>(c * Board::RingCells + cell)] =
+                static_cast<uint8_t>(step <= Board::TurnStep ? step : 0xFF);
+        }
+    return t;
+}();
 }  // namespace detail
 
 constexpr int32_t Board::CellOf(int32_t color, int32_t step) {
     return detail::CellTable[static_cast<size_t>(color * (EndStep + 1) + step)];
+}
+
+constexpr int32_t Board::RingStepOf(int32_t color, int32_t cell) {
+    return detail::RingStepTable[static_cast<size_t>(color * RingCells + cell)];
 }
 
 }  // namespace match::model

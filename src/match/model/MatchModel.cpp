@@ -1,5 +1,8 @@
 #include "match/model/MatchModel.hpp"
 
+#include <array>
+#include <cstring>
+
 #include "match/model/Board.hpp"
 
 namespace match::model {
@@ -8,13 +11,23 @@ namespace {
 constexpr int32_t Six = 6;
 constexpr int32_t Pieces = MatchState::PiecesPerSeat;
 
+// The move list of every set of movable pieces, so a list is built without a store per piece.
+constexpr std::array<MoveList, 16> MoveLists = [] {
+    std::array<MoveList, 16> t{};
+    for (uint32_t mask = 0; mask < 16; ++mask)
+        for (int32_t p = 0; p < Pieces; ++p)
+            if (mask & (1u << p)) t[mask].Add(p);
+    return t;
+}();
+
 int32_t NextSeat(int32_t seat, int32_t count) {
     return seat + 1 < count ? seat + 1 : 0;
 }
 
 // Shared by Apply and Advance; the outcome is only filled in when asked for, which keeps simulations lean.
+// Branches on the dice are coin tosses for the processor, so the common path keeps few.
 template <bool Record>
-bool Play(MatchState& s, const RuleSet& rules, int32_t piece, Outcome* out) {
+bool Play(MatchState& s, const RuleSet& rules, int32_t piece, Outcome* out, uint32_t* capturedOut) {
     if (s.Over() || s.pips == 0 || piece < 0 || piece >= Pieces) return false;
     const int32_t seat = s.seat;
     const int32_t color = s.ColorOf(seat);
@@ -24,6 +37,36 @@ bool Play(MatchState& s, const RuleSet& rules, int32_t piece, Outcome* out) {
     if (!MatchModel::CanMove(from, pips, rules)) return false;
     const int32_t to = MatchModel::Target(from, pips);
     step = static_cast<uint8_t>(to);
+    const int32_t cell = Board::CellOf(color, to);
+    const bool finished = to == Board::EndStep;
+
+    // Each other seat's four steps at once against the one step that would put its piece on the landing cell.
+    uint32_t captured = 0;
+    const bool noSafe = rules.Has(RuleOption::NoSafeCells);
+    if (Board::IsRing(cell) && (noSafe || !Board::IsSafe(cell))) {
+        for (int32_t o = 0; o < s.seats.count; ++o) {
+            if (o == seat) continue;
+            uint32_t four;
+            std::memcpy(&four, &s.steps[static_cast<size_t>(o * Pieces)], sizeof four);
+            const uint32_t x = four ^ (static_cast<uint32_t>(Board::RingStepOf(s.ColorOf(o), cell)) * 0x01010101u);
+            const uint32_t equal = ~(((x & 0x7F7F7F7Fu) + 0x7F7F7F7Fu) | x | 0x7F7F7F7Fu);  // 0x80 where equal
+            if (equal == 0) continue;
+            four &= ~((equal >> 7) * 0xFFu);
+            std::memcpy(&s.steps[static_cast<size_t>(o * Pieces)], &four, sizeof four);
+            const uint32_t bits = equal >> 7;
+            captured |= ((bits | bits >> 7 | bits >> 14 | bits >> 21) & 0xFu) << (o * Pieces);
+        }
+    }
+    uint32_t mine;
+    std::memcpy(&mine, &s.steps[static_cast<size_t>(seat * Pieces)], sizeof mine);
+    const bool won = mine == static_cast<uint32_t>(Board::EndStep) * 0x01010101u;
+    s.winner = won ? static_cast<int8_t>(seat) : s.winner;
+    const bool again = (pips == Six) | ((captured != 0) & rules.Has(RuleOption::CaptureRollsAgain)) |
+                       (finished & rules.Has(RuleOption::FinishRollsAgain)) | won;
+    s.pips = 0;
+    s.seat = again ? s.seat : static_cast<uint8_t>(NextSeat(seat, s.seats.count));
+    s.sixes = again ? s.sixes : 0;
+    if (capturedOut) *capturedOut = captured;
     if constexpr (Record) {
         *out = Outcome{};
         out->mover = {static_cast<uint8_t>(seat), static_cast<uint8_t>(piece)};
@@ -32,7 +75,7 @@ bool Play(MatchState& s, const RuleSet& rules, int32_t piece, Outcome* out) {
         out->fromStep = static_cast<uint8_t>(from);
         out->toStep = static_cast<uint8_t>(to);
         out->fromCell = static_cast<int8_t>(Board::CellOf(color, from));
-        out->toCell = static_cast<int8_t>(Board::CellOf(color, to));
+        out->toCell = static_cast<int8_t>(cell);
         if (from == 0) {
             out->walk[out->walkLength++] = 1;
         } else {
@@ -43,59 +86,27 @@ bool Play(MatchState& s, const RuleSet& rules, int32_t piece, Outcome* out) {
                 out->walk[out->walkLength++] = static_cast<uint8_t>(at);
             }
         }
-    }
-    const bool finished = to == Board::EndStep;
-    bool captured = false;
-    const int32_t seats = s.seats.count;
-    if (!finished) {
-        const int32_t cell = Board::CellOf(color, to);
-        const bool safe = Board::IsSafe(cell) && !rules.Has(RuleOption::NoSafeCells);
-        if (Board::IsRing(cell) && !safe) {
-            for (int32_t o = 0; o < seats; ++o) {
-                if (o == seat) continue;
-                const int32_t oc = s.ColorOf(o);
-                for (int32_t p = 0; p < Pieces; ++p) {
-                    uint8_t& os = s.steps[static_cast<size_t>(o * Pieces + p)];
-                    if (os == 0 || Board::CellOf(oc, os) != cell) continue;
-                    os = 0;
-                    captured = true;
-                    if constexpr (Record)
-                        out->captured[out->captureCount++] = {static_cast<uint8_t>(o), static_cast<uint8_t>(p)};
-                }
-            }
-        }
-        if constexpr (Record) {
-            out->stackOnSafeCell = safe;
+        for (int32_t i = 0; i < Seats::Max * Pieces; ++i)
+            if (captured & (1u << i))
+                out->captured[out->captureCount++] = {static_cast<uint8_t>(i / Pieces),
+                                                      static_cast<uint8_t>(i % Pieces)};
+        if (!finished) {
+            out->stackOnSafeCell = Board::IsSafe(cell) && !rules.Has(RuleOption::NoSafeCells);
             out->stack[out->stackSize++] = out->mover;
-            for (int32_t o = 0; o < seats; ++o)
+            for (int32_t o = 0; o < s.seats.count; ++o)
                 for (int32_t p = 0; p < Pieces; ++p) {
-                    if (o == seat && p == piece) continue;
                     const int32_t os = s.Step(o, p);
-                    if (os != 0 && Board::CellOf(s.ColorOf(o), os) == cell)
+                    if ((o != seat || p != piece) && os != 0 && Board::CellOf(s.ColorOf(o), os) == cell)
                         out->stack[out->stackSize++] = {static_cast<uint8_t>(o), static_cast<uint8_t>(p)};
                 }
         }
-    } else {
-        const uint8_t* mine = &s.steps[static_cast<size_t>(seat * Pieces)];
-        if (mine[0] == Board::EndStep && mine[1] == Board::EndStep && mine[2] == Board::EndStep &&
-            mine[3] == Board::EndStep)
-            s.winner = static_cast<int8_t>(seat);
-    }
-    ExtraRoll extra = ExtraRoll::None;
-    if (pips == Six)
-        extra = ExtraRoll::Six;
-    else if (captured && rules.Has(RuleOption::CaptureRollsAgain))
-        extra = ExtraRoll::Capture;
-    else if (finished && rules.Has(RuleOption::FinishRollsAgain))
-        extra = ExtraRoll::Finish;
-    s.pips = 0;
-    if (!s.Over() && extra == ExtraRoll::None) {
-        s.seat = static_cast<uint8_t>(NextSeat(seat, seats));
-        s.sixes = 0;
-    }
-    if constexpr (Record) {
         out->finished = finished;
-        out->extra = s.Over() ? ExtraRoll::None : extra;
+        if (!won && pips == Six)
+            out->extra = ExtraRoll::Six;
+        else if (!won && captured != 0 && rules.Has(RuleOption::CaptureRollsAgain))
+            out->extra = ExtraRoll::Capture;
+        else if (!won && finished && rules.Has(RuleOption::FinishRollsAgain))
+            out->extra = ExtraRoll::Finish;
         out->nextSeat = s.seat;
         out->winner = s.winner;
     }
@@ -123,16 +134,10 @@ MatchState MatchModel::Start(const Seats& seats, const RuleSet& rules, uint64_t 
     return s;
 }
 
-bool MatchModel::CanMove(int32_t step, int32_t pips, const RuleSet& rules) {
-    if (step == 0) return pips == Six || (pips == 1 && rules.Has(RuleOption::LeaveOnOne));
-    if (step >= Board::EndStep) return false;
-    return !rules.Has(RuleOption::ExactFinish) || step + pips <= Board::EndStep;
-}
-
 int32_t MatchModel::Target(int32_t step, int32_t pips) {
-    if (step == 0) return 1;
     const int32_t t = step + pips;
-    return t > Board::EndStep ? 2 * Board::EndStep - t : t;
+    const int32_t walked = t > Board::EndStep ? 2 * Board::EndStep - t : t;
+    return step == 0 ? 1 : walked;
 }
 
 MoveList MatchModel::LegalMoves(const MatchState& s, const RuleSet& rules) {
@@ -140,20 +145,24 @@ MoveList MatchModel::LegalMoves(const MatchState& s, const RuleSet& rules) {
 }
 
 MoveList MatchModel::LegalMoves(const MatchState& s, const RuleSet& rules, int32_t pips) {
-    MoveList out;
-    if (s.Over() || pips < 1 || pips > Six) return out;
-    for (int32_t p = 0; p < Pieces; ++p)
-        if (CanMove(s.Step(s.seat, p), pips, rules)) out.Add(p);
-    return out;
+    if (s.Over() || pips < 1 || pips > Six) return {};
+    const uint8_t* mine = &s.steps[static_cast<size_t>(s.seat * Pieces)];
+    uint32_t mask = 0;
+    for (int32_t p = 0; p < Pieces; ++p) mask |= static_cast<uint32_t>(CanMove(mine[p], pips, rules)) << p;
+    return MoveLists[mask];
 }
 
 MatchModel::Rolled MatchModel::Roll(const MatchState& in, const RuleSet& rules, std::optional<int32_t> forcedPips) {
     Rolled r{in, {}};
-    MatchState& s = r.state;
-    RollOutcome& o = r.outcome;
+    RollInPlace(r.state, rules, r.outcome, forcedPips);
+    return r;
+}
+
+void MatchModel::RollInPlace(MatchState& s, const RuleSet& rules, RollOutcome& o, std::optional<int32_t> forcedPips) {
+    o = RollOutcome{};
     o.seat = s.seat;
     o.nextSeat = s.seat;
-    if (s.Over() || s.pips != 0) return r;
+    if (s.Over() || s.pips != 0) return;
     const bool forced = forcedPips && *forcedPips >= 1 && *forcedPips <= Six;
     const int32_t pips = forced ? *forcedPips : static_cast<int32_t>(s.die.Below(Six)) + 1;
     o.pips = static_cast<uint8_t>(pips);
@@ -172,17 +181,16 @@ MatchModel::Rolled MatchModel::Roll(const MatchState& in, const RuleSet& rules, 
         s.sixes = 0;
     }
     o.nextSeat = s.seat;
-    return r;
 }
 
 std::optional<MatchModel::Applied> MatchModel::Apply(const MatchState& s, const RuleSet& rules, int32_t piece) {
     Applied a{s, {}};
-    if (!Play<true>(a.state, rules, piece, &a.outcome)) return std::nullopt;
+    if (!Play<true>(a.state, rules, piece, &a.outcome, nullptr)) return std::nullopt;
     return a;
 }
 
-bool MatchModel::Advance(MatchState& s, const RuleSet& rules, int32_t piece) {
-    return Play<false>(s, rules, piece, nullptr);
+bool MatchModel::Advance(MatchState& s, const RuleSet& rules, int32_t piece, uint32_t* captured) {
+    return Play<false>(s, rules, piece, nullptr, captured);
 }
 
 std::string MatchModel::Problem(const MatchState& s, const RuleSet& rules) {

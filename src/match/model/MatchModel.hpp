@@ -20,8 +20,13 @@ public:
     // The same with the drawn seat given (a value past the last seat counts as 0).
     static MatchState Start(const Seats& seats, const RuleSet& rules, uint64_t seed, int32_t drawnSeat);
 
-    // Whether a piece on `step` may move with `pips` (1..6).
-    static bool CanMove(int32_t step, int32_t pips, const RuleSet& rules);
+    // Whether a piece on `step` may move with `pips` (1..6). Branch-free: dice make every branch a coin toss.
+    static bool CanMove(int32_t step, int32_t pips, const RuleSet& rules) {
+        const unsigned home = step == 0;
+        const unsigned leaves = (pips == 6) | ((pips == 1) & rules.Has(RuleOption::LeaveOnOne));
+        const unsigned fits = (step < 57) & (!rules.Has(RuleOption::ExactFinish) | (step + pips <= 57));
+        return ((home & leaves) | (~home & fits)) & 1u;
+    }
     // The step a move from `step` with `pips` ends on: one step out of the yard, else the pips, walking back
     // from the finish with what is left.
     static int32_t Target(int32_t step, int32_t pips);
@@ -37,6 +42,9 @@ public:
     // A roll that cannot be played passes the turn; a six keeps the seat. Over or with a roll waiting,
     // nothing changes and the outcome's pips are 0.
     static Rolled Roll(const MatchState& s, const RuleSet& rules, std::optional<int32_t> forcedPips = std::nullopt);
+    // Roll in place, for simulations: `s` becomes the rolled state.
+    static void RollInPlace(MatchState& s, const RuleSet& rules, RollOutcome& out,
+                            std::optional<int32_t> forcedPips = std::nullopt);
 
     struct Applied {
         MatchState state;
@@ -44,8 +52,9 @@ public:
     };
     // Plays the waiting roll with `piece` of the seat to play; nothing when that is not a legal move.
     static std::optional<Applied> Apply(const MatchState& s, const RuleSet& rules, int32_t piece);
-    // Apply without the outcome, for simulations: false (and `s` unchanged) when not a legal move.
-    [[nodiscard]] static bool Advance(MatchState& s, const RuleSet& rules, int32_t piece);
+    // Apply without the outcome, for simulations: false (and `s` unchanged) when not a legal move. `captured`,
+    // when given, gets a bit per captured piece (bit seat * 4 + piece).
+    [[nodiscard]] static bool Advance(MatchState& s, const RuleSet& rules, int32_t piece, uint32_t* captured = nullptr);
 
     // What is wrong with a state ("" when nothing): pieces, seats, the waiting roll and the winner in range,
     // at most one seat finished, no two colours resting on one ordinary cell.

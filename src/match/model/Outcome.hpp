@@ -28,7 +28,7 @@ struct MoveList {
             if (p == piece) return true;
         return false;
     }
-    void Add(int32_t piece) { pieces[count++] = static_cast<uint8_t>(piece); }
+    constexpr void Add(int32_t piece) { pieces[count++] = static_cast<uint8_t>(piece); }
     bool operator==(const MoveList& o) const {
         if (count != o.count) return false;
         for (size_t i = 0; i < count; ++i)
