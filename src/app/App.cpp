@@ -14,6 +14,7 @@
 #include "engine/platform/sdl/SdlWindow.hpp"
 #include "match/record/MatchReplay.hpp"
 #include "match/record/RecordStore.hpp"
+#include "match/setup/CurrentTable.hpp"
 
 namespace app {
 
@@ -82,6 +83,7 @@ int App::Run() {
     RegisterAllComponents();
     automation_ = MakeGameAutomation(*engine_);
     if (options_.seed) automation_->Seed(*options_.seed);
+    if (options_.table) match::CurrentTable::SetForRun(*options_.table);
 
     const std::string startPath = std::string("Scenes/") + StartScene;
     if (!engine_->Res().Resolve(engine::ResourceKind::Template, startPath)) {

@@ -5,6 +5,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "match/setup/TableOption.hpp"
+
 namespace app {
 namespace {
 
@@ -24,7 +26,7 @@ bool ParseSize(std::string_view s, int& w, int& h) {
 
 // Values arrive as text and are checked here, so every refusal names the argument in our own words.
 struct RawOptions {
-    std::optional<std::string> windowed, frames, seed, dataDir, assets, screenshot, script, replay;
+    std::optional<std::string> windowed, frames, seed, dataDir, assets, screenshot, script, replay, table;
 };
 
 void AddGameOptions(CLI::App& cli, Options& o, RawOptions& raw) {
@@ -46,6 +48,7 @@ void AddGameOptions(CLI::App& cli, Options& o, RawOptions& raw) {
     text("--screenshot", raw.screenshot);
     text("--script", raw.script);
     text("--replay", raw.replay);
+    text("--table", raw.table);
 }
 
 // A value that is missing or is the next option ("--frames --headless") counts as not given.
@@ -72,6 +75,12 @@ std::string CheckValues(const RawOptions& raw, Options& o) {
         if (Missing(raw.seed)) return "--seed needs a number";
         if (!ParseWhole(*raw.seed, n)) return "--seed: '" + *raw.seed + "' is not a whole number from 0 to 2^64-1";
         o.seed = n;
+    }
+    if (raw.table) {
+        if (Missing(raw.table)) return "--table needs seats, e.g. --table yellow=person,red=hard";
+        auto parsed = match::TableOption::Parse(*raw.table);
+        if (!parsed.table) return "--table: " + parsed.error;
+        o.table = std::move(parsed.table);
     }
     const std::pair<const char*, const std::optional<std::string>*> paths[] = {
         {"--data-dir", &raw.dataDir}, {"--assets", &raw.assets}, {"--screenshot", &raw.screenshot},
@@ -105,6 +114,7 @@ std::string CommandLine::Usage() {
            "  --screenshot FILE  write the last frame as a PNG\n"
            "  --script FILE      run the automation script in FILE, then stop\n"
            "  --replay FILE      play back the match record in FILE (with --headless: then stop)\n"
+           "  --table SEATS      who plays, for this run: colour=person|easy|normal|hard, e.g. yellow=person,red=hard\n"
            "  --help             show this text\n"
            "  --version          show the version\n"
            "\n"

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "match/setup/Table.hpp"
+
 namespace app {
 
 struct Options {
@@ -21,6 +23,7 @@ struct Options {
     std::filesystem::path screenshot;  // written after the last frame
     std::filesystem::path script;
     std::filesystem::path replay;  // a match record to play back
+    std::optional<match::Table> table;  // who sits, for this run only
 };
 
 // The command line of `ludo`.

@@ -6,6 +6,8 @@
 #include "engine/Engine.hpp"
 #include "engine/data/Prefs.hpp"
 #include "match/GameData.hpp"
+#include "match/GameManager.hpp"
+#include "match/setup/CurrentTable.hpp"
 #include "match/MatchProbe.hpp"
 #include "match/MatchRegistry.hpp"
 #include "screens/ScreensRegistry.hpp"
@@ -28,6 +30,20 @@ public:
         if (state.is_object())
             for (const auto& [key, value] : state.items()) out[key] = value;
         out["gold"] = engine_.GetPrefs().GetInt(match::GameData::GoldKey, match::GameData::DefaultGold);
+        // Who plays each seat: the match's own table while one is on the board, else the next one.
+        const match::GameManager* m = match::GameManager::Live();
+        const match::Table& table = m ? m->GetTable() : match::CurrentTable::Get();
+        nlohmann::json seats = nlohmann::json::array();
+        for (size_t i = 0; i < table.seats.size(); ++i) {
+            const match::Seat& s = table.seats[i];
+            seats.push_back({{"color", std::string(match::ColorName(s.color))},
+                             {"player", s.player == match::SeatPlayer::Person
+                                            ? std::string("person")
+                                            : std::string(match::ComputerTurns::PolicyName(s.level))},
+                             {"name", table.SeatName(i)}});
+        }
+        out["seats"] = seats;
+        if (m && m->State().Over()) out["winner"] = table.WinnerLine(static_cast<size_t>(m->State().winner));
         return out;
     }
 

@@ -12,6 +12,7 @@
 #include "match/Piece.hpp"
 #include "match/Rules.hpp"
 #include "match/model/Board.hpp"
+#include "match/setup/TableBoard.hpp"
 
 namespace match {
 namespace {
@@ -58,12 +59,13 @@ std::optional<std::vector<ColorEnum>> BoardPlacer::SeatColors(const std::vector<
     return colors;
 }
 
-bool BoardPlacer::BuildSeats(bool twoSeats) const {
-    const auto nodes = TableNodes(m_.pieceNodeArr, twoSeats);
+bool BoardPlacer::BuildSeats(bool twoSeats, const std::vector<ColorEnum>* only) const {
+    auto nodes = TableNodes(m_.pieceNodeArr, twoSeats);
     if (!nodes) return false;
     // Names are checked before anything changes, so a bad layout leaves the board as it was.
-    const auto colors = SeatColors(*nodes);
+    auto colors = SeatColors(*nodes);
     if (!colors) return false;
+    if (only && !KeepColors(*only, *nodes, *colors)) return false;
     for (size_t i = 0; i < nodes->size(); ++i) {
         engine::Node* node = (*nodes)[i];
         Piece* piece = node->GetComponent<Piece>();
@@ -93,6 +95,26 @@ void BoardPlacer::ReadSteps(model::MatchState& state) const {
             if (const Piece* p = PieceAt({s, i}); p && p->GetData())
                 state.steps[s * model::MatchState::PiecesPerSeat + i] =
                     static_cast<uint8_t>(std::clamp(p->GetData()->step, 0, EndStep));
+}
+
+bool BoardPlacer::KeepColors(const std::vector<ColorEnum>& only, std::vector<engine::Node*>& nodes,
+                             std::vector<ColorEnum>& colors) const {
+    std::vector<engine::Node*> seated;
+    std::vector<ColorEnum> seatedColors;
+    for (size_t i = 0; i < nodes.size(); ++i)
+        if (std::find(only.begin(), only.end(), colors[i]) != only.end()) {
+            seated.push_back(nodes[i]);
+            seatedColors.push_back(colors[i]);
+        }
+    if (seated.size() != only.size() * Rules::PiecesPerSeat) {
+        engine::Log::Error("GameManager: the board has no four pieces for each of " + std::to_string(only.size()) +
+                           " seats");
+        return false;
+    }
+    TableBoard::ShowColors(m_.GetNode(), only, nodes);
+    nodes = std::move(seated);
+    colors = std::move(seatedColors);
+    return true;
 }
 
 std::optional<model::Seats> BoardPlacer::Seats() const {

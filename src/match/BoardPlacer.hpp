@@ -32,7 +32,10 @@ public:
     static std::optional<std::vector<ColorEnum>> SeatColors(const std::vector<engine::Node*>& nodes);
 
     // The seats and their pieces from the table's nodes (refreshed on a replay), every piece in its yard.
-    [[nodiscard]] bool BuildSeats(bool twoSeats) const;
+    // With `only`, just those colours take part and the others leave the board.
+    [[nodiscard]] bool BuildSeats(bool twoSeats, const std::vector<ColorEnum>* only = nullptr) const;
+    bool KeepColors(const std::vector<ColorEnum>& only, std::vector<engine::Node*>& nodes,
+                    std::vector<ColorEnum>& colors) const;
     // Whether `state` is a match for these seats and colours.
     bool Fits(const model::MatchState& state) const;
     // The pieces' records into `state`.

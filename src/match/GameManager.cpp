@@ -11,8 +11,10 @@
 #include "engine/Engine.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/tween/Tween.hpp"
+#include "core/utils/GameSpeed.hpp"
 #include "match/BoardPlacer.hpp"
 #include "match/Piece.hpp"
+#include "ui/UIButton.hpp"
 #include "match/model/Board.hpp"
 
 namespace match {
@@ -90,6 +92,8 @@ std::vector<Piece*> GameManager::SeatPieces(const LudoPlayerData& seat) const {
 // ---- setup
 
 void GameManager::StartGame() {
+    ++turnNumber_;
+    table_ = nextTable_;
     ResetDice();
     if (!InitPieceData()) return;  // logged: the board cannot hold a match
     const auto drawn = core::NumUtils::RandomInt(0, static_cast<int32_t>(ludoPlayData.size()));
@@ -98,6 +102,7 @@ void GameManager::StartGame() {
     if (!seats) return;  // logged
     rules_ = nextRules_;
     state_ = model::MatchModel::Start(*seats, rules_, core::Random::FreshSeed(), drawn);
+    computer_.Seat(table_, state_.die.seed);
     BoardPlacer(*this).PlaceAll(state_, rules_);
     DelayCall([this] { DealCurrRound({}); }, FirstTurnDelay);
     SortPiece();
@@ -107,6 +112,13 @@ void GameManager::ResetDice() {
     if (engine::Node* d = dice.Get()) d->SetActive(false);
     ShowFace(0);
     currDiceIndex = 0;
+}
+
+bool GameManager::InitPieceData() {
+    if (GameData::Instance()->gameType == GameTypeEnum::Two) return BoardPlacer(*this).BuildSeats(true);
+    std::vector<ColorEnum> colors;
+    for (const Seat& seat : table_.seats) colors.push_back(seat.color);
+    return BoardPlacer(*this).BuildSeats(false, &colors);
 }
 
 // ---- geometry
@@ -159,7 +171,45 @@ void GameManager::DealCurrRound(const engine::Args&) {
         return;
     }
     if (engine::Node* a = arrow.Get()) a->SetActive(true);
-    SetCanRollDice(true);
+    ++turnNumber_;
+    SetCanRollDice(!ComputerTurn());
+    if (ComputerTurn())
+        ComputerStep(
+            [this] {
+                const std::optional<int32_t> face = forcedFace_;
+                forcedFace_.reset();
+                RollDice(face.value_or(-1));
+            },
+            ComputerTurns::RollPause);
+}
+
+void GameManager::ComputerStep(std::function<void()> step, float seconds) {
+    const uint64_t turn = turnNumber_;
+    DelayCall(
+        [this, turn, step = std::move(step)] {
+            if (turn == turnNumber_ && !state_.Over()) step();
+        },
+        core::GameSpeed::Scaled(seconds));
+}
+
+void GameManager::ComputerPlays() {
+    const int32_t choice = computer_.Choose(state_, rules_, roll_.moves);
+    Piece* piece = BoardPlacer(*this).PieceAt({roll_.seat, static_cast<uint8_t>(choice)});
+    if (!piece) return;
+    // Marked like a piece that may move, but no tap takes it.
+    piece->SetClickable(true);
+    if (auto* b = piece->GetNode()->GetComponent<ui::UIButton>()) b->interactable = false;
+    engine::Ref<Piece> chosen(piece);
+    ComputerStep(
+        [this, chosen] {
+            Piece* p = chosen.Get();
+            if (!p) return;
+            p->SetClickable(false);
+            computerMoving_ = true;
+            DealPiece({engine::Ref<engine::Component>(p)});
+            computerMoving_ = false;
+        },
+        ComputerTurns::MarkPause);
 }
 
 void GameManager::RollDice(int requested) {
@@ -193,6 +243,10 @@ void GameManager::DealPlayerOperation() {
         DealCurrRound({});  // nothing may move: the turn passes at once
         return;
     }
+    if (ComputerTurn()) {
+        ComputerPlays();
+        return;
+    }
     for (uint8_t p : roll_.moves)
         if (Piece* piece = BoardPlacer(*this).PieceAt({roll_.seat, p})) piece->SetClickable(true);
     choosing_ = true;
@@ -201,6 +255,7 @@ void GameManager::DealPlayerOperation() {
 void GameManager::DealPiece(const engine::Args& args) {
     Piece* piece = PieceArg(args);
     if (!piece || !piece->GetData() || piece->GetData()->step >= EndStep || !piece->pieceIndex) return;
+    if (ComputerTurn() && !computerMoving_) return;  // the computer plays this seat
     const model::PieceRef ref{state_.seat, static_cast<uint8_t>(*piece->pieceIndex)};
     const auto applied =
         BoardPlacer(*this).PieceAt(ref) == piece ? model::MatchModel::Apply(state_, rules_, ref.piece) : std::nullopt;

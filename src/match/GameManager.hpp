@@ -15,7 +15,9 @@
 #include "match/LudoPlayerData.hpp"
 #include "match/PieceData.hpp"
 #include "match/Rules.hpp"
+#include "match/ComputerTurns.hpp"
 #include "match/model/MatchModel.hpp"
+#include "match/setup/Table.hpp"
 #include "ui/BaseComponent.hpp"
 
 namespace match {
@@ -90,6 +92,13 @@ public:
     // The computer seat's pick for the last roll, or null when nothing may move. No seat uses it yet.
     Piece* ChooseComputerPiece();
 
+    // ---- the table
+    // Who sits at the next match (StartGame): its colours are the seats, the computer plays its computer
+    // seats by itself. Without one, four people.
+    void SetTable(const Table& table) { nextTable_ = table; }
+    const Table& GetTable() const { return table_; }
+    bool ComputerTurn() const { return computer_.Plays(state_.seat) && !state_.Over(); }
+
     // ---- the match as a value
     const model::MatchState& State() const { return state_; }
     const model::RuleSet& RuleOptions() const { return rules_; }
@@ -125,7 +134,8 @@ protected:
 
 private:
     void ResetDice();
-    bool InitPieceData() { return BoardPlacer(*this).BuildSeats(GameData::Instance()->gameType == GameTypeEnum::Two); }
+    // The seats of the table's colours (or the two-seat filter of the game type).
+    bool InitPieceData();
     void SortPiece() { BoardPlacer(*this).Sort(); }
     PieceData CreatePieceData(engine::Node* node) { return PieceData{node, std::nullopt, 0, node->LocalPosition()}; }
     LudoPlayerData CreateLudoPlayerData(ColorEnum color) { return LudoPlayerData{color, {}}; }
@@ -144,6 +154,15 @@ private:
 
     engine::Ref<ui::UIButton> diceButton_;
     std::optional<int32_t> forcedFace_;
+
+    // A computer turn's next step, unless the turn it belongs to has been left (a replay, the match's end).
+    void ComputerStep(std::function<void()> step, float seconds);
+    void ComputerPlays();
+
+    Table table_ = Table::Seed(), nextTable_ = Table::Seed();
+    ComputerTurns computer_;
+    uint64_t turnNumber_ = 0;
+    bool computerMoving_ = false;
 
     model::RuleSet rules_, nextRules_;
     model::MatchState state_;

@@ -56,8 +56,11 @@ void GameView::StartMatch() {
         engine::Log::Error("GameView: no GameManager on the board; no match starts");
         return;
     }
+    const Table& table = CurrentTable::Get();
+    m->SetTable(table);
+    m->SetRuleOptions(table.rules);
     m->StartGame();
-    recorder_->Begin(*m, CurrentTable::Get());
+    recorder_->Begin(*m, m->GetTable());
     GameData::Instance()->SetState(GameState::Start);
     RefreshUndo();
 }
@@ -74,8 +77,9 @@ void GameView::ContinueMatch() {
         StartMatch();
         return;
     }
-    // The match goes on at its own table, which stays the table of this run.
-    CurrentTable::SetForRun(*saved.table);
+    // The match goes on at its own table and rules, whatever the table of the next new match is.
+    m->SetTable(*saved.table);
+    m->SetRuleOptions(saved.journal->Rules());
     m->StartGame();
     if (!recorder_->Resume(*m, std::move(*saved.journal))) {
         (void)recorder_->Store().SetAside(recorder_->Store().CurrentFile().string() + " does not fit this board");
@@ -93,7 +97,7 @@ void GameView::ReplayMatch() {
         return;
     }
     // A replay is watched, not played: nothing is recorded, and the saved match stays as it is.
-    CurrentTable::SetForRun(MatchReplay::RequestedTable());
+    m->SetTable(MatchReplay::RequestedTable());
     m->StartGame();
     replaying_ = MatchReplay::Begin(*m);
     GameData::Instance()->SetState(GameState::Start);

@@ -4,7 +4,9 @@
 
 #include "core/services/EventCenter.hpp"
 #include "engine/base/Log.hpp"
+#include "engine/parts/Text.hpp"
 #include "match/GameData.hpp"
+#include "match/setup/CurrentTable.hpp"
 
 namespace screens {
 
@@ -29,6 +31,12 @@ void SettlementPop::OnOpen(const engine::Args& args) {
         return;
     }
     banner->SetActive(true);
+    // The banner names the winner as the table does ("You win!" for the one person against computers).
+    const match::Table& table = match::CurrentTable::Get();
+    if (const auto seat = table.SeatOf(match::GameData::Instance()->winColor))
+        for (const char* part : {"Shade", "Text"})
+            if (engine::Node* n = banner->FindChild(part))
+                if (auto* t = n->GetComponent<engine::Text>()) t->text = table.WinnerLine(*seat);
 }
 
 void SettlementPop::OnAgainClick() {

@@ -152,9 +152,7 @@ void TablePop::CycleName(size_t seat) {
 void TablePop::ToggleRule(size_t rule) {
     const auto rules = match::RuleSwitches();
     if (rule >= rules.size()) return;
-    const auto it = table_.rules.find(rules[rule].name);
-    const bool on = it == table_.rules.end() ? rules[rule].defaultOn : it->second;
-    table_.rules[rules[rule].name] = !on;
+    table_.rules = table_.rules.With(rules[rule].option, !table_.rules.Has(rules[rule].option));
     Keep();
 }
 
@@ -200,8 +198,7 @@ void TablePop::Refresh() {
         if (r >= rules.size()) continue;
         SetText(ChildOf(row, "Title"), rules[r].title);
         SetText(ChildOf(row, "Explain"), rules[r].explain);
-        const auto it = table_.rules.find(rules[r].name);
-        const bool on = it == table_.rules.end() ? rules[r].defaultOn : it->second;
+        const bool on = table_.rules.Has(rules[r].option);
         if (engine::Node* sw = ChildOf(row, "Switch")) {
             if (engine::Node* onLook = sw->Child(0)) onLook->SetActive(on);
             if (engine::Node* offLook = sw->Child(1)) offLook->SetActive(!on);

@@ -5,7 +5,9 @@
 #include "ScreenTestKit.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/data/Prefs.hpp"
+#include "match/GameData.hpp"
 #include "match/setup/CurrentTable.hpp"
+#include "match/setup/TableOption.hpp"
 #include "match/setup/TablePrefs.hpp"
 #include "screens/HomeView.hpp"
 #include "screens/TablePop.hpp"
@@ -115,6 +117,34 @@ TEST(TablePopTest, StartEntersTheGameWithTheTableShown) {
     EXPECT_NE(run.t.Find("GameView"), nullptr);
     EXPECT_EQ(run.t.Find("HomeView"), nullptr);
     EXPECT_EQ(match::CurrentTable::Get().seats.size(), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ResultNamingTest, TheResultBannerNamesTheWinnerAsTheTableDoes) {
+    struct Case {
+        const char* table;
+        match::ColorEnum winner;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"yellow=person,red=hard", match::ColorEnum::Yellow, "You win!"},
+        {"yellow=person,red=hard", match::ColorEnum::Red, "Computer wins!"},
+        {"yellow=person,blue=person,red=easy", match::ColorEnum::Blue, "Player 2 wins!"},
+    };
+    for (const Case& c : cases) {
+        testing_support::TempDir data;
+        HomeRun run(data);
+        match::CurrentTable::SetForRun(*match::TableOption::Parse(c.table).table);
+        match::GameData::Instance()->winColor = c.winner;
+        ui::UIManager::inst->OpenUniDialogAsync("SettlementPop", ui::VIEWTYPE::Pop, {});
+        run.t.engine.Run(0.5);
+        engine::Node* banner = run.t.Find("Win")->Child(static_cast<size_t>(c.winner));
+        ASSERT_TRUE(banner->ActiveSelf()) << c.table;
+        EXPECT_EQ(banner->FindChild("Text")->GetComponent<engine::Text>()->text, c.says) << c.table;
+    }
 }
 
 }  // namespace

@@ -172,14 +172,15 @@ TEST_F(TemplatesTest, EveryButtonTakesATapAtItsCentre) {
     expectTappable(result->closeBtn, "result close");
     expectTappable(result->againBtn, "play again");
     expectTappable(result->backBtn, "result home");
-    // Each banner carries its colour's words.
-    const char* colours[] = {"Yellow", "Blue", "Red", "Green"};
+    // Each banner carries its colour's words; the one shown names the winner as the table does (Yellow is
+    // "Player 1" at the seed's table).
+    const char* words[] = {"Player 1 wins!", "Blue wins!", "Red wins!", "Green wins!"};
     for (size_t i = 0; i < 4; ++i) {
         bool said = false;
         VisitTree(result->win->Child(i), [&](engine::Node* n) {
-            if (auto* text = n->GetComponent<engine::Text>()) said |= text->text == std::string(colours[i]) + " wins!";
+            if (auto* text = n->GetComponent<engine::Text>()) said |= text->text == words[i];
         });
-        EXPECT_TRUE(said) << colours[i];
+        EXPECT_TRUE(said) << words[i];
     }
 
     ui.EnterView("GameView");

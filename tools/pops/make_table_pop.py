@@ -18,7 +18,7 @@ GOLD, GOLD_DARK = "#FFC107", "#E08E00"
 ON, OFF = "#43A047", "#B0BEC5"
 W, H = 1500, 1000
 SEATS = 4
-RULE_ROWS = 3
+RULE_ROWS = 7
 
 
 def rect(w, h, at=(0, 0), stretch=False):
@@ -91,11 +91,11 @@ def seat_row(i, y):
     ])
 
 
-def rule_row(i, y):
-    return node(f"Rule{i + 1}", 1340, 86, (0, y), active=False, children=[
-        node("Title", 1000, 44, (-160, 18), [text("Rule", 32, INK, True, "Left")]),
-        node("Explain", 1000, 40, (-160, -22), [text("What it does", 28, SECONDARY, False, "Left")]),
-        switch("Switch", (560, 0)),
+def rule_row(i, at):
+    return node(f"Rule{i + 1}", 690, 78, at, active=False, children=[
+        switch("Switch", (-260, 0)),
+        node("Title", 540, 38, (85, 17), [text("Rule", 30, INK, True, "Left")]),
+        node("Explain", 540, 36, (85, -19), [text("What it does", 28, SECONDARY, False, "Left")]),
     ])
 
 
@@ -112,16 +112,17 @@ def table_pop():
             node("BarA", 40, 8, (0, 0), [image("#FFFFFF", radius=4, hit=False)], rotation=45),
             node("BarB", 40, 8, (0, 0), [image("#FFFFFF", radius=4, hit=False)], rotation=-45),
         ]),
-        node("SeatsLabel", 240, 60, (-545, top - 165), [text("Seats", 40, INK, True, "Left")]),
+        node("SeatsLabel", 240, 60, (-545, top - 160), [text("Seats", 40, INK, True, "Left")]),
     ]
     for k, n in enumerate((2, 3, 4)):
-        children.append(button(f"Count{n}", 110, 80, (-330 + 130 * k, top - 165), str(n), size=40))
-    children.append(node("Summary", 520, 60, (400, top - 165), [text("4 players", 34, SECONDARY, True)]))
+        children.append(button(f"Count{n}", 110, 76, (-330 + 130 * k, top - 160), str(n), size=40))
+    children.append(node("Summary", 520, 60, (400, top - 160), [text("4 players", 34, SECONDARY, True)]))
     for i in range(SEATS):
-        children.append(seat_row(i, top - 265 - 88 * i))
-    children.append(node("Divider", 1340, 2, (0, top - 600), [image("#CFD8DC", "Rect", hit=False)]))
+        children.append(seat_row(i, top - 250 - 82 * i))
+    children.append(node("Divider", 1340, 2, (0, top - 535), [image("#CFD8DC", "Rect", hit=False)]))
     for i in range(RULE_ROWS):
-        children.append(rule_row(i, top - 650 - 85 * i))
+        # two columns, filled down the left first
+        children.append(rule_row(i, (-355 + 710 * (i // 4), top - 585 - 80 * (i % 4))))
     children.append(button("TableStartBtn", 400, 100, (0, -top + 70), "START", face=GOLD, edge=GOLD_DARK, size=52))
     panel = node("Panel", W, H, (0, -30), [image(PANEL, radius=28)], children)
     manager = {

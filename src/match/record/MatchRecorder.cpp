@@ -37,8 +37,7 @@ MatchRecord MatchRecorder::HeadOf(const Table& table, const model::MatchState& s
     head.seed = start.die.seed;
     // A seat drawn apart from the die leaves the die untouched; one drawn from it has taken the first draw.
     if (start.die.counter == 0) head.drawn = (start.seat + start.SeatCount() - 1) % start.SeatCount();
-    const auto undo = table.rules.find(AllowUndoSwitch);
-    head.allowUndo = undo == table.rules.end() || undo->second;
+    head.allowUndo = table.allowUndo;
     return head;
 }
 
@@ -60,8 +59,15 @@ std::optional<Table> MatchRecorder::TableOf(const MatchRecord& record, std::stri
         seat.name = Table::CutName(r.name);
         table.seats.push_back(std::move(seat));
     }
-    for (const std::string& rule : record.rules) table.rules[rule] = true;
-    table.rules[AllowUndoSwitch] = record.allowUndo;
+    for (const std::string& rule : record.rules) {
+        const auto option = model::RuleSet::FromName(rule);
+        if (!option) {
+            error = "uses the unknown rule " + rule;
+            return std::nullopt;
+        }
+        table.rules = table.rules.With(*option);
+    }
+    table.allowUndo = record.allowUndo;
     return table;
 }
 

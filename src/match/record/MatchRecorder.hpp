@@ -18,9 +18,6 @@ class GameManager;
 // continued. It also takes moves back (undo) and puts a recorded match on the board (continue).
 class MatchRecorder {
 public:
-    // The switch of the table that allows undo; on unless the table turns it off.
-    static constexpr const char* AllowUndoSwitch = "allow-undo";
-
     explicit MatchRecorder(std::filesystem::path folder);
     MatchRecorder(const MatchRecorder&) = delete;
     MatchRecorder& operator=(const MatchRecorder&) = delete;

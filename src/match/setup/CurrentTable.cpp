@@ -1,5 +1,7 @@
 #include "match/setup/CurrentTable.hpp"
 
+#include <filesystem>
+
 #include "engine/Engine.hpp"
 #include "engine/data/Prefs.hpp"
 #include "match/setup/TablePrefs.hpp"
@@ -10,8 +12,7 @@ namespace {
 struct State {
     std::optional<Table> forRun;
     std::optional<Table> stored;
-    const engine::Prefs* readFrom = nullptr;
-    std::vector<std::string> ruleNames;
+    std::filesystem::path readFrom;  // the preference file it came from
 };
 
 State& S() {
@@ -25,9 +26,9 @@ const Table& CurrentTable::Get() {
     State& s = S();
     if (s.forRun) return *s.forRun;
     const engine::Prefs& prefs = engine::Engine::Get().GetPrefs();
-    if (!s.stored || s.readFrom != &prefs) {
-        s.stored = TablePrefs::Read(prefs, s.ruleNames);
-        s.readFrom = &prefs;
+    if (!s.stored || s.readFrom != prefs.File()) {
+        s.stored = TablePrefs::Read(prefs);
+        s.readFrom = prefs.File();
     }
     return *s.stored;
 }
@@ -43,20 +44,15 @@ void CurrentTable::Choose(Table table) {
     engine::Prefs& prefs = engine::Engine::Get().GetPrefs();
     TablePrefs::Write(prefs, table);
     s.stored = std::move(table);
-    s.readFrom = &prefs;
+    s.readFrom = prefs.File();
     s.forRun.reset();
-}
-
-void CurrentTable::SetRuleNames(std::vector<std::string> names) {
-    S().ruleNames = std::move(names);
-    S().stored.reset();
 }
 
 void CurrentTable::Reset() {
     State& s = S();
     s.forRun.reset();
     s.stored.reset();
-    s.readFrom = nullptr;
+    s.readFrom.clear();
 }
 
 }  // namespace match

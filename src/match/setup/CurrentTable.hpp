@@ -2,7 +2,6 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "match/setup/Table.hpp"
 
@@ -17,8 +16,6 @@ public:
     static void SetForRun(Table table);
     // The player's choice: stored in the preferences and used from now on (it replaces a --table).
     static void Choose(Table table);
-    // Rule switches to read from the preferences (the rule set's names); set before the first Get.
-    static void SetRuleNames(std::vector<std::string> names);
     // Forgets what was read and given (tests, a new engine).
     static void Reset();
 };

@@ -2,6 +2,17 @@
 
 namespace match {
 
-std::vector<RuleSwitch> RuleSwitches() { return {}; }
+std::vector<RuleSwitch> RuleSwitches() {
+    using model::RuleOption;
+    return {
+        {RuleOption::CaptureRollsAgain, "Capture bonus", "A capture earns another roll"},
+        {RuleOption::FinishRollsAgain, "Finish bonus", "Bringing a piece home earns another roll"},
+        {RuleOption::ThirdSixLosesTurn, "Three sixes", "A third six in a row ends the turn"},
+        {RuleOption::LeaveOnOne, "Leave on one", "A one also lets a piece leave the yard"},
+        {RuleOption::ExactFinish, "Exact finish", "A roll past the finish cannot be played"},
+        {RuleOption::NoSafeCells, "No safe stars", "Captures happen on the star cells too"},
+        {RuleOption::QuickStart, "Quick start", "Every seat begins with a piece out"},
+    };
+}
 
 }  // namespace match

@@ -3,17 +3,18 @@
 #include <string>
 #include <vector>
 
+#include "match/model/RuleSet.hpp"
+
 namespace match {
 
-// A rule option as the table setup shows it: its name in the preferences, a title and one line of explanation.
+// A rule option as the table setup shows it: a title and one line of explanation.
 struct RuleSwitch {
-    std::string name;
+    model::RuleOption option;
     std::string title;
     std::string explain;
-    bool defaultOn = false;
 };
 
-// The rule options a table may switch, in the order they are shown.
+// Every rule option of the rule set, in the order they are shown.
 std::vector<RuleSwitch> RuleSwitches();
 
 }  // namespace match

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <cstddef>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "match/GameData.hpp"
+#include "match/model/RuleSet.hpp"
 
 namespace match {
 
@@ -35,7 +35,8 @@ public:
     static constexpr size_t MaxNameLength = 12;
 
     std::vector<Seat> seats;
-    std::map<std::string, bool, std::less<>> rules;  // absent: the rule set's default
+    model::RuleSet rules;
+    bool allowUndo = true;  // at a table with a person, a person's move can be taken back
 
     // Four seats, all people: the table of a fresh data folder.
     static Table Seed();

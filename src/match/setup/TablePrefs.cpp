@@ -21,13 +21,11 @@ std::optional<std::string> ReadText(const engine::Prefs& prefs, const std::strin
 
 }  // namespace
 
-std::string TablePrefs::RuleKey(const std::string& rule) { return "TableRule" + rule; }
-
 std::string TablePrefs::SeatKey(size_t seat, const char* field) {
     return "TableSeat" + std::to_string(seat + 1) + field;
 }
 
-Table TablePrefs::Read(const engine::Prefs& prefs, const std::vector<std::string>& ruleNames) {
+Table TablePrefs::Read(const engine::Prefs& prefs) {
     if (!prefs.HasKey(SeatsKey)) return Table::Seed();
     std::vector<std::string> fixes;
     int32_t count = prefs.GetInt(SeatsKey, INT32_MIN);
@@ -69,14 +67,19 @@ Table TablePrefs::Read(const engine::Prefs& prefs, const std::vector<std::string
     const std::vector<std::string> mended = table.Mend();
     fixes.insert(fixes.end(), mended.begin(), mended.end());
 
-    for (const std::string& name : ruleNames) {
-        const std::string key = RuleKey(name);
-        bool wrong = false;
-        auto text = ReadText(prefs, key, wrong);
-        if (!text && !wrong) continue;
-        if (text && (*text == "True" || *text == "False")) table.rules[name] = *text == "True";
-        else fixes.push_back(key + " is not True or False: the rule's default");
+    bool wrongRules = false;
+    if (auto text = ReadText(prefs, RulesKey, wrongRules)) {
+        std::vector<std::string> unknown;
+        table.rules = model::RuleSet::FromText(*text, &unknown);
+        for (const std::string& u : unknown) fixes.push_back("no rule \"" + Table::CutName(u) + "\"");
     }
+    if (wrongRules) fixes.push_back(std::string(RulesKey) + " is not a text");
+    bool wrongUndo = false;
+    if (auto text = ReadText(prefs, UndoKey, wrongUndo)) {
+        if (*text == "False") table.allowUndo = false;
+        else if (*text != "True") fixes.push_back(std::string(UndoKey) + " is not True or False: undo allowed");
+    }
+    if (wrongUndo) fixes.push_back(std::string(UndoKey) + " is not a text: undo allowed");
 
     if (!fixes.empty()) {
         std::string line = "Table: stored settings mended: ";
@@ -100,7 +103,8 @@ void TablePrefs::Write(engine::Prefs& prefs, const Table& table) {
         prefs.SetString(SeatKey(i, "Level"), std::string(LevelName(s.level)));
         prefs.SetString(SeatKey(i, "Name"), s.name);
     }
-    for (const auto& [name, on] : table.rules) prefs.SetString(RuleKey(name), on ? "True" : "False");
+    prefs.SetString(RulesKey, table.rules.ToText());
+    prefs.SetString(UndoKey, table.allowUndo ? "True" : "False");
 }
 
 }  // namespace match

@@ -14,20 +14,20 @@ namespace match {
 // The table in the preference store:
 //   "TableSeats" (int, 2..4), per seat n from 1: "TableSeat<n>Color" ("Yellow"...), "TableSeat<n>Player"
 //   ("Person" or "Computer"), "TableSeat<n>Level" ("Easy", "Normal", "Hard"), "TableSeat<n>Name" (empty: the
-//   default name), and per rule switch "TableRule<name>" ("True" or "False").
+//   default name), and "TableRules", the rule options that are on ("capture-rolls-again,leave-on-one").
 class TablePrefs {
 public:
     static constexpr const char* SeatsKey = "TableSeats";
 
     // The stored table; without "TableSeats" the seed's four people. Values out of range or of the wrong type
     // read as the nearest sound setting, with one warning line for the whole table.
-    // Rule switches are read for the names given (those of the rule set).
-    static Table Read(const engine::Prefs& prefs, const std::vector<std::string>& ruleNames = {});
+    static Table Read(const engine::Prefs& prefs);
     // Replaces the stored table (keys of seats beyond the count are removed).
     static void Write(engine::Prefs& prefs, const Table& table);
 
     static std::string SeatKey(size_t seat, const char* field);  // seat from 0
-    static std::string RuleKey(const std::string& rule);
+    static constexpr const char* RulesKey = "TableRules";
+    static constexpr const char* UndoKey = "TableAllowUndo";  // "True" or "False"; absent: allowed
 };
 
 }  // namespace match

@@ -40,7 +40,7 @@ TEST(TablePrefsTest, ATableWrittenIsReadBackFromTheFileByANewStore) {
     t.seats[1].level = Level::Hard;
     t.seats[2].player = SeatPlayer::Computer;
     t.seats[2].level = Level::Easy;
-    t.rules["Bonus"] = true;
+    t.rules = t.rules.With(match::model::RuleOption::LeaveOnOne);
     {
         engine::Prefs prefs(dir.Path());
         TablePrefs::Write(prefs, Table::Seed());
@@ -50,7 +50,7 @@ TEST(TablePrefsTest, ATableWrittenIsReadBackFromTheFileByANewStore) {
     engine::Prefs again(dir.Path());
     EXPECT_FALSE(again.HasKey(TablePrefs::SeatKey(3, "Color")));
     engine::LogCapture log;
-    EXPECT_EQ(TablePrefs::Read(again, {"Bonus", "Other"}), t);
+    EXPECT_EQ(TablePrefs::Read(again), t);
     EXPECT_EQ(Warnings(log), 0u);
 }
 
@@ -105,19 +105,19 @@ TEST(TablePrefsTest, BadStoredValuesReadAsTheNearestSoundTableWithOneWarning) {
              EXPECT_EQ(t.seats[1].color, ColorEnum::Red);
              EXPECT_EQ(t.seats[0].player, SeatPlayer::Person);
          }},
-        {"a rule switch that is not a switch",
+        {"a rule nobody knows beside one that is known",
          [](engine::Prefs& p) {
              TablePrefs::Write(p, Table::WithSeats(2));
-             p.SetString("TableRuleBonus", "maybe");
+             p.SetString("TableRules", "wild-sevens,exact-finish");
          },
-         [](const Table& t) { EXPECT_TRUE(t.rules.empty()); }},
+         [](const Table& t) { EXPECT_EQ(t.rules.ToText(), "exact-finish"); }},
     };
     for (const Case& c : cases) {
         testing_support::TempDir dir;
         engine::Prefs prefs(dir.Path());
         c.store(prefs);
         engine::LogCapture log;
-        const Table t = TablePrefs::Read(prefs, {"Bonus"});
+        const Table t = TablePrefs::Read(prefs);
         SCOPED_TRACE(c.name);
         c.check(t);
         EXPECT_EQ(Warnings(log), 1u);

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "match/model/Policy.hpp"
+
+namespace match::players {
+
+// The hard computer: a search over the model that weighs the die's chances. From each of its moves it looks
+// through every roll of the turns that follow (its own again after a six, each opponent's reply as the normal
+// computer would play it) and values where that leaves the board: the progress of every seat's pieces, each
+// piece on an open cell counted by its chance to survive the opponents' next rolls. Deterministic.
+class HardPolicy : public model::Policy {
+public:
+    // Moves looked through after the one chosen now; rolls in between are averaged.
+    static constexpr int32_t Depth = 3;
+
+    int32_t Choose(const model::MatchState& s, const model::RuleSet& rules, const model::MoveList& moves,
+                   model::RandomStream& random) override;
+    static std::unique_ptr<model::Policy> Make() { return std::make_unique<HardPolicy>(); }
+
+    // How good `s` is for `seat`: its pieces' worth less the opponents' on average; a won match counts most.
+    static float Evaluate(const model::MatchState& s, const model::RuleSet& rules, int32_t seat);
+
+private:
+    float Value(const model::MatchState& s, const model::RuleSet& rules, int32_t seat, int32_t depth);
+};
+
+}  // namespace match::players
