@@ -6,9 +6,12 @@ namespace match {
 
 const char* ComputerTurns::PolicyName(Level level) {
     switch (level) {
-        case Level::Easy: return "easy";
-        case Level::Normal: return "normal";
-        case Level::Hard: return "hard";
+        case Level::Easy:
+            return "easy";
+        case Level::Normal:
+            return "normal";
+        case Level::Hard:
+            return "hard";
     }
     return "normal";
 }

@@ -97,7 +97,11 @@ void GameView::ReplayMatch() {
         return;
     }
     // A replay is watched, not played: nothing is recorded, and the saved match stays as it is.
-    m->SetTable(MatchReplay::RequestedTable());
+    // The record says every move, the computer's too: the board seats nobody who would choose by itself.
+    Table watched = MatchReplay::RequestedTable();
+    for (Seat& seat : watched.seats) seat.player = SeatPlayer::Person;
+    m->SetTable(watched);
+    m->SetRuleOptions(watched.rules);
     m->StartGame();
     replaying_ = MatchReplay::Begin(*m);
     GameData::Instance()->SetState(GameState::Start);

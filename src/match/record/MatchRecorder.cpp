@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.hpp"
 #include "match/GameManager.hpp"
+#include "match/model/PolicyRegistry.hpp"
 
 namespace match {
 namespace {
@@ -50,11 +51,12 @@ std::optional<Table> MatchRecorder::TableOf(const MatchRecord& record, std::stri
         seat.player = r.computer ? SeatPlayer::Computer : SeatPlayer::Person;
         if (!r.level.empty() || r.computer) {
             const auto level = LevelFromName(r.level);
-            if (!level) {
+            // A simulator's seat may play a policy that is no level of the table (random): it shows as Normal.
+            if (!level && !model::PolicyRegistry::Find(r.level)) {
                 error = "has an unknown level at seat " + std::to_string(i + 1);
                 return std::nullopt;
             }
-            seat.level = *level;
+            seat.level = level.value_or(Level::Normal);
         }
         seat.name = Table::CutName(r.name);
         table.seats.push_back(std::move(seat));

@@ -15,6 +15,7 @@ struct Playback {
     size_t next = 0;                      // the record's move to play next
     bool rolledWaiting = false;           // the record's waiting roll has been shown
     float pause = 0;
+    float idle = 0;  // seconds the board has not waited for a tap
     bool done = false;
     std::string summary;
 };
@@ -90,7 +91,18 @@ bool MatchReplay::Begin(GameManager& manager) {
 
 void MatchReplay::Update(GameManager& manager, float dt) {
     auto& p = Current();
-    if (!p || p->done || !p->journal || !manager.WaitingForTap()) return;
+    if (!p || p->done || !p->journal) return;
+    // A board that stops asking for taps (its match ended apart from the record) must not hold the replay.
+    p->idle = manager.WaitingForTap() ? 0 : p->idle + dt;
+    if (manager.State().Over()) {
+        Finish(*p, manager, p->next >= p->record.moves.size() ? "" : "the board's match ended apart from the record");
+        return;
+    }
+    if (p->idle > StallSeconds) {
+        Finish(*p, manager, "the board stopped following the record");
+        return;
+    }
+    if (!manager.WaitingForTap()) return;
     MatchJournal& j = *p->journal;
     if (j.State() != manager.State()) {
         Finish(*p, manager, "the board left the record");

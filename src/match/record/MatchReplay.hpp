@@ -32,6 +32,7 @@ public:
 
     static constexpr float PauseBeforeRoll = 0.4f;  // seconds, so a watcher sees whose turn it is
     static constexpr float FirstRollDelay = 1.5f;   // past the board's own first-turn delay
+    static constexpr float StallSeconds = 30.0f;    // no move walks or rolls that long
 };
 
 }  // namespace match

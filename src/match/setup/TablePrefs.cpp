@@ -48,16 +48,22 @@ Table TablePrefs::Read(const engine::Prefs& prefs) {
             return text;
         };
         if (auto c = field("Color")) {
-            if (auto color = ColorFromName(*c)) seat.color = *color;
-            else fixes.push_back("colour \"" + Table::CutName(*c) + "\" read as " + std::string(ColorName(seat.color)));
+            if (auto color = ColorFromName(*c))
+                seat.color = *color;
+            else
+                fixes.push_back("colour \"" + Table::CutName(*c) + "\" read as " + std::string(ColorName(seat.color)));
         }
         if (auto p = field("Player")) {
-            if (*p == "Computer") seat.player = SeatPlayer::Computer;
-            else if (*p != "Person") fixes.push_back("player \"" + Table::CutName(*p) + "\" read as Person");
+            if (*p == "Computer")
+                seat.player = SeatPlayer::Computer;
+            else if (*p != "Person")
+                fixes.push_back("player \"" + Table::CutName(*p) + "\" read as Person");
         }
         if (auto l = field("Level")) {
-            if (auto level = LevelFromName(*l)) seat.level = *level;
-            else fixes.push_back("level \"" + Table::CutName(*l) + "\" read as Normal");
+            if (auto level = LevelFromName(*l))
+                seat.level = *level;
+            else
+                fixes.push_back("level \"" + Table::CutName(*l) + "\" read as Normal");
         }
         if (auto n = field("Name")) seat.name = *n;
         table.seats.push_back(std::move(seat));
@@ -76,8 +82,10 @@ Table TablePrefs::Read(const engine::Prefs& prefs) {
     if (wrongRules) fixes.push_back(std::string(RulesKey) + " is not a text");
     bool wrongUndo = false;
     if (auto text = ReadText(prefs, UndoKey, wrongUndo)) {
-        if (*text == "False") table.allowUndo = false;
-        else if (*text != "True") fixes.push_back(std::string(UndoKey) + " is not True or False: undo allowed");
+        if (*text == "False")
+            table.allowUndo = false;
+        else if (*text != "True")
+            fixes.push_back(std::string(UndoKey) + " is not True or False: undo allowed");
     }
     if (wrongUndo) fixes.push_back(std::string(UndoKey) + " is not a text: undo allowed");
 
