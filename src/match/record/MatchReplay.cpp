@@ -1,5 +1,6 @@
 #include "match/record/MatchReplay.hpp"
 
+#include "core/utils/GameSpeed.hpp"
 #include "engine/base/Log.hpp"
 #include "match/GameManager.hpp"
 #include "match/Piece.hpp"
@@ -117,7 +118,7 @@ void MatchReplay::Update(GameManager& manager, float dt) {
             return;
         }
         if ((p->pause -= dt) > 0) return;
-        p->pause = PauseBeforeRoll;
+        p->pause = core::GameSpeed::Scaled(PauseBeforeRoll);
         const MatchRecord::Roll roll =
             more ? MatchRecord::Roll{p->record.moves[p->next].face, p->record.moves[p->next].forced}
                  : *p->record.rolled;
