@@ -16,6 +16,7 @@
 #include "engine/input/Pointer.hpp"
 #include "engine/data/Resources.hpp"
 #include "engine/platform/sdl/SdlRenderer.hpp"
+#include "engine/scene/SceneManager.hpp"
 
 using namespace engine;
 

@@ -2,6 +2,7 @@
 // game time, and the rules alone for comparison.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <vector>
@@ -32,6 +33,8 @@ public:
     explicit HeadlessTable(bool drawing) {
         engine::Log::SetEnabled(false);
         engine::EngineOptions options;
+        options.assetsRoot = LUDO_SOURCE_ASSETS_DIR;
+        options.dataDir = std::filesystem::temp_directory_path() / "ludo-bench-match";
         options.loaderThread = false;
         options.virtualTimer = true;
         engine_ = std::make_unique<engine::Engine>(options);

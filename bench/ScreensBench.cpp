@@ -29,6 +29,7 @@ struct HomeScene {
     std::unique_ptr<engine::Engine> engine;
     HomeScene() {
         engine::EngineOptions o;
+        o.assetsRoot = LUDO_SOURCE_ASSETS_DIR;
         o.loaderThread = false;
         o.virtualTimer = true;
         o.dataDir = std::filesystem::temp_directory_path() / "ludo-bench-screens";

@@ -7,6 +7,8 @@
 
 #include "engine/Engine.hpp"
 #include "engine/tween/Tween.hpp"
+#include "engine/tween/TweenManager.hpp"
+#include "engine/tween/Sequence.hpp"
 
 using namespace engine;
 

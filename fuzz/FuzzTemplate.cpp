@@ -42,7 +42,7 @@ public:
 
 Engine& Scratch() {
     static Engine* engine = [] {
-        Log::SetEnabled(false);
+        Log::SetMuted(true);  // malformed input is the point: its warnings would drown the fuzzer's output
         EngineOptions o;
         o.assetsRoot = "fuzz-no-assets";
         o.dataDir = "fuzz-no-data";
@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         __builtin_trap();
     }
     error.clear();
-    if (!BuildScene(*tpl, "Fuzz", &error) && error.empty()) __builtin_trap();
+    if (!BuildScene(*tpl, "Fuzz", engine.Res(), &error) && error.empty()) __builtin_trap();
     engine.Tick(0);
     if (Object::LiveCount() != live) __builtin_trap();
     return 0;

@@ -2,10 +2,12 @@
 
 #include <ostream>
 
+#include "app/AppIdentity.hpp"
 #include "app/AppPaths.hpp"
 #include "app/GameHooks.hpp"
 #include "app/SceneLookup.hpp"
 #include "engine/Engine.hpp"
+#include "engine/scene/SceneManager.hpp"
 #include "engine/input/Pointer.hpp"
 #include "engine/data/Resources.hpp"
 #include "engine/platform/sdl/FontFinder.hpp"
@@ -52,6 +54,7 @@ int App::Run() {
     }
 
     engine::WindowOptions wo;
+    wo.title = Identity().title;
     wo.headless = options_.headless;
     wo.width = options_.width;
     wo.height = options_.height;
@@ -64,6 +67,7 @@ int App::Run() {
     }
 
     engine::EngineOptions eo;
+    eo.app = Identity();
     eo.assetsRoot = *assets.folder;
     eo.dataDir = AppPaths::DefaultDataDir(options_.dataDir);
     // Headless runs replay exactly: timers follow the frame clock and loads finish in a fixed frame.
@@ -105,15 +109,24 @@ int App::Run() {
             status = 2;
         }
     } else {
-        while (!FrameLimitReached() && !ReplayWatched() && loop_->Frame()) {
+        while (!FrameLimitReached() && !ReplayWatched() && Frame()) {
         }
+    }
+    if (!startFailure_.empty()) {
+        err_ << "ludo: the game could not load: " << startFailure_ << '\n';
+        status = 1;
+    } else if (automation_ && !automation_->StartFailure().empty() && status == 0) {
+        status = 1;  // a window showed it until the player quit
     }
     if (!options_.replay.empty()) out_ << match::MatchReplay::Summary() << '\n';
     if (!options_.screenshot.empty() && !renderer_->SaveScreenshot(engine_->LastDisplayList(), options_.screenshot)) {
         err_ << "ludo: cannot write the screenshot '" << options_.screenshot.string() << "'\n";
         if (status == 0) status = 1;
     }
-    engine_->Shutdown();  // saves the preferences
+    if (!engine_->Shutdown()) {  // saves the preferences
+        err_ << "ludo: the preferences could not be saved; changes made in this run are lost\n";
+        if (status == 0) status = 1;
+    }
     return status;
 }
 
@@ -129,13 +142,24 @@ bool App::FrameLimitReached() const {
 }
 
 bool App::Stopped() const {
-    return FrameLimitReached() || loop_->QuitRequested();
+    return FrameLimitReached() || loop_->QuitRequested() || !startFailure_.empty();
+}
+
+bool App::QuitPending() {
+    return Stopped() || loop_->PollQuit();
+}
+
+bool App::Frame() {
+    if (!loop_->Frame()) return false;
+    // Headless, nobody would ever read the loading screen's message: stop instead of waiting for ever.
+    if (options_.headless && startFailure_.empty()) startFailure_ = automation_->StartFailure();
+    return startFailure_.empty();
 }
 
 bool App::RunFor(double seconds) {
     const double until = loop_->Elapsed() + seconds - 1e-6;
     while (loop_->Elapsed() < until) {
-        if (FrameLimitReached() || !loop_->Frame()) return false;
+        if (FrameLimitReached() || !Frame()) return false;
     }
     return true;
 }
@@ -157,7 +181,7 @@ bool App::Tap(const std::string& path, std::string* why) {
         err_ << "ludo: note: the touch at " << path << " lands on '" << (target ? target->Name() : "nothing") << "'\n";
     loop_->Tap(at);
     // The press in one frame, the release in the next, as a quick click would be.
-    if (FrameLimitReached() || !loop_->Frame() || FrameLimitReached() || !loop_->Frame()) {
+    if (FrameLimitReached() || !Frame() || FrameLimitReached() || !Frame()) {
         if (why) *why = "the game stopped";
         return false;
     }

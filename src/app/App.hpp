@@ -24,7 +24,8 @@ class App : private ScriptHost {
 public:
     explicit App(Options options, std::ostream& out, std::ostream& err);
     ~App() override;
-    // The exit status: 0, 1 when the game cannot start or save its screenshot, 2 for bad input.
+    // The exit status: 0; 1 when the game cannot start or load its assets, or loses data (preferences or the
+    // screenshot not written); 2 for bad input.
     int Run();
 
     static constexpr const char* StartScene = "Loading";
@@ -36,8 +37,11 @@ private:
     bool Screenshot(const std::filesystem::path& file) override;
     std::string DumpLine() override;
     bool Stopped() const override;
+    bool QuitPending() override;
     bool FrameLimitReached() const;
     bool ReplayWatched();
+    // One frame; false once the game stops (closed, or a headless run whose loading failed).
+    bool Frame();
 
     Options options_;
     std::ostream& out_;
@@ -49,6 +53,7 @@ private:
     std::unique_ptr<GameLoop> loop_;
     uint64_t replayEndFrame_ = 0;
     static constexpr uint64_t ReplayEndFrames = 150;  // 2.5 s to show the result
+    std::string startFailure_;  // set when a headless run stopped because the game could not load
 };
 
 }  // namespace app

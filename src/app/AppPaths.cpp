@@ -1,11 +1,10 @@
 #include "app/AppPaths.hpp"
 
+#include "app/AppIdentity.hpp"
+
 #include <cstdlib>
 #include <system_error>
 
-#ifndef LUDO_SOURCE_ASSETS
-#define LUDO_SOURCE_ASSETS ""
-#endif
 #ifndef LUDO_BIN_TO_DATA
 #define LUDO_BIN_TO_DATA "../share/ludo"
 #endif
@@ -66,22 +65,17 @@ AppPaths::Found AppPaths::FindAssets(const AssetSearch& s) {
 }
 
 AppPaths::AssetSearch AppPaths::DefaultAssetSearch(const std::filesystem::path& flag) {
-    return {flag, Env("LUDO_ASSETS"), ExecutableDir(), LUDO_BIN_TO_DATA, LUDO_SOURCE_ASSETS};
+    return {flag, Env(Identity().assetsEnv.c_str()), ExecutableDir(), LUDO_BIN_TO_DATA, Identity().sourceAssets};
 }
 
 std::filesystem::path AppPaths::DataDir(const std::filesystem::path& flag, const std::string& envData,
                                         const std::string& xdgDataHome, const std::string& home) {
     if (!flag.empty()) return flag;
-    if (!envData.empty()) return envData;
-    // XDG asks for an absolute path; a relative one is to be ignored.
-    if (!xdgDataHome.empty() && std::filesystem::path(xdgDataHome).is_absolute())
-        return std::filesystem::path(xdgDataHome) / "ludo";
-    if (!home.empty()) return std::filesystem::path(home) / ".local" / "share" / "ludo";
-    return ".ludo";
+    return Identity().DataFolder(envData, xdgDataHome, home);
 }
 
 std::filesystem::path AppPaths::DefaultDataDir(const std::filesystem::path& flag) {
-    return DataDir(flag, Env("LUDO_DATA_DIR"), Env("XDG_DATA_HOME"), Env("HOME"));
+    return DataDir(flag, Env(Identity().dataEnv.c_str()), Env("XDG_DATA_HOME"), Env("HOME"));
 }
 
 std::filesystem::path AppPaths::ExecutableDir() {

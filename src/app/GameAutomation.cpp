@@ -1,6 +1,7 @@
 #include "app/GameAutomation.hpp"
 
 #include "engine/Engine.hpp"
+#include "engine/parts/Text.hpp"
 
 namespace app {
 namespace {
@@ -25,8 +26,19 @@ nlohmann::json SceneAutomation::TopViewName(engine::Engine& engine) {
 }
 
 nlohmann::json SceneAutomation::Dump() {
-    return {
+    nlohmann::json out = {
         {"scene", engine_.CurrentScene().Name()}, {"frame", engine_.FrameCount()}, {"topView", TopViewName(engine_)}};
+    // Text tips are how the game tells the player of a failure; listed only while one shows.
+    nlohmann::json tips = nlohmann::json::array();
+    if (engine::Node* layer = engine_.CurrentScene().Find("TipLayer")) {
+        for (size_t i = 1; i < layer->ChildCount(); ++i) {
+            engine::Node* tip = layer->Child(i);
+            if (tip->IsDestroying() || !tip->ActiveSelf()) continue;
+            if (auto* text = tip->GetComponentInChildren<engine::Text>()) tips.push_back(text->text);
+        }
+    }
+    if (!tips.empty()) out["tips"] = std::move(tips);
+    return out;
 }
 
 }  // namespace app

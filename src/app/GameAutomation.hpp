@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -22,6 +23,8 @@ public:
     virtual nlohmann::json Dump() = 0;
     // Fixes the game's random draws; called before the first scene loads.
     virtual void Seed(uint64_t seed) = 0;
+    // Why the game stopped on its way in (a broken asset while loading); empty while all is well.
+    virtual std::string StartFailure() { return {}; }
 };
 
 // Knows no game, only the scene: cannot roll, dumps the scene, frame count and top view's name, ignores the seed.

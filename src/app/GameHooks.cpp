@@ -10,6 +10,7 @@
 #include "match/setup/CurrentTable.hpp"
 #include "match/MatchProbe.hpp"
 #include "match/MatchRegistry.hpp"
+#include "screens/LoadingScene.hpp"
 #include "screens/ScreensRegistry.hpp"
 #include "ui/UiRegistry.hpp"
 
@@ -48,6 +49,7 @@ public:
     }
 
     void Seed(uint64_t seed) override { core::Random::FixSeed(seed); }
+    std::string StartFailure() override { return screens::LoadingScene::Failure(); }
 
 private:
     engine::Engine& engine_;

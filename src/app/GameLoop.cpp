@@ -63,6 +63,12 @@ void GameLoop::Handle(const engine::InputEvent& e) {
     }
 }
 
+bool GameLoop::PollQuit() {
+    engine::InputEvent e;
+    while (!quit_ && window_.Poll(e)) Handle(e);
+    return quit_;
+}
+
 bool GameLoop::Frame() {
     if (pendingRelease_ && frames_ >= releaseFrame_) {
         engine_.Pointer().Up(*pendingRelease_);

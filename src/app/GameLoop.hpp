@@ -26,6 +26,9 @@ public:
     // One frame. False once the game was asked to quit (window closed, SIGINT).
     bool Frame();
     bool QuitRequested() const { return quit_; }
+    // Handles the platform's pending events without a frame (pointer events wait for the next one).
+    // True once the game was asked to quit.
+    bool PollQuit();
     uint64_t Frames() const { return frames_; }
     double Elapsed() const { return elapsed_; }  // unscaled seconds of all frames so far
 

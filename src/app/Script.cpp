@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 namespace app {
 namespace {
@@ -74,6 +75,10 @@ ScriptLoad Script::Parse(std::string_view text) {
 }
 
 ScriptLoad Script::Load(const std::filesystem::path& file) {
+    // A folder opens like a file here and reads as nothing: a script that would silently do nothing.
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec))
+        return {std::nullopt, "the script '" + file.string() + "' is a folder, not a file", 0};
     std::ifstream in(file, std::ios::binary);
     if (!in) return {std::nullopt, "cannot read the script '" + file.string() + "'", 0};
     std::ostringstream text;

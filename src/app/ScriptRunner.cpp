@@ -4,6 +4,7 @@ namespace app {
 
 ScriptRunner::Result ScriptRunner::Run(const Script& script, ScriptHost& host, std::ostream& out) {
     for (const ScriptCommand& c : script.Commands()) {
+        if (host.QuitPending()) return {true, true, c.line, ""};
         auto stop = [&c, &host](std::string error) {
             if (host.Stopped()) return Result{true, true, c.line, ""};
             return Result{false, false, c.line, std::move(error)};

@@ -21,6 +21,9 @@ public:
     virtual std::string DumpLine() = 0;  // one line of JSON
     // The game has stopped (closed, or its frame limit reached): the rest of the script is skipped.
     virtual bool Stopped() const = 0;
+    // Looks for a request to quit (SIGTERM, SIGINT, the window closed) without running a frame, so that lines
+    // which draw nothing still let the game be stopped. True once one came.
+    virtual bool QuitPending() { return Stopped(); }
 };
 
 class ScriptRunner {

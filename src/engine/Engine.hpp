@@ -9,7 +9,11 @@
 #include <thread>
 #include <vector>
 
+#include "engine/base/AppInfo.hpp"
+#include "engine/scene/Lifecycle.hpp"
 #include "engine/scene/Node.hpp"
+#include "engine/scene/SceneHost.hpp"
+#include "engine/time/DelayedCalls.hpp"
 
 namespace engine {
 
@@ -25,15 +29,17 @@ class SceneManager;
 struct DisplayList;
 
 struct EngineOptions {
-    std::filesystem::path assetsRoot;  // empty: $LUDO_ASSETS, else the source tree's assets/
-    std::filesystem::path dataDir;     // empty: $LUDO_DATA_DIR, else the XDG data folder
+    AppInfo app;                       // who runs: names the defaults below, the window and the string package
+    std::filesystem::path assetsRoot;  // empty: app.AssetsFolder()
+    std::filesystem::path dataDir;     // empty: app.DataFolder()
     bool virtualTimer = false;         // one-shot timers driven by the frame clock instead of a thread
     bool loaderThread = true;          // false: loads complete through the queue without a worker (tools)
 };
 
 enum class Orientation { Any, LandscapeLeft };
 
-// The platform: one per process at a time, reached through Engine::Get().
+// The platform: one per process at a time, the top of the engine. It owns the modules and runs the frame;
+// the nodes reach it only as their scene's host. The game's layers may reach it through Engine::Get().
 // Tick order (one frame) is written once, in Engine::Tick:
 //   1 timers advance, then the main-thread queue drains (loads, timer expiries, posted work)
 //   2 pointer events are delivered
@@ -44,10 +50,10 @@ enum class Orientation { Any, LandscapeLeft };
 //   7 destroyed nodes are freed
 //   8 preferences are saved if anything changed
 //   9 the display list is built and handed to the renderer
-class Engine {
+class Engine final : public SceneHost {
 public:
     explicit Engine(EngineOptions options = {});
-    ~Engine();
+    ~Engine() override;
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
@@ -62,7 +68,7 @@ public:
     float DeltaTime() const { return deltaTime_; }  // scaled delta of the current frame
     float UnscaledDeltaTime() const { return unscaledDeltaTime_; }
     double Time() const { return time_; }  // scaled game time since start
-    double UnscaledTime() const { return unscaledTime_; }
+    double UnscaledTime() const override { return unscaledTime_; }
     uint64_t FrameCount() const { return frameCount_; }
     bool InTick() const { return inTick_; }
 
@@ -73,28 +79,28 @@ public:
 
     // ---- threads
     // Thread-safe: runs fn on the main thread at the start of the next frame.
-    void Post(std::function<void()> fn);
+    void Post(std::function<void()> fn) override;
     bool IsMainThread() const { return std::this_thread::get_id() == mainThread_; }
 
     // ---- delayed calls, owned by a component: never within this call, never after the owner is destroyed.
     // seconds <= 0 waits for the next frame; otherwise seconds of scaled game time.
-    void DelayCall(Component* owner, float seconds, std::function<void()> action);
-    size_t PendingDelayedCalls() const { return routines_.size(); }
+    void DelayCall(Component* owner, float seconds, std::function<void()> action) override;
+    size_t PendingDelayedCalls() const { return delayed_.Pending(); }
 
     // ---- scene
-    Scene& CurrentScene() { return *scene_; }
+    Scene& CurrentScene() override { return *scene_; }
     // Makes `scene` current; every node of the old one is destroyed (freed at the end of the frame).
-    void SetScene(std::unique_ptr<Scene> scene);
+    void SetScene(std::unique_ptr<Scene> scene) override;
 
     // ---- services
-    TweenManager& Tweens() { return *tweens_; }
-    PointerInput& Pointer() { return *pointer_; }
+    TweenManager& Tweens() override { return *tweens_; }
+    PointerInput& Pointer() override { return *pointer_; }
     Prefs& GetPrefs();
     TimerService& Timer() { return *timer_; }
-    Resources& Res() { return *resources_; }
+    Resources& Res() override { return *resources_; }
     SceneManager& Scenes() { return *scenes_; }
     Renderer& GetRenderer() { return *renderer_; }
-    AudioBackend& Audio() { return *audio_; }
+    AudioBackend& Audio() override { return *audio_; }
     StringBridge& Bridge() { return *bridge_; }
     const EngineOptions& Options() const { return options_; }
 
@@ -108,28 +114,15 @@ public:
     const DisplayList& LastDisplayList() const { return *lastList_; }
 
     // Saves the preferences now if they changed (also done at the end of every frame and at exit).
-    void Shutdown();
+    // False when changes could not be saved and are lost.
+    bool Shutdown();
 
 private:
-    friend class Node;
-    friend class Scene;
-    void QueueFree(std::unique_ptr<Node> node);
-    void NotifyCreated(Component* c) { pendingStart_.push_back({c->Id(), c, frameCount_}); }
-    void QueueDestroyInPlace(Node* n) { pendingDestroy_.push_back(n); }
+    void QueueFree(std::unique_ptr<Node> node) override;
+    void NotifyCreated(Component& c) override { lifecycle_.NotifyCreated(c, frameCount_); }
+    void QueueDestroyInPlace(Node& n) override { lifecycle_.QueueDestroyInPlace(n); }
+    std::unique_ptr<StringBridge> MakeBridge() const;
     void DrainQueue();
-    void RunStarts();
-    void RunUpdates(float dt);
-    void RunRoutines();
-    void FlushDestroyed();
-    void FreeTree(std::unique_ptr<Node> node);
-
-    struct Routine {
-        uint64_t ownerId;
-        Component* owner;
-        uint64_t startFrame;
-        double due;  // scaled time; <= start time means "next frame"
-        std::function<void()> action;
-    };
 
     EngineOptions options_;
     std::thread::id mainThread_;
@@ -145,17 +138,8 @@ private:
     std::mutex queueMutex_;
     std::vector<std::function<void()>> queue_;
 
-    std::vector<Routine> routines_;
-    struct PendingStart {
-        uint64_t id;
-        Component* component;
-        uint64_t createdInFrame;  // frames that began after this one start it
-    };
-    std::vector<PendingStart> pendingStart_;
-    std::vector<Component*> updateList_;
-    std::vector<std::unique_ptr<Node>> freeQueue_;
-    std::vector<Node*> pendingDestroy_;        // destroyed in place, released at the flush
-    std::vector<std::unique_ptr<Scene>> oldScenes_;
+    DelayedCalls delayed_;
+    Lifecycle lifecycle_;
     std::unique_ptr<Scene> scene_;
 
     std::unique_ptr<TweenManager> tweens_;

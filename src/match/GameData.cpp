@@ -1,6 +1,7 @@
 #include "match/GameData.hpp"
 
 #include "core/services/EventCenter.hpp"
+#include "core/services/EventNames.hpp"
 #include "engine/Engine.hpp"
 #include "engine/data/Prefs.hpp"
 
@@ -33,17 +34,17 @@ void GameData::SetState(GameState requested) {
     if (requested == current) return;
     if (requested == GameState::Start && current != GameState::Pause) {
         // Listeners still see the old state; one of them may change it.
-        core::EventCenter::Dispatch("GameStart");
+        core::EventCenter::Dispatch(core::events::GameStart);
         current = gameState;
     }
     if (requested == GameState::Start && current == GameState::Pause) {
-        core::EventCenter::Dispatch("GameResume");
+        core::EventCenter::Dispatch(core::events::GameResume);
         gameState = GameState::Start;
     } else if (requested == GameState::Pause && current == GameState::Start) {
-        core::EventCenter::Dispatch("GamePause");
+        core::EventCenter::Dispatch(core::events::GamePause);
     } else if (requested == GameState::End && current != GameState::End) {
         gameState = GameState::End;
-        core::EventCenter::Dispatch("GameEnd");
+        core::EventCenter::Dispatch(core::events::GameEnd);
     }
     if (gameState != requested) gameState = requested;
 }
@@ -56,7 +57,7 @@ void GameData::ChangeGold(int32_t amount, bool add) {
                                            (add ? static_cast<uint32_t>(amount) : 0u - static_cast<uint32_t>(amount)));
     gold = next;
     prefs.SetInt(GoldKey, next);
-    core::EventCenter::Dispatch("UpdateGold", {old, next});
+    core::EventCenter::Dispatch(core::events::UpdateGold, {old, next});
 }
 
 }  // namespace match

@@ -8,19 +8,25 @@
 #include "core/utils/Random.hpp"
 #include "core/utils/RandomPick.hpp"
 #include "core/effects/TweenEffects.hpp"
+#include "core/services/EventNames.hpp"
 #include "engine/Engine.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/tween/Tween.hpp"
 #include "core/utils/GameSpeed.hpp"
 #include "match/BoardPlacer.hpp"
+#include "engine/tween/TweenManager.hpp"
+#include "engine/tween/Sequence.hpp"
+#include "match/BoardGeometry.hpp"
 #include "match/Piece.hpp"
 #include "ui/UIButton.hpp"
 #include "match/model/Board.hpp"
 
 namespace match {
 
-LUDO_PRELOAD_EVENTS(GameManager, {"DealCurrRound", &GameManager::DealCurrRound}, {"DealPiece", &GameManager::DealPiece},
-                    {"DealNeedToGo", &GameManager::DealNeedToGo}, {"GameEnd", &GameManager::GameEnd});
+LUDO_PRELOAD_EVENTS(GameManager, {core::events::DealCurrRound, &GameManager::DealCurrRound},
+                    {core::events::DealPiece, &GameManager::DealPiece},
+                    {core::events::DealNeedToGo, &GameManager::DealNeedToGo},
+                    {core::events::GameEnd, &GameManager::GameEnd});
 
 namespace {
 
@@ -333,7 +339,7 @@ bool GameManager::TweenArrivalEnd(Piece* pieceCom) {
     if (state_.winner == seat) {
         // Stored before the dispatch: the result pop-up reads it while "GameOver" is handled.
         GameData::Instance()->winColor = color;
-        core::EventCenter::Dispatch("GameOver", {color == ColorEnum::Yellow});
+        core::EventCenter::Dispatch(core::events::GameOver, {color == ColorEnum::Yellow});
         return true;
     }
     return false;

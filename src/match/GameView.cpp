@@ -1,5 +1,6 @@
 #include "match/GameView.hpp"
 
+#include "core/services/EventNames.hpp"
 #include "core/services/PreloadEvent.hpp"
 #include "engine/Engine.hpp"
 #include "engine/base/Log.hpp"
@@ -15,7 +16,8 @@
 
 namespace match {
 
-LUDO_PRELOAD_EVENTS(GameView, {"GameOver", &GameView::GameOver}, {"AgainGame", &GameView::AgainGame});
+LUDO_PRELOAD_EVENTS(GameView, {core::events::GameOver, &GameView::GameOver},
+                    {core::events::AgainGame, &GameView::AgainGame});
 
 GameView::GameView() = default;
 GameView::~GameView() = default;

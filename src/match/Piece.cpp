@@ -3,8 +3,10 @@
 #include "core/services/EventCenter.hpp"
 #include "core/utils/NumUtils.hpp"
 #include "core/effects/TweenEffects.hpp"
+#include "core/services/EventNames.hpp"
 #include "engine/Engine.hpp"
 #include "engine/tween/Tween.hpp"
+#include "engine/tween/TweenManager.hpp"
 
 namespace match {
 namespace {
@@ -32,7 +34,9 @@ void Piece::BindClick() {
     if (auto* b = button_.Get()) b->interactable = false;
 }
 
-void Piece::OnClick() { core::EventCenter::Dispatch("DealPiece", {engine::Ref<engine::Component>(this)}); }
+void Piece::OnClick() {
+    core::EventCenter::Dispatch(core::events::DealPiece, {engine::Ref<engine::Component>(this)});
+}
 
 void Piece::ResetToHome(const PieceData& data, ColorEnum c) {
     PieceData record = data;  // `data` may be this piece's own record

@@ -2,6 +2,7 @@
 
 #include "core/services/AudioManager.hpp"
 #include "core/services/EventCenter.hpp"
+#include "core/services/EventNames.hpp"
 #include "engine/Engine.hpp"
 #include "engine/base/Log.hpp"
 #include "match/GameView.hpp"
@@ -39,7 +40,7 @@ void GameEntry::OnUpdate(float dt) {
     }
     // Added, not reset: an overshoot carries over into the next period.
     logicTimer += 1;
-    core::EventCenter::Dispatch("UpdateLogicTime", {});
+    core::EventCenter::Dispatch(core::events::UpdateLogicTime, {});
 }
 
 }  // namespace screens

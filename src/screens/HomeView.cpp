@@ -9,6 +9,7 @@
 #include "match/GameView.hpp"
 #include "match/record/MatchRecorder.hpp"
 #include "match/setup/CurrentTable.hpp"
+#include "engine/tween/TweenManager.hpp"
 #include "ui/UIManager.hpp"
 
 namespace screens {

@@ -10,12 +10,14 @@
 #include "engine/base/Log.hpp"
 #include "engine/data/Resource.hpp"
 #include "engine/data/Resources.hpp"
+#include "engine/scene/SceneManager.hpp"
 
 namespace screens {
 
 void LoadingScene::OnCreate() {
-    // The engine's tween service needs no set-up of its own; only the log goes quiet here.
+    // The engine's tween service needs no set-up of its own; only the ordinary log lines go quiet here.
     engine::Log::SetEnabled(false);
+    failure_.clear();
 }
 
 void LoadingScene::OnStart() {
@@ -105,7 +107,8 @@ engine::Task<void> LoadingScene::PollSceneLoad(std::shared_ptr<engine::SceneLoad
 
 void LoadingScene::ShowFailure(const std::string& error) {
     engine::Log::Error(engine::Format("Loading stopped: {0}", {error}));
-    // The log is off by now, so the player reads it on the screen.
+    failure_ = error;
+    // Whoever plays in a window reads it on the screen as well.
     if (engine::Text* t = statusText.Get()) t->text = error;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Object.hpp"
@@ -17,7 +18,7 @@ class SceneLoad;
 namespace screens {
 
 // The first scene: preloads every catalogue path one at a time (90 % of the bar), then loads the scene
-// "Game" (the last 10 %). Switches the log off when created; nothing switches it on again.
+// "Game" (the last 10 %). Switches the ordinary log lines off when created; warnings and errors still show.
 class LoadingScene : public engine::Component {
 public:
     static constexpr int32_t preloadPercent = 90;
@@ -37,6 +38,8 @@ public:
     // One pass of the scene-load poll with `progress` as the load's progress; false once it reached the
     // threshold. EnterGameScene runs one pass per frame.
     bool PollSceneProgress(const std::function<float()>& progress);
+    // Why the last loading scene stopped; empty while none has. The executable ends a headless run on it.
+    static const std::string& Failure() { return failure_; }
 
 protected:
     void OnCreate() override;
@@ -49,6 +52,7 @@ private:
     void ShowFailure(const std::string& error);
 
     float last_ = 0;
+    static inline std::string failure_;
 };
 
 }  // namespace screens

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/services/EventCenter.hpp"
+#include "core/services/EventNames.hpp"
 #include "core/services/PreloadEvent.hpp"
 #include "core/utils/Random.hpp"
 #include "core/services/ResLoader.hpp"
@@ -15,13 +16,16 @@
 #include "engine/data/Resource.hpp"
 #include "engine/data/Template.hpp"
 #include "engine/tween/Tween.hpp"
+#include "engine/tween/TweenManager.hpp"
+#include "engine/tween/Sequence.hpp"
 #include "match/GameData.hpp"
 #include "ui/UIManager.hpp"
 
 namespace screens {
 
-LUDO_PRELOAD_EVENTS(MenuUI, {"BackHome", &MenuUI::BackHome}, {"UpdateGold", &MenuUI::UpdateGold},
-                    {"LabelTip", &MenuUI::LabelTip}, {"PlayCoinAnim", &MenuUI::PlayCoinAnim});
+LUDO_PRELOAD_EVENTS(MenuUI, {core::events::BackHome, &MenuUI::BackHome},
+                    {core::events::UpdateGold, &MenuUI::UpdateGold}, {core::events::LabelTip, &MenuUI::LabelTip},
+                    {core::events::PlayCoinAnim, &MenuUI::PlayCoinAnim});
 
 namespace {
 engine::TweenManager& TweensOf() {
@@ -39,7 +43,7 @@ std::string IntText(int64_t v) {
 
 void MenuUI::OnCreate() {
     ui::BaseView::OnCreate();
-    core::EventCenter::AddListener("TopView", core::EventHandler::Of<&MenuUI::RefreshButtons>(this), this);
+    core::EventCenter::AddListener(core::events::TopView, core::EventHandler::Of<&MenuUI::RefreshButtons>(this), this);
     BindButton(
         settingBtn.Get(), [this] { OnSettingClick(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
     BindButton(

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/services/EventCenter.hpp"
+#include "core/services/EventNames.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/parts/Text.hpp"
 #include "match/GameData.hpp"
@@ -13,7 +14,7 @@ namespace screens {
 void SettlementPop::OnCreate() {
     ui::BaseView::OnCreate();
     // The pop-up does not close itself on the way home: entering the home view removes it.
-    auto backHome = [] { core::EventCenter::Dispatch("BackHome", {}); };
+    auto backHome = [] { core::EventCenter::Dispatch(core::events::BackHome, {}); };
     BindButton(closeBtn.Get(), backHome, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
     BindButton(backBtn.Get(), backHome, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
     BindButton(
@@ -40,7 +41,7 @@ void SettlementPop::OnOpen(const engine::Args& args) {
 }
 
 void SettlementPop::OnAgainClick() {
-    core::EventCenter::Dispatch("AgainGame", {});
+    core::EventCenter::Dispatch(core::events::AgainGame, {});
     PlayClose();
 }
 

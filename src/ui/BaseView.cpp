@@ -1,12 +1,14 @@
 #include "ui/BaseView.hpp"
 
 #include "core/services/EventCenter.hpp"
+#include "core/services/EventNames.hpp"
 #include "engine/Engine.hpp"
 #include "engine/parts/GroupOpacity.hpp"
 #include "engine/parts/Image.hpp"
 #include "engine/parts/LayoutRect.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/tween/Tween.hpp"
+#include "engine/tween/TweenManager.hpp"
 #include "ui/UIManager.hpp"
 
 namespace ui {
@@ -86,7 +88,7 @@ void BaseView::SendTopView(bool self) {
     }
     if (!top) return;
     engine::Log::Info("TopView: " + top->Name());
-    core::EventCenter::Dispatch("TopView", {engine::Ref<engine::Node>(top)});
+    core::EventCenter::Dispatch(core::events::TopView, {engine::Ref<engine::Node>(top)});
 }
 
 void BaseView::Stretch() {

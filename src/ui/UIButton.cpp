@@ -7,6 +7,7 @@
 #include "engine/scene/Node.hpp"
 #include "engine/time/Timer.hpp"
 #include "engine/tween/Tween.hpp"
+#include "engine/tween/TweenManager.hpp"
 
 namespace ui {
 namespace {

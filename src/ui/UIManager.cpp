@@ -3,14 +3,17 @@
 #include <cstdio>
 
 #include "core/services/EventCenter.hpp"
+#include "core/services/EventNames.hpp"
 #include "core/services/ResLoader.hpp"
 #include "engine/Engine.hpp"
 #include "engine/parts/GroupOpacity.hpp"
 #include "engine/parts/Image.hpp"
 #include "engine/base/Log.hpp"
+#include "engine/data/Prefs.hpp"
 #include "engine/data/Template.hpp"
 #include "engine/parts/Text.hpp"
 #include "engine/tween/Tween.hpp"
+#include "engine/tween/TweenManager.hpp"
 
 namespace ui {
 
@@ -48,7 +51,12 @@ int IndexIn(const engine::Node* layer, const engine::Node* node) {
 void UIManager::OnCreate() {
     inst = this;
     HideLoading();
-    core::EventCenter::AddListener("TopView", core::EventHandler::Of<&UIManager::RefreshPop>(this), this);
+    core::EventCenter::AddListener(core::events::TopView, core::EventHandler::Of<&UIManager::RefreshPop>(this), this);
+    // A setting that did not reach the disk is lost at exit: the player hears of it, not only the log.
+    const engine::Ref<UIManager> self(this);
+    engine::Engine::Get().GetPrefs().SetSaveFailureHandler([self](const std::string&) {
+        if (UIManager* m = self.Get()) m->TellDataLoss("prefs", SettingsNotSaved);
+    });
 }
 
 void UIManager::OnStart() {
@@ -62,7 +70,9 @@ void UIManager::OnStart() {
 }
 
 void UIManager::OnDestroy() {
-    if (inst == this) inst = nullptr;
+    if (inst != this) return;
+    inst = nullptr;
+    engine::Engine::Get().GetPrefs().SetSaveFailureHandler(nullptr);
 }
 
 engine::Node* UIManager::GetLayer(VIEWTYPE viewType) const {
@@ -180,15 +190,23 @@ engine::Node* UIManager::EnterView(const std::string& name, const engine::Args& 
         engine::Log::Error("UIManager: no view layer to enter " + name + " into");
         return nullptr;
     }
+    // Built before anything is torn down: a template that fails leaves the screen as it was (Instantiate has
+    // logged the line that names the template and the place).
+    engine::Node* node = engine::Instantiate(*tpl, nullptr);
+    if (!node) return nullptr;
     ClearLayer(layer);
     ClosePops();
     CloseTips();
-    engine::Node* node = engine::Instantiate(*tpl, layer);
-    if (!node) return nullptr;  // a malformed template; Instantiate said why
+    node->SetParent(layer, false);
     node->SetName(name);
     MoveToViewLayer(node);
     if (auto* view = node->GetComponent<BaseView>()) view->Open(args);
     return node;
+}
+
+void UIManager::TellDataLoss(const std::string& kind, const std::string& text) {
+    if (!toldLosses_.insert(kind).second) return;  // once is enough; the log has every occurrence
+    ShowTextTip(text);
 }
 
 // Instantiated at the root, a view moves to the layer its own template names.

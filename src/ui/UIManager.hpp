@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "engine/scene/Node.hpp"
@@ -25,7 +26,7 @@ public:
     engine::Ref<engine::Node> ViewLayer, PopLayer, TipLayer, UILayer, LoadingLayer, PopLayerMask, TipLayerMask;
 
     // Replaces the full-screen view with the cached template "Prefabs/Views/<name>", closing pop-ups and
-    // tips. Null (and nothing changed) when the template is not cached.
+    // tips. Null (and nothing changed) when the template is not cached or cannot be built.
     engine::Node* EnterView(const std::string& name, const engine::Args& args = {});
     // Opens "Prefabs/<folder of viewType>/<name>" on the layer of the template's own view type.
     engine::Task<void> OpenDialogAsync(const std::string& name, VIEWTYPE viewType, const engine::Args& args = {});
@@ -36,6 +37,9 @@ public:
     void ShowUIBar(const std::string& name, bool show);
     // A short-lived tip from "Prefabs/Tips/TextTip": 1.5 s, then a 0.5 s fade, then it goes.
     void ShowTextTip(const std::string& text);
+    // Tells the player in a text tip that something of theirs was not kept; once per kind of loss.
+    void TellDataLoss(const std::string& kind, const std::string& text);
+    static constexpr const char* SettingsNotSaved = "Settings could not be saved";
     // Adjusts the mask of a pop-up's or tip's layer for the view being opened or closed.
     void RefreshMask(BaseView* view, bool closing);
 
@@ -71,6 +75,7 @@ private:
     engine::Task<void> OpenFrom(std::string name, VIEWTYPE viewType, engine::Args args);
 
     int32_t loadingCount = 0;
+    std::set<std::string> toldLosses_;
 };
 
 }  // namespace ui

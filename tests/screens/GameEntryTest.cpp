@@ -8,6 +8,7 @@
 #include "engine/platform/Audio.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/tween/Tween.hpp"
+#include "engine/tween/TweenManager.hpp"
 #include "screens/GameEntry.hpp"
 #include "screens/HomeView.hpp"
 #include "screens/MenuUI.hpp"

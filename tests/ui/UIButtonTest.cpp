@@ -180,7 +180,8 @@ TEST_F(UIButtonTest, ANewDownRestartsTheLongPress) {
 // it must not raise PRESS; one that was not cancelled raises it on the main thread.
 TEST(UIButtonThreadTest, LongPressExpiresOnTheTimerThreadAndRunsOnTheMainThreadUnlessCancelled) {
     testing_support::TestEngine engine;
-    auto timer = std::make_unique<engine::ThreadTimer>();
+    auto timer =
+        std::make_unique<engine::ThreadTimer>([e = &*engine](std::function<void()> fn) { e->Post(std::move(fn)); });
     engine::ThreadTimer* threadTimer = timer.get();
     engine->SetTimer(std::move(timer));
     engine::Node* node = engine->CurrentScene().CreateRoot("btn");

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.hpp"
 #include "engine/tween/Tween.hpp"
+#include "engine/tween/TweenManager.hpp"
 
 namespace core {
 

@@ -6,6 +6,7 @@
 #include "engine/parts/Image.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/tween/Tween.hpp"
+#include "engine/tween/TweenManager.hpp"
 
 namespace core {
 namespace {
@@ -14,12 +15,12 @@ bool ApproximatelyEqual(engine::Vec3 a, engine::Vec3 b) { return (a - b).SqrLeng
 
 }  // namespace
 
-std::string CommonUtils::GetAndroidString(const std::string& name, const std::string& fallback) {
+std::string CommonUtils::GetHostString(const std::string& name, const std::string& fallback) {
     engine::StringBridge& bridge = engine::Engine::Get().Bridge();
     std::optional<std::string> package;
     if (bridge.HasActivity()) package = bridge.PackageName();
     if (!package) {
-        engine::Log::Warning("GetAndroidString: no running activity to read \"" + name + "\" from");
+        engine::Log::Warning("GetHostString: no running activity to read \"" + name + "\" from");
         return fallback;
     }
     const int id = bridge.GetIdentifier(name, "string", *package);
@@ -30,7 +31,7 @@ std::string CommonUtils::GetAndroidString(const std::string& name, const std::st
     return result;
 }
 
-bool CommonUtils::HasAndroidClass(const std::string& className) {
+bool CommonUtils::HasHostClass(const std::string& className) {
     return engine::Engine::Get().Bridge().OpenClass(className);
 }
 

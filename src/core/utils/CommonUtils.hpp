@@ -15,9 +15,9 @@ public:
     static constexpr const char* GreyMaterialPath = "Material/UIImageGrey";
 
     // The host app's string resource `name`, or `fallback` when it has none or it is empty.
-    static std::string GetAndroidString(const std::string& name, const std::string& fallback);
+    static std::string GetHostString(const std::string& name, const std::string& fallback);
     // Whether the host runtime can open a class of that name; false on any failure.
-    static bool HasAndroidClass(const std::string& className);
+    static bool HasHostClass(const std::string& className);
 
     // Detaches and destroys every child, last to first.
     static void ClearChildren(engine::Node* node);

@@ -6,6 +6,7 @@
 namespace engine {
 namespace {
 std::atomic<bool> enabled{true};
+std::atomic<bool> muted{false};
 LogCapture* capture = nullptr;  // innermost capture; main thread only
 const char* Prefix(LogLevel l) {
     switch (l) {
@@ -23,7 +24,8 @@ void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
 void Log::Write(LogLevel level, std::string_view text) {
     for (LogCapture* c = capture; c; c = c->previous_) c->lines_.push_back({level, std::string(text)});
-    if (enabled.load()) {
+    // The switch silences ordinary lines only: a warning or an error is never hidden from whoever runs the game.
+    if (!muted.load() && (level != LogLevel::Info || enabled.load())) {
         std::FILE* out = level == LogLevel::Info ? stdout : stderr;
         std::fprintf(out, "%s%.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
         if (level != LogLevel::Info) std::fflush(out);
@@ -32,6 +34,7 @@ void Log::Write(LogLevel level, std::string_view text) {
 
 void Log::SetEnabled(bool on) { enabled.store(on); }
 bool Log::IsEnabled() { return enabled.load(); }
+void Log::SetMuted(bool on) { muted.store(on); }
 
 LogCapture::LogCapture() : previous_(capture) { capture = this; }
 LogCapture::~LogCapture() {

@@ -13,7 +13,9 @@ struct LogLine {
     std::string text;
 };
 
-// The engine's log. Output can be switched off; lines are still produced and any active capture records them.
+// The engine's log. Information lines go to stdout, warnings and errors to stderr. The output of information
+// lines can be switched off; warnings and errors are always written unless muted (tools that feed the engine
+// garbage on purpose). Lines are still produced either way and any active capture records them.
 class Log {
 public:
     static void Info(std::string_view text);
@@ -23,6 +25,8 @@ public:
 
     static void SetEnabled(bool on);
     static bool IsEnabled();
+    // Silences warnings and errors too: for fuzzers and benchmarks, never for the game.
+    static void SetMuted(bool on);
 };
 
 // Records every log line while it lives, whether output is on or off. Tests read it.

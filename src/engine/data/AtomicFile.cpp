@@ -1,10 +1,14 @@
 #include "engine/data/AtomicFile.hpp"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
+#include <ctime>
+#include <string_view>
 #include <system_error>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,8 +75,32 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 std::filesystem::path AtomicFile::TempPath(const std::filesystem::path& file) {
     auto tmp = file;
-    tmp += ".tmp";
+    tmp += "." + std::to_string(static_cast<long long>(::getpid())) + ".tmp";
     return tmp;
+}
+
+void AtomicFile::RemoveStaleTemps(const std::filesystem::path& file) {
+    const std::string prefix = file.filename().string() + ".";
+    constexpr std::string_view suffix = ".tmp";
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(FolderOf(file), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() < prefix.size() + suffix.size() - 1 || name.rfind(prefix, 0) != 0 ||
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        bool stale = name.size() == prefix.size() + suffix.size() - 1;  // "name.tmp", unnumbered
+        if (!stale) {
+            const std::string_view digits(name.data() + prefix.size(), name.size() - prefix.size() - suffix.size());
+            long long pid = 0;
+            const auto [end, err] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+            if (err != std::errc() || end != digits.data() + digits.size() || pid <= 0) continue;  // not ours
+            struct stat st {};
+            const bool old =
+                ::lstat(entry.path().c_str(), &st) == 0 && std::time(nullptr) - st.st_mtime > StaleTempSeconds;
+            stale = pid == ::getpid() || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) || old;
+        }
+        if (stale) std::filesystem::remove(entry.path(), ec);
+    }
 }
 
 bool AtomicFile::Write(const std::filesystem::path& file, std::string_view bytes, std::string& error) {
@@ -111,7 +139,8 @@ bool AtomicFile::WriteNew(const std::filesystem::path& file, std::string_view by
     return true;
 }
 
-std::optional<std::string> AtomicFile::Read(const std::filesystem::path& file, bool& missing, std::string& error) {
+std::optional<std::string> AtomicFile::Read(const std::filesystem::path& file, bool& missing, std::string& error,
+                                            size_t maxBytes) {
     missing = false;
     Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd.Valid()) {
@@ -124,6 +153,11 @@ std::optional<std::string> AtomicFile::Read(const std::filesystem::path& file, b
         error = "cannot read " + file.string() + ": not a regular file";
         return std::nullopt;
     }
+    const auto tooLarge = [&] {
+        error = "cannot read " + file.string() + ": larger than " + std::to_string(maxBytes) + " bytes";
+        return std::nullopt;
+    };
+    if (static_cast<uintmax_t>(st.st_size) > maxBytes) return tooLarge();
     std::string out;
     char buf[16384];
     for (;;) {
@@ -135,6 +169,7 @@ std::optional<std::string> AtomicFile::Read(const std::filesystem::path& file, b
         }
         if (n == 0) break;
         out.append(buf, static_cast<size_t>(n));
+        if (out.size() > maxBytes) return tooLarge();  // it grew while being read
     }
     return out;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -19,8 +21,9 @@ public:
     [[nodiscard]] static bool WriteNew(const std::filesystem::path& file, std::string_view bytes, std::string& error);
 
     // The whole content; empty optional when the file is missing or cannot be read (`missing` tells which).
+    // A file larger than `maxBytes` is refused without being read.
     [[nodiscard]] static std::optional<std::string> Read(const std::filesystem::path& file, bool& missing,
-                                                         std::string& error);
+                                                         std::string& error, size_t maxBytes = SIZE_MAX);
 
     // Renames `from` to `to` unless `to` already exists.
     [[nodiscard]] static bool MoveNoReplace(const std::filesystem::path& from, const std::filesystem::path& to,
@@ -29,7 +32,14 @@ public:
     // Creates `folder` and any missing parents, each new one with mode 0700 (user data lives there).
     [[nodiscard]] static bool MakeFolder(const std::filesystem::path& folder, std::string& error);
 
-    static std::filesystem::path TempPath(const std::filesystem::path& file);  // "name.tmp" beside it
+    // "name.<pid>.tmp" beside it: two processes saving the same file never write into each other's temporary.
+    static std::filesystem::path TempPath(const std::filesystem::path& file);
+
+    // Removes temporaries of `file` that an interrupted save left: this process's, those of processes that no
+    // longer run, the unnumbered "name.tmp" of older builds, and any older than StaleTempSeconds (its pid may
+    // have been reused). Another running process's fresh temporary is left alone.
+    static void RemoveStaleTemps(const std::filesystem::path& file);
+    static constexpr int StaleTempSeconds = 600;
 };
 
 }  // namespace engine

@@ -21,11 +21,17 @@ namespace engine {
 // The registry's name of a component type ("Image"), for messages; the C++ name when unregistered.
 std::string ComponentTypeName(std::type_index type);
 
+class Resources;
+
 // What a field setter sees while a template is read: where the value sits, and the template's nodes.
 class FieldContext {
 public:
     using NodeFinder = std::function<Node*(std::string_view path)>;
-    FieldContext(std::string file, NodeFinder find) : file_(std::move(file)), find_(std::move(find)) {}
+    FieldContext(std::string file, NodeFinder find, Resources* resources = nullptr)
+        : file_(std::move(file)), find_(std::move(find)), resources_(resources) {}
+
+    // Where resources named in the template are loaded from; null when there are none to load.
+    Resources* Res() const { return resources_; }
 
     // The node at a path of child names from the template's root ("" is the root), or nullptr.
     Node* FindNode(std::string_view path) const { return find_ ? find_(path) : nullptr; }
@@ -71,6 +77,7 @@ private:
     std::string pointer_;
     std::string error_;
     NodeFinder find_;
+    Resources* resources_ = nullptr;
 };
 
 // How a field type is read from JSON: static bool Read(const json&, F&, FieldContext&).

@@ -169,11 +169,7 @@ void Prefs::DeleteAll() {
 // ---- saving
 
 bool Prefs::Save() {
-    if (!saveBlocked_.empty()) {
-        Log::Error("Preferences not saved to " + file_.string() + ": " + saveBlocked_);
-        lastSaveFailed_ = true;
-        return false;
-    }
+    if (!saveBlocked_.empty()) return Failed("Preferences not saved to " + file_.string() + ": " + saveBlocked_);
     const std::string text = Serialize(values_);
     std::string error;
     bool ok = AtomicFile::Write(file_, text, error);
@@ -184,14 +180,17 @@ bool Prefs::Save() {
         if (!std::filesystem::is_directory(folder_, ec) && AtomicFile::MakeFolder(folder_, folderError))
             ok = AtomicFile::Write(file_, text, error);
     }
-    if (!ok) {
-        Log::Error("Preferences not saved: " + error);
-        lastSaveFailed_ = true;
-        return false;
-    }
+    if (!ok) return Failed("Preferences not saved: " + error);
     dirty_ = false;
     lastSaveFailed_ = false;
     return true;
+}
+
+bool Prefs::Failed(const std::string& message) {
+    Log::Error(message);
+    lastSaveFailed_ = true;
+    if (onSaveFailed_) onSaveFailed_(message);
+    return false;
 }
 
 void Prefs::SaveIfDirty() {
@@ -206,12 +205,11 @@ void Prefs::Load() {
         Log::Warning("Preferences folder unusable, using defaults: " + error);
         return;
     }
-    std::error_code ec;
-    std::filesystem::remove(AtomicFile::TempPath(file_), ec);
-    std::filesystem::remove(AtomicFile::TempPath(backup_), ec);
+    AtomicFile::RemoveStaleTemps(file_);
+    AtomicFile::RemoveStaleTemps(backup_);
 
     bool missing = false;
-    const auto text = AtomicFile::Read(file_, missing, error);
+    const auto text = AtomicFile::Read(file_, missing, error, MaxFileBytes);
     if (!text) {
         if (!missing) UseFallback("cannot be read (" + error + ")", nullptr);
         return;
@@ -248,7 +246,7 @@ void Prefs::UseFallback(const std::string& problem, const std::string* badBytes)
     std::string source = "the defaults";
     bool missing = false;
     std::string backupError;
-    if (const auto backup = AtomicFile::Read(backup_, missing, backupError)) {
+    if (const auto backup = AtomicFile::Read(backup_, missing, backupError, MaxFileBytes)) {
         Parsed parsed = Parse(*backup);
         if (parsed.ok) {
             values_ = std::move(parsed.values);
@@ -286,7 +284,7 @@ bool Prefs::KeepAside(const std::string* badBytes, std::filesystem::path& aside,
 void Prefs::RefreshBackup(const std::string& text) {
     bool missing = false;
     std::string error;
-    if (const auto old = AtomicFile::Read(backup_, missing, error); old && *old == text) return;
+    if (const auto old = AtomicFile::Read(backup_, missing, error, MaxFileBytes); old && *old == text) return;
     if (!AtomicFile::Write(backup_, text, error)) Log::Warning("Preferences backup not refreshed: " + error);
 }
 

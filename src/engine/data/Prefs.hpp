@@ -29,14 +29,18 @@ namespace engine {
 //   - a file whose sections are sound but some values are not (an int beyond 32 bits, a float beyond float
 //     range, a value of the wrong JSON type, a key in two sections): those values are dropped, the others are
 //     kept; the original is kept aside as above so nothing is lost, and the cleaned store is written back.
+//   - a file larger than MaxFileBytes is not read at all: it is moved aside as above.
 //   Either way one warning names the file. A clean load refreshes "prefs.json.bak"; stray "*.tmp" files from
-//   an interrupted save are removed. If the bad file cannot be kept aside, nothing is saved this run.
+//   an interrupted save are removed, but not those of another copy of the game saving into the same folder.
+//   If the bad file cannot be kept aside, nothing is saved this run.
 class Prefs {
 public:
     using Value = std::variant<int32_t, float, std::string>;
     using Values = std::map<std::string, Value, std::less<>>;
 
     static constexpr std::string_view FileName = "prefs.json";
+    // A handful of settings take a few hundred bytes; anything this large is not ours to read whole.
+    static constexpr size_t MaxFileBytes = 1024 * 1024;
 
     // What the reader made of a file's content.
     struct Parsed {
@@ -70,6 +74,8 @@ public:
     // calls Save() once more if anything is still unsaved.
     void SaveIfDirty();
     bool IsDirty() const { return dirty_; }
+    // Called with the logged reason after every save that failed, so that the game can tell the player.
+    void SetSaveFailureHandler(std::function<void(const std::string&)> handler) { onSaveFailed_ = std::move(handler); }
 
     const std::filesystem::path& File() const { return file_; }
 
@@ -79,6 +85,7 @@ public:
 
 private:
     void Load();
+    bool Failed(const std::string& message);
     void UseFallback(const std::string& problem, const std::string* badBytes);
     bool KeepAside(const std::string* badBytes, std::filesystem::path& aside, std::string& error);
     void RefreshBackup(const std::string& text);
@@ -92,6 +99,7 @@ private:
     bool dirty_ = false;
     bool lastSaveFailed_ = false;
     std::string saveBlocked_;  // non-empty: why saving would destroy something, so it is refused
+    std::function<void(const std::string&)> onSaveFailed_;
 };
 
 }  // namespace engine

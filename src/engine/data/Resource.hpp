@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+// Only the few files that parse or read a document need the whole JSON library.
+#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 
@@ -23,10 +24,10 @@ struct Resource {
     std::string file;  // the file it came from, for messages
 };
 
-// A scene template: a JSON node tree (format in assets/README.md).
+// A scene template: a JSON node tree (format in assets/README.md). Null root: an empty template.
 struct TemplateAsset : Resource {
     TemplateAsset() : Resource(ResourceKind::Template) {}
-    nlohmann::json root;
+    std::shared_ptr<const nlohmann::json> root;
 };
 
 // A PNG sprite. Pixels are decoded by the renderer back end; the size is read from the header.
@@ -59,7 +60,7 @@ struct MaterialAsset : Resource {
 // Skeletal-animation data, kept opaque.
 struct SkeletonAsset : Resource {
     SkeletonAsset() : Resource(ResourceKind::Skeleton) {}
-    nlohmann::json data;
+    std::shared_ptr<const nlohmann::json> data;
 };
 
 }  // namespace engine

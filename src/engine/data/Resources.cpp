@@ -6,8 +6,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/platform/Audio.hpp"
-#include "engine/Engine.hpp"
+#include <nlohmann/json.hpp>
+
 #include "engine/base/Log.hpp"
 #include "engine/data/ResourcePath.hpp"
 #include "engine/data/Template.hpp"
@@ -129,7 +129,8 @@ std::shared_ptr<MaterialAsset> ReadMaterial(const nlohmann::json& j, const std::
 
 // ---- Resources
 
-Resources::Resources(std::filesystem::path root, bool workerThread) : root_(std::move(root)) {
+Resources::Resources(std::filesystem::path root, bool workerThread, Poster post, Decoder decode)
+    : root_(std::move(root)), post_(std::move(post)), decode_(std::move(decode)) {
     if (workerThread) worker_ = std::thread([this] { WorkerLoop(); });
 }
 
@@ -222,8 +223,7 @@ Resources::Outcome Resources::Load(ResourceKind kind, const std::string& path) c
             clip->path = path;
             clip->bytes = std::move(bytes);
             // On the worker thread, as the back end expects; it must not be replaced while loads are pending.
-            Engine* engine = Engine::TryGet();
-            if (!engine || !engine->Audio().Decode(*clip)) {
+            if (!decode_ || !decode_(*clip)) {
                 out.error = name + ": the audio back end cannot decode it";
                 break;
             }
@@ -237,7 +237,7 @@ Resources::Outcome Resources::Load(ResourceKind kind, const std::string& path) c
         case ResourceKind::Skeleton: {
             if (auto j = ParseJson(text, name, &out.error)) {
                 auto skeleton = std::make_shared<SkeletonAsset>();
-                skeleton->data = std::move(*j);
+                skeleton->data = std::make_shared<const nlohmann::json>(std::move(*j));
                 resource = std::move(skeleton);
             }
             break;
@@ -273,9 +273,11 @@ void Resources::Deliver(const std::shared_ptr<LoadRequest>& request, Outcome out
 
 std::shared_ptr<LoadRequest> Resources::LoadAsync(ResourceKind kind, const std::string& path) {
     auto request = std::make_shared<LoadRequest>(kind, path);
-    Engine* engine = Engine::TryGet();
-    assert(engine && "asynchronous loads complete through the engine's frame");
-    if (!engine) return request;
+    if (!post_) {
+        Log::Error("cannot load \"" + path + "\" in the background: nothing runs its completion");
+        request->Complete(nullptr, "no frame loop to complete the load");
+        return request;
+    }
 
     if (issued_.size() >= 64 && issued_.size() % 64 == 0)
         std::erase_if(issued_, [](const std::weak_ptr<LoadRequest>& w) { return w.expired(); });
@@ -283,14 +285,14 @@ std::shared_ptr<LoadRequest> Resources::LoadAsync(ResourceKind kind, const std::
 
     if (!worker_.joinable()) {
         // No worker: read on the main thread at the start of the next frame.
-        engine->Post([this, request] {
+        post_([this, request] {
             if (!request->abandoned_) Deliver(request, Load(request->Kind(), request->Path()));
         });
         return request;
     }
     {
         std::lock_guard lock(mutex_);
-        jobs_.push_back({request, engine});
+        jobs_.push_back({request});
     }
     wake_.notify_one();
     return request;
@@ -306,8 +308,7 @@ void Resources::WorkerLoop() {
         busy_ = true;
         lock.unlock();
         Outcome out = Load(job.request->Kind(), job.request->Path());
-        job.engine->Post(
-            [request = std::move(job.request), out = std::move(out)]() mutable { Deliver(request, std::move(out)); });
+        post_([request = std::move(job.request), out = std::move(out)]() mutable { Deliver(request, std::move(out)); });
         lock.lock();
         busy_ = false;
         if (jobs_.empty()) idle_.notify_all();

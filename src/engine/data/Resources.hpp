@@ -13,11 +13,8 @@
 #include <vector>
 
 #include "engine/data/Resource.hpp"
-#include "engine/scene/SceneManager.hpp"
 
 namespace engine {
-
-class Engine;
 
 // One asynchronous load. Shared between the loader and whoever waits; read on the main thread only.
 class LoadRequest {
@@ -58,7 +55,16 @@ private:
 class Resources {
 public:
     // workerThread false: asynchronous loads are read on the main thread, still completing in a later frame.
-    explicit Resources(std::filesystem::path root, bool workerThread = true);
+    // Thread-safe hand-over of a completion to the main thread, and the audio back end's decoder
+    // (called on the worker thread).
+    using Poster = std::function<void(std::function<void()>)>;
+    using Decoder = std::function<bool(AudioClipAsset& clip)>;
+
+    // Without a poster, asynchronous loads cannot complete (they are refused); without a decoder, audio clips
+    // do not load.
+    Resources(std::filesystem::path root, bool workerThread, Poster post, Decoder decode);
+    explicit Resources(std::filesystem::path root, bool workerThread = true)
+        : Resources(std::move(root), workerThread, {}, {}) {}
     ~Resources();
     Resources(const Resources&) = delete;
     Resources& operator=(const Resources&) = delete;
@@ -87,7 +93,6 @@ private:
     };
     struct Job {
         std::shared_ptr<LoadRequest> request;
-        Engine* engine;
     };
     // Thread-safe: touches only the file system and the audio back end's decoder.
     Outcome Load(ResourceKind kind, const std::string& path) const;
@@ -97,6 +102,8 @@ private:
     void WorkerLoop();
 
     std::filesystem::path root_;
+    Poster post_;
+    Decoder decode_;
     std::vector<std::weak_ptr<LoadRequest>> issued_;  // main thread; abandoned at shutdown
 
     std::mutex mutex_;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/data/ComponentRegistry.hpp"
-#include "engine/Engine.hpp"
+#include "engine/scene/SceneHost.hpp"
 #include "engine/data/FieldContext.hpp"
 #include "engine/base/Log.hpp"
 
@@ -41,6 +43,11 @@ public:
     }
 };
 
+const json& RootOf(const TemplateAsset& tpl) {
+    static const json empty;  // null: reported as a malformed template
+    return tpl.root ? *tpl.root : empty;
+}
+
 std::string FileOf(const TemplateAsset& tpl) {
     if (!tpl.file.empty()) return tpl.file;
     return tpl.path.empty() ? std::string("template") : tpl.path;
@@ -57,8 +64,9 @@ struct PendingComponent {
 // Two passes: build every node and component, then set fields, so that references can point anywhere.
 class Builder {
 public:
-    explicit Builder(std::string file)
-        : ctx_(std::move(file), [this](std::string_view path) { return FindNode(path); }) {}
+    Builder(std::string file, Resources* resources)
+        : ctx_(
+              std::move(file), [this](std::string_view path) { return FindNode(path); }, resources) {}
 
     std::unique_ptr<Node> BuildRoot(const json& j, const std::string& pointer) {
         std::unique_ptr<Node> root;
@@ -245,30 +253,39 @@ std::shared_ptr<TemplateAsset> ParseTemplate(std::string_view text, const std::s
     auto j = ParseJson(text, file, error);
     if (!j) return nullptr;
     auto tpl = std::make_shared<TemplateAsset>();
-    tpl->root = std::move(*j);
+    tpl->root = std::make_shared<const json>(std::move(*j));
     tpl->file = file;
     return tpl;
 }
 
 Node* Instantiate(const TemplateAsset& tpl, Node* parent, std::string* error) {
-    Builder builder(FileOf(tpl));
-    std::unique_ptr<Node> root = builder.BuildRoot(tpl.root, "");
+    SceneHost* host = parent ? parent->Host() : SceneHost::Main();
+    if (!host) {
+        const std::string message = FileOf(tpl) + ": no scene to instantiate into";
+        Log::Error(message);
+        if (error) *error = message;
+        return nullptr;
+    }
+    Builder builder(FileOf(tpl), &host->Res());
+    std::unique_ptr<Node> root = builder.BuildRoot(RootOf(tpl), "");
     if (!root || !builder.SetFields()) {
         // The detached tree goes with `root`: nothing was created, so nothing is told.
         Log::Error(builder.Error());
         if (error) *error = builder.Error();
         return nullptr;
     }
-    Node* node = Engine::Get().CurrentScene().AdoptRoot(std::move(root));
+    Scene* scene = parent && parent->GetScene() ? parent->GetScene() : &host->CurrentScene();
+    Node* node = scene->AdoptRoot(std::move(root));
     if (parent) node->SetParent(parent);
     node->RunCreation();
     return node;
 }
 
-std::unique_ptr<Scene> BuildScene(const TemplateAsset& tpl, const std::string& sceneName, std::string* error) {
-    Builder builder(FileOf(tpl));
+std::unique_ptr<Scene> BuildScene(const TemplateAsset& tpl, const std::string& sceneName, Resources& resources,
+                                  std::string* error) {
+    Builder builder(FileOf(tpl), &resources);
     std::vector<std::unique_ptr<Node>> roots;
-    const json& j = tpl.root;
+    const json& j = RootOf(tpl);
     bool ok = true;
     if (j.is_object() && j.contains("roots")) {
         builder.SetSceneForm();

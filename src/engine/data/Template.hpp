@@ -5,12 +5,14 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/scene/Node.hpp"
 #include "engine/data/Resource.hpp"
 
 namespace engine {
+
+class Resources;
 
 // JSON text read without exceptions; nullopt and *error "<file>: line L, column C: <why>" when it is not JSON.
 std::optional<nlohmann::json> ParseJson(std::string_view text, const std::string& file, std::string* error);
@@ -18,7 +20,8 @@ std::optional<nlohmann::json> ParseJson(std::string_view text, const std::string
 std::shared_ptr<TemplateAsset> ParseTemplate(std::string_view text, const std::string& file, std::string* error);
 
 // Builds the template's tree detached, sets every field (references resolved within the template),
-// then attaches it as the last child of parent (nullptr: a root of the current scene) and runs creation.
+// then attaches it as the last child of parent (nullptr: a root of the main host's current scene) and runs
+// creation. Resources it names load through the host of the scene it goes into.
 // A malformed template gives nullptr, *error "<file>: <JSON pointer>: <why>" and one log line,
 // and leaves nothing behind. The format is described in assets/README.md.
 Node* Instantiate(const TemplateAsset& tpl, Node* parent, std::string* error = nullptr);
@@ -26,6 +29,8 @@ Node* Instantiate(const TemplateAsset& tpl, Node* parent, std::string* error = n
 // A scene built from its template, roots set but not yet created (nothing runs until they are):
 // {"name": ..., "roots": [node, ...]} with references that start with a root's name, or a single node.
 // Nullptr and *error when malformed; it does not log.
-std::unique_ptr<Scene> BuildScene(const TemplateAsset& tpl, const std::string& sceneName, std::string* error);
+// Resources it names load from `resources`.
+std::unique_ptr<Scene> BuildScene(const TemplateAsset& tpl, const std::string& sceneName, Resources& resources,
+                                  std::string* error);
 
 }  // namespace engine

@@ -4,10 +4,10 @@
 #include <limits>
 #include <typeinfo>
 
-#include "engine/Engine.hpp"
 #include "engine/parts/Image.hpp"
 #include "engine/parts/LayoutRect.hpp"
 #include "engine/scene/Node.hpp"
+#include "engine/scene/SceneHost.hpp"
 
 namespace engine {
 namespace {
@@ -99,7 +99,7 @@ Node* PointerInput::TargetAt(Scene& scene, Vec2 canvasPos) const {
     return nullptr;
 }
 
-void PointerInput::Dispatch(Engine& engine) {
+void PointerInput::Dispatch(Scene& scene) {
     if (queue_.empty()) return;
     // Events queued by handlers during delivery wait for the next frame.
     work_.clear();
@@ -107,7 +107,7 @@ void PointerInput::Dispatch(Engine& engine) {
     for (const Event& e : work_) {
         // Like a finger: without a press there is nothing under the pointer to notify.
         if (e.kind != Kind::Down && !down_) continue;
-        Node* target = TargetAt(engine.CurrentScene(), e.pos);
+        Node* target = TargetAt(scene, e.pos);
         switch (e.kind) {
             case Kind::Down:
                 HandleDown(target);
@@ -174,7 +174,9 @@ Vec2 CanvasPositionOf(const Node* node) {
 
 void Tap(const Node* node) {
     const Vec2 p = CanvasPositionOf(node);
-    PointerInput& input = Engine::Get().Pointer();
+    SceneHost* host = node ? node->Host() : nullptr;
+    if (!host) return;
+    PointerInput& input = host->Pointer();
     input.Down(p);
     input.Up(p);
 }

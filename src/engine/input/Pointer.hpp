@@ -8,7 +8,7 @@
 
 namespace engine {
 
-class Engine;
+class Scene;
 class Node;
 class Scene;
 class Component;
@@ -40,7 +40,7 @@ public:
     void Down(Vec2 canvasPos);
     void Up(Vec2 canvasPos);
     void Move(Vec2 canvasPos);
-    void Dispatch(Engine& engine);
+    void Dispatch(Scene& scene);
 
     // The topmost active node whose image intercepts touches at that point, or nullptr.
     Node* HitTest(Scene& scene, Vec2 canvasPos) const;

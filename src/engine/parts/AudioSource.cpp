@@ -1,12 +1,17 @@
 #include "engine/parts/AudioSource.hpp"
 
 #include "engine/platform/Audio.hpp"
-#include "engine/Engine.hpp"
+#include "engine/scene/Node.hpp"
+#include "engine/scene/SceneHost.hpp"
 
 namespace engine {
 
+SceneHost* AudioSource::Host() const {
+    return GetNode() ? GetNode()->Host() : nullptr;
+}
+
 AudioBackend* AudioSource::Backend() {
-    Engine* e = Engine::TryGet();
+    SceneHost* e = Host();
     if (!e || released_) return nullptr;
     AudioBackend* current = &e->Audio();
     if (current != backend_) {
@@ -18,7 +23,7 @@ AudioBackend* AudioSource::Backend() {
 }
 
 double AudioSource::Now() const {
-    const Engine* e = Engine::TryGet();
+    const SceneHost* e = Host();
     return e ? e->UnscaledTime() : 0.0;
 }
 
@@ -27,7 +32,7 @@ void AudioSource::OnCreate() {
 }
 
 void AudioSource::OnDestroy() {
-    Engine* e = Engine::TryGet();
+    SceneHost* e = Host();
     if (e && backend_ == &e->Audio()) backend_->DestroySource(source_);
     backend_ = nullptr;
     released_ = true;

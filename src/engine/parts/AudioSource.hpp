@@ -8,6 +8,7 @@
 namespace engine {
 
 class AudioBackend;
+class SceneHost;
 
 // One channel of the engine's audio back end, owned by a node: created with the component,
 // released when it is destroyed.
@@ -36,7 +37,8 @@ protected:
     void OnDestroy() override;
 
 private:
-    AudioBackend* Backend();  // the engine's current back end; a replaced one gets a new channel
+    SceneHost* Host() const;
+    AudioBackend* Backend();  // the host's current back end; a replaced one gets a new channel
     double Now() const;
 
     AudioBackend* backend_ = nullptr;

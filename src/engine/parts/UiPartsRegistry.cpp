@@ -6,7 +6,6 @@
 #include "engine/parts/AudioSource.hpp"
 #include "engine/parts/Camera.hpp"
 #include "engine/data/ComponentRegistry.hpp"
-#include "engine/Engine.hpp"
 #include "engine/parts/GroupOpacity.hpp"
 #include "engine/parts/Image.hpp"
 #include "engine/parts/LayoutRect.hpp"
@@ -36,8 +35,10 @@ bool ReadResource(const json& j, ResourceKind kind, std::shared_ptr<const Asset>
         out.reset();
         return true;
     }
-    std::string error;
-    auto asset = std::dynamic_pointer_cast<const Asset>(Engine::Get().Res().LoadSync(kind, path, &error));
+    std::string error = "nothing to load resources with";
+    std::shared_ptr<const Asset> asset;
+    if (Resources* resources = ctx.Res())
+        asset = std::dynamic_pointer_cast<const Asset>(resources->LoadSync(kind, path, &error));
     if (!asset) {
         if (error.empty()) error = Format("{0} \"{1}\" could not be loaded", {ResourceKindName(kind), path});
         Log::Warning(Format("{0}: {1}: {2}; going on without it", {ctx.File(), ctx.Pointer(), error}));

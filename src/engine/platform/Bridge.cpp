@@ -10,7 +10,8 @@
 
 namespace engine {
 
-DesktopStringBridge::DesktopStringBridge(std::filesystem::path file) : file_(std::move(file)) {}
+DesktopStringBridge::DesktopStringBridge(std::filesystem::path file, std::string package)
+    : file_(std::move(file)), package_(std::move(package)) {}
 
 void DesktopStringBridge::EnsureLoaded() {
     if (loaded_) return;

@@ -31,9 +31,8 @@ public:
 // or malformed file gives one warning and no strings.
 class DesktopStringBridge final : public StringBridge {
 public:
-    static constexpr const char* DefaultPackage = "ludo";
-
-    explicit DesktopStringBridge(std::filesystem::path file);
+    // package: the application's own, used when the file names none.
+    DesktopStringBridge(std::filesystem::path file, std::string package);
 
     bool HasActivity() override { return true; }
     std::optional<std::string> PackageName() override;
@@ -47,7 +46,7 @@ private:
 
     std::filesystem::path file_;
     bool loaded_ = false;
-    std::string package_ = DefaultPackage;
+    std::string package_;
     std::vector<std::pair<std::string, std::string>> strings_;  // sorted by name; the id is index + 1
 };
 
@@ -55,7 +54,7 @@ private:
 class FakeStringBridge final : public StringBridge {
 public:
     bool hasActivity = true;
-    std::optional<std::string> package = std::string("com.example.ludo");
+    std::optional<std::string> package = std::string("org.sample.game");
     std::map<std::string, std::optional<std::string>> strings;  // name -> text (absent: the host gives none)
     std::set<std::string> classes;
 

@@ -5,7 +5,7 @@
 namespace engine {
 
 class Node;
-class Engine;
+class Lifecycle;
 
 // Behaviour attached to a node. Lifecycle, in the order the engine calls it:
 //   OnCreate   once, right after the component and its whole tree were built;
@@ -34,7 +34,7 @@ protected:
 
 private:
     friend class Node;
-    friend class Engine;
+    friend class Lifecycle;
     Node* node_ = nullptr;
     bool created_ = false;
     bool enabled_ = false;

@@ -2,11 +2,22 @@
 
 #include <algorithm>
 
-#include "engine/Engine.hpp"
+#include "engine/scene/SceneHost.hpp"
 
 namespace engine {
 
 Node::Node(std::string name) : name_(std::move(name)) {}
+
+SceneHost* Node::Host() const {
+    return scene_ && scene_->host_ ? scene_->host_ : SceneHost::Main();
+}
+
+namespace {
+// Without any host (no frame loop) there is no next frame to start in nor an end of frame to free at.
+void NotifyCreated(const Node& node, Component& c) {
+    if (SceneHost* host = node.Host()) host->NotifyCreated(c);
+}
+}  // namespace
 Node::~Node() {
     // Children before components, so a child never sees a half-freed parent.
     children_.clear();
@@ -175,7 +186,7 @@ Component* Node::AttachComponent(std::unique_ptr<Component> c, bool runCreate) {
     }
     if (runCreate) {
         raw->created_ = true;
-        Engine::Get().NotifyCreated(raw);
+        NotifyCreated(*this, *raw);
         raw->OnCreate();
         if (activeInHierarchy_ && !raw->enabled_ && !raw->IsDestroying()) {
             raw->enabled_ = true;
@@ -190,7 +201,7 @@ void Node::RunCreation() {
         Component* c = components_[i].get();
         if (c->created_ || c->IsDestroying()) continue;
         c->created_ = true;
-        Engine::Get().NotifyCreated(c);
+        NotifyCreated(*this, *c);
         c->OnCreate();
         if (activeInHierarchy_ && !c->enabled_ && !c->IsDestroying()) {
             c->enabled_ = true;
@@ -212,26 +223,27 @@ void Node::MarkDestroyingRecursive() {
 
 void Node::Destroy(Node* node, bool detach) {
     if (!node) return;
+    SceneHost* host = node->Host();
     if (node->IsDestroying()) {
         if (detach && (node->parent_ || node->scene_)) {
-            if (auto owned = node->Release()) Engine::Get().QueueFree(std::move(owned));
+            if (auto owned = node->Release(); owned && host) host->QueueFree(std::move(owned));
         }
         return;
     }
     node->MarkDestroyingRecursive();
-    Engine& e = Engine::Get();
+    if (!host) return;
     if (detach) {
         if (auto owned = node->Release()) {
-            e.QueueFree(std::move(owned));
+            host->QueueFree(std::move(owned));
             return;
         }
     }
-    e.QueueDestroyInPlace(node);
+    host->QueueDestroyInPlace(*node);
 }
 
 // ---- Scene
 
-Scene::Scene(std::string name) : name_(std::move(name)) {}
+Scene::Scene(std::string name, SceneHost* host) : name_(std::move(name)), host_(host) {}
 Scene::~Scene() = default;
 
 Node* Scene::CreateRoot(std::string name) {

@@ -13,6 +13,7 @@
 namespace engine {
 
 class Scene;
+class SceneHost;
 
 // A named scene node. Owns its children and components. Local values are relative to the parent.
 class Node : public Object {
@@ -25,6 +26,8 @@ public:
     void SetName(std::string name) { name_ = std::move(name); }
     Node* Parent() const { return parent_; }
     Scene* GetScene() const { return scene_; }
+    // Its scene's host; a node outside any scene (a tree being built) is run by the main one.
+    SceneHost* Host() const;
 
     size_t ChildCount() const { return children_.size(); }
     Node* Child(size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
@@ -114,7 +117,7 @@ public:
 
 private:
     friend class Scene;
-    friend class Engine;
+    friend class Lifecycle;
     void SetSceneRecursive(Scene* s);
     void RefreshActive(bool parentActive);
     void MarkDestroyingRecursive();
@@ -135,9 +138,11 @@ private:
 // The nodes of one loaded scene.
 class Scene {
 public:
-    explicit Scene(std::string name = "Scene");
+    explicit Scene(std::string name = "Scene", SceneHost* host = nullptr);
     ~Scene();
     const std::string& Name() const { return name_; }
+    SceneHost* Host() const { return host_; }
+    void SetHost(SceneHost* host) { host_ = host; }
 
     Node* CreateRoot(std::string name);
     const std::vector<std::unique_ptr<Node>>& Roots() const { return roots_; }
@@ -150,6 +155,7 @@ public:
 private:
     friend class Node;
     std::string name_;
+    SceneHost* host_ = nullptr;
     std::vector<std::unique_ptr<Node>> roots_;
 };
 

@@ -1,9 +1,9 @@
 #include "engine/scene/SceneManager.hpp"
 
-#include "engine/Engine.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/data/Resources.hpp"
 #include "engine/data/Template.hpp"
+#include "engine/scene/SceneHost.hpp"
 
 namespace engine {
 
@@ -30,11 +30,11 @@ void SceneLoad::Finish(std::string error) {
 }
 
 bool SceneManager::Switch(const TemplateAsset& tpl, const std::string& name, std::string* error) {
-    std::unique_ptr<Scene> scene = BuildScene(tpl, name, error);
+    std::unique_ptr<Scene> scene = BuildScene(tpl, name, host_.Res(), error);
     if (!scene) return false;
     std::vector<Node*> roots;
     for (auto& r : scene->Roots()) roots.push_back(r.get());
-    Engine::Get().SetScene(std::move(scene));
+    host_.SetScene(std::move(scene));
     // Created only once current, so that their creation steps see the scene they live in.
     for (Node* r : roots) r->RunCreation();
     return true;
@@ -42,9 +42,9 @@ bool SceneManager::Switch(const TemplateAsset& tpl, const std::string& name, std
 
 std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(const std::string& name) {
     auto load = std::make_shared<SceneLoad>(name);
-    auto request = Engine::Get().Res().LoadAsync(ResourceKind::Template, "Scenes/" + name);
+    auto request = host_.Res().LoadAsync(ResourceKind::Template, "Scenes/" + name);
     // The request calls back only while it lives, so a plain pointer to it will do.
-    request->OnCompleted([load, r = request.get()] {
+    request->OnCompleted([this, load, r = request.get()] {
         auto tpl = std::dynamic_pointer_cast<TemplateAsset>(r->Result());
         if (!tpl) {
             load->Finish("cannot load scene \"" + load->Name() + "\": " + r->Error());
@@ -52,7 +52,7 @@ std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(const std::string& name)
         }
         load->progress_ = 0.9f;
         // The switch waits for the next frame, so that whoever polls sees the file read first.
-        Engine::Get().Post([load, tpl] {
+        host_.Post([this, load, tpl] {
             std::string error;
             if (!Switch(*tpl, load->Name(), &error)) {
                 load->Finish("cannot load scene \"" + load->Name() + "\": " + error);
@@ -66,7 +66,7 @@ std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(const std::string& name)
 
 bool SceneManager::LoadScene(const std::string& name, std::string* error) {
     std::string why;
-    auto resource = Engine::Get().Res().LoadSync(ResourceKind::Template, "Scenes/" + name, &why);
+    auto resource = host_.Res().LoadSync(ResourceKind::Template, "Scenes/" + name, &why);
     auto tpl = std::dynamic_pointer_cast<TemplateAsset>(resource);
     if (tpl && Switch(*tpl, name, &why)) return true;
     const std::string message = "cannot load scene \"" + name + "\": " + why;

@@ -9,6 +9,7 @@
 namespace engine {
 
 struct TemplateAsset;
+class SceneHost;
 
 // One scene on its way in. Progress: 0 when asked, 0.9 once its file is read, 1 when it is current.
 // Read on the main thread.
@@ -38,6 +39,9 @@ private:
 // what lives outside the scene (services, caches, statics) stays.
 class SceneManager {
 public:
+    // Loads through the host's resources and makes the scenes current there.
+    explicit SceneManager(SceneHost& host) : host_(host) {}
+
     // Reads the scene in the background; in a later frame the old scene's nodes are destroyed and
     // the new roots are created. A scene that cannot be read or built fails and changes nothing.
     std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& name);
@@ -45,7 +49,9 @@ public:
     bool LoadScene(const std::string& name, std::string* error = nullptr);
 
 private:
-    static bool Switch(const TemplateAsset& tpl, const std::string& name, std::string* error);
+    bool Switch(const TemplateAsset& tpl, const std::string& name, std::string* error);
+
+    SceneHost& host_;
 };
 
 struct SceneLoadAwaiter {

@@ -1,6 +1,9 @@
 #include "engine/time/Task.hpp"
 
-#include "engine/Engine.hpp"
+#include <cassert>
+
+#include "engine/scene/Node.hpp"
+#include "engine/scene/SceneHost.hpp"
 
 namespace engine {
 namespace {
@@ -73,12 +76,15 @@ void DestroySuspendedTasks() {
 }
 
 void NextFrame::await_suspend(std::coroutine_handle<> h) const {
-    Engine& engine = Engine::Get();
+    // The owner's scene runs it; without an owner, the main loop's queue.
+    SceneHost* host = owner_ && owner_->GetNode() ? owner_->GetNode()->Host() : SceneHost::Main();
+    assert(host && "a frame to wait for");
+    if (!host) return;
     if (owner_) {
-        engine.DelayCall(owner_, 0, [h] { h.resume(); });
+        host->DelayCall(owner_, 0, [h] { h.resume(); });
         return;
     }
-    engine.Post([h] { h.resume(); });
+    host->Post([h] { h.resume(); });
 }
 
 }  // namespace engine

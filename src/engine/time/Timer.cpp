@@ -8,8 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Engine.hpp"
-
 namespace engine {
 
 TimerService::~TimerService() = default;
@@ -44,9 +42,6 @@ struct ThreadTimer::State {
         if (fn) fn();
     }
 };
-
-ThreadTimer::ThreadTimer()
-    : ThreadTimer([engine = &Engine::Get()](std::function<void()> fn) { engine->Post(std::move(fn)); }) {}
 
 ThreadTimer::ThreadTimer(Poster post) : post_(std::move(post)), state_(std::make_shared<State>()) {
     thread_ = std::thread([this] { Run(); });

@@ -30,7 +30,6 @@ public:
     // Thread-safe hand-over to the main thread; called on the timer thread, it must not call back into the timer.
     using Poster = std::function<void(std::function<void()>)>;
 
-    ThreadTimer();  // posts to the engine alive at construction (Engine::Post)
     explicit ThreadTimer(Poster post);
     ~ThreadTimer() override;
     ThreadTimer(const ThreadTimer&) = delete;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Engine.hpp"
+#include "engine/tween/TweenManager.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/tween/TweenTime.hpp"
 
@@ -20,10 +20,10 @@ Sequence::Sequence(Token) : Tween(0) {
 
 std::shared_ptr<Sequence> MakeSequence() {
     auto s = std::make_shared<Sequence>(Sequence::Token{});
-    if (Engine* e = Engine::TryGet())
-        e->Tweens().Add(s);
+    if (TweenManager* manager = ManagerFor(nullptr))
+        manager->Add(s);
     else
-        Log::Error("Tween: no engine to run the sequence");
+        Log::Error("Tween: nothing runs the sequence");
     return s;
 }
 

@@ -4,10 +4,13 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/Engine.hpp"
 #include "engine/base/Log.hpp"
+#include "engine/scene/Component.hpp"
 #include "engine/scene/Node.hpp"
 #include "engine/scene/Object.hpp"
+#include "engine/scene/SceneHost.hpp"
+#include "engine/tween/Sequence.hpp"
+#include "engine/tween/TweenManager.hpp"
 #include "engine/tween/TweenTime.hpp"
 #include "engine/tween/ValueTween.hpp"
 
@@ -234,6 +237,16 @@ void Tween::KillRoot() {
 // ---- factories
 
 namespace engine {
+
+TweenManager* ManagerFor(const Object* target) {
+    // A node's tweens run with its scene; anything else with the main loop.
+    const Node* node = dynamic_cast<const Node*>(target);
+    if (!node)
+        if (auto* c = dynamic_cast<const Component*>(target)) node = c->GetNode();
+    SceneHost* host = node ? node->Host() : SceneHost::Main();
+    return host ? &host->Tweens() : nullptr;
+}
+
 namespace {
 
 // Without a getter or setter the tween has nothing to animate: it ends at its first update.
@@ -243,10 +256,10 @@ TweenPtr Make(const char* what, const Object* target, std::function<V()> get, st
     if (!get || !set) Log::Error(std::string("Tween: ") + what + " has nothing to animate (missing node or accessor)");
     auto t = std::make_shared<ValueTween<V>>(std::move(get), std::move(set), to, duration);
     t->SetTarget(target);
-    if (Engine* e = Engine::TryGet())
-        e->Tweens().Add(t);
+    if (TweenManager* manager = ManagerFor(target))
+        manager->Add(t);
     else
-        Log::Error(std::string("Tween: no engine to run ") + what);
+        Log::Error(std::string("Tween: nothing runs tweens for ") + what);
     return t;
 }
 

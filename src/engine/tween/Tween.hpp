@@ -116,8 +116,8 @@ private:
     bool targetMissing_ = false;
 };
 
-// Factories: the tween is registered with Engine::Get().Tweens(), targets the node (or the given object) and
-// starts on the next update. A missing node or accessor is logged; the tween then ends at its first update
+// Factories: the tween is registered with the manager of the node's scene (ManagerFor), targets the node (or the given
+// object) and starts on the next update. A missing node or accessor is logged; the tween then ends at its first update
 // (OnKill runs, OnComplete never).
 TweenPtr MoveLocal(Node* node, Vec3 to, float duration);
 TweenPtr MoveLocalX(Node* node, float to, float duration);
@@ -139,7 +139,3 @@ TweenPtr ToColor(const Object* target, std::function<Color()> get, std::function
                  float duration);
 
 }  // namespace engine
-
-// One include gives the whole library.
-#include "engine/tween/Sequence.hpp"
-#include "engine/tween/TweenManager.hpp"

@@ -9,6 +9,12 @@
 namespace engine {
 
 // Runs the tweens that play on their own (not those inside a sequence), in the order they were added.
+class TweenManager;
+
+// The manager that runs tweens of `target`: its scene's for a node or component, else the main loop's.
+// Null when nothing runs.
+TweenManager* ManagerFor(const Object* target);
+
 class TweenManager {
 public:
     TweenManager();

@@ -5,6 +5,7 @@
 #include "core/utils/CommonUtils.hpp"
 #include "core/effects/TweenEffects.hpp"
 #include "engine/tween/Tween.hpp"
+#include "engine/tween/TweenManager.hpp"
 #include "support/TestEngine.hpp"
 
 using core::CommonUtils;

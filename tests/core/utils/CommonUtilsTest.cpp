@@ -66,21 +66,21 @@ protected:
     engine::LogCapture log;
 };
 
-TEST_F(CommonUtilsTest, GetAndroidStringFollowsTheHostLookUp) {
-    bridge->strings = {{"app_name", std::string("Ludo King")}, {"empty", std::string("")}, {"absent", std::nullopt}};
+TEST_F(CommonUtilsTest, GetHostStringFollowsTheHostLookUp) {
+    bridge->strings = {{"app_name", std::string("Sample Board")}, {"empty", std::string("")}, {"absent", std::nullopt}};
     struct Case {
         const char* name;
         std::string expected;
         std::optional<std::string> logged;
     } cases[] = {
-        {"app_name", "Ludo King", "value:Ludo King"},
+        {"app_name", "Sample Board", "value:Sample Board"},
         {"empty", "fallback", "value:fallback"},
         {"absent", "fallback", "value:fallback"},
         {"no_such", "fallback", std::nullopt},
     };
     for (const auto& c : cases) {
         log.Clear();
-        EXPECT_EQ(CommonUtils::GetAndroidString(c.name, "fallback"), c.expected) << c.name;
+        EXPECT_EQ(CommonUtils::GetHostString(c.name, "fallback"), c.expected) << c.name;
         if (c.logged) {
             EXPECT_EQ(log.Lines().size(), 1u) << c.name;
             EXPECT_TRUE(log.Contains(*c.logged)) << c.name;
@@ -88,20 +88,20 @@ TEST_F(CommonUtilsTest, GetAndroidStringFollowsTheHostLookUp) {
             EXPECT_TRUE(log.Lines().empty()) << c.name;
         }
     }
-    EXPECT_EQ(bridge->lastIdentifierArgs, (std::vector<std::string>{"no_such", "string", "com.example.ludo"}));
+    EXPECT_EQ(bridge->lastIdentifierArgs, (std::vector<std::string>{"no_such", "string", "org.sample.game"}));
 }
 
-TEST_F(CommonUtilsTest, GetAndroidStringWithoutAHostGivesTheFallback) {
+TEST_F(CommonUtilsTest, GetHostStringWithoutAHostGivesTheFallback) {
     bridge->hasActivity = false;
     bridge->strings = {{"app_name", std::string("Ludo")}};
-    EXPECT_EQ(CommonUtils::GetAndroidString("app_name", "fb"), "fb");
+    EXPECT_EQ(CommonUtils::GetHostString("app_name", "fb"), "fb");
     EXPECT_EQ(bridge->calls.identifier, 0);
 }
 
-TEST_F(CommonUtilsTest, HasAndroidClassAsksTheHost) {
+TEST_F(CommonUtilsTest, HasHostClassAsksTheHost) {
     bridge->classes = {"com.example.Ads"};
-    EXPECT_TRUE(CommonUtils::HasAndroidClass("com.example.Ads"));
-    EXPECT_FALSE(CommonUtils::HasAndroidClass("com.example.Missing"));
+    EXPECT_TRUE(CommonUtils::HasHostClass("com.example.Ads"));
+    EXPECT_FALSE(CommonUtils::HasHostClass("com.example.Missing"));
 }
 
 TEST_F(CommonUtilsTest, SetImageGrayLoadsTheShippedMaterialOnceAndRestoresTheDefault) {

@@ -362,6 +362,46 @@ TEST_F(PrefsTest, KilledMidSaveTheFileHoldsTheOldOrTheNewContentNeverAMix) {
     }
 }
 
+// Two copies of the game saving into one folder at once: neither save may fail, and whichever landed last
+// is a whole file.
+TEST_F(PrefsTest, TwoProcessesSavingIntoOneFolderNeverSpoilEachOthersSaves) {
+    Writer writers[2] = {StartWriter(dir.Path()), StartWriter(dir.Path())};
+    int status[2] = {0, 0};
+    // Whatever happens below, neither writer outlives the test.
+    struct Reap {
+        Writer* w;
+        int* status;
+        ~Reap() {
+            for (int i = 0; i < 2; ++i) {
+                if (w[i].pid <= 0) continue;
+                ::kill(w[i].pid, SIGKILL);
+                ::waitpid(w[i].pid, &status[i], 0);
+                ::close(w[i].out);
+                w[i].pid = -1;
+            }
+        }
+    };
+    {
+        Reap reap{writers, status};
+        ASSERT_GT(writers[0].pid, 0);
+        ASSERT_GT(writers[1].pid, 0);
+        // Each writer stops by itself (status 1) at its first failed save; both must still be saving.
+        size_t saved[2] = {0, 0};
+        char buf[4096];
+        while (saved[0] < 300 || saved[1] < 300) {
+            for (int i = 0; i < 2; ++i) {
+                if (saved[i] >= 300) continue;
+                const ssize_t got = ::read(writers[i].out, buf, sizeof buf);
+                ASSERT_GT(got, 0) << "a writer stopped: one of its saves failed";
+                for (ssize_t k = 0; k < got; ++k) saved[i] += buf[k] == '\n';
+            }
+        }
+    }
+    for (int i = 0; i < 2; ++i) EXPECT_TRUE(WIFSIGNALED(status[i])) << "a writer stopped by itself, status " << status[i];
+    const auto parsed = Prefs::Parse(ReadBytes(File()));
+    EXPECT_TRUE(parsed.ok) << parsed.error;
+}
+
 // ---- loading damaged files
 
 TEST_F(PrefsTest, StrayTemporaryFilesAreRemovedAtStart) {
@@ -420,6 +460,8 @@ const std::vector<DamagedCase> DamagedCases = {
         "\"strings\":{\"BgmSwitch\":1,\"SfxSwitch\":\"False\"}"),
      Prefs::Values{{"SfxSwitch", std::string("False")}}},
     {"KeyInTwoSections", V1("\"ints\":{\"a\":1},\"strings\":{\"a\":\"x\"}"), Prefs::Values{{"a", int32_t{1}}}},
+    // Sound, but too large to be ours: refused before it is read.
+    {"PastTheSizeLimit", V1("\"ints\":{\"GoldKey\":1}") + std::string(Prefs::MaxFileBytes, ' '), std::nullopt},
 };
 
 class DamagedPrefsTest : public ::testing::TestWithParam<DamagedCase> {};

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Engine.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/data/Resources.hpp"
@@ -50,7 +52,7 @@ TEST_F(ResourcesTest, SyncLoadReadsEveryKind) {
     const std::vector<Case> cases = {
         {ResourceKind::Template, "Prefabs/Plain", "Prefabs/Plain.json",
          [](const Resource& r) {
-             EXPECT_EQ(static_cast<const TemplateAsset&>(r).root["children"][0]["name"], "Inner");
+             EXPECT_EQ((*static_cast<const TemplateAsset&>(r).root)["children"][0]["name"], "Inner");
          }},
         {ResourceKind::Sprite, "Sprites/dot", "Sprites/dot.png",
          [](const Resource& r) {
@@ -68,7 +70,7 @@ TEST_F(ResourcesTest, SyncLoadReadsEveryKind) {
              EXPECT_EQ(m.floats.at("amount"), 1.0f);
          }},
         {ResourceKind::Skeleton, "Skeletons/hero", "Skeletons/hero.skel.json",
-         [](const Resource& r) { EXPECT_EQ(static_cast<const SkeletonAsset&>(r).data["bones"].size(), 2u); }},
+         [](const Resource& r) { EXPECT_EQ((*static_cast<const SkeletonAsset&>(r).data)["bones"].size(), 2u); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -201,6 +203,23 @@ TEST(ResourcesWithoutWorkerTest, AsyncLoadStillCompletesInTheNextFrame) {
     EXPECT_NE(request->Result(), nullptr);
 }
 
+// Standalone resources (a tool) read synchronously; a background load has no frame to finish in and fails at once
+// instead of waiting forever. Audio needs a decoder.
+TEST(ResourcesStandaloneTest, WithoutAFrameLoopBackgroundLoadsFailAndSyncLoadsWork) {
+    LogCapture log;
+    Resources res(FixtureAssets, false);
+    EXPECT_NE(res.LoadSync(ResourceKind::Template, "Prefabs/Plain"), nullptr);
+    auto request = res.LoadAsync(ResourceKind::Template, "Prefabs/Plain");
+    ASSERT_TRUE(request->IsDone());
+    EXPECT_EQ(request->Result(), nullptr);
+    EXPECT_FALSE(request->Error().empty());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].text.find("Prefabs/Plain"), std::string::npos) << "names what could not load";
+    std::string error;
+    EXPECT_EQ(res.LoadSync(ResourceKind::AudioClip, "Audios/beep", &error), nullptr);
+    EXPECT_NE(error.find("cannot decode"), std::string::npos) << error;
+}
+
 TEST(ResourcePathTest, PathsThatLeaveTheAssetsOpenNothing) {
     // assets/ holds a template and an alias of it; next to it lie files that must stay out of reach.
     TempDir dir;
@@ -260,7 +279,7 @@ TEST(ResourcePathTest, PathsThatLeaveTheAssetsOpenNothing) {
         SCOPED_TRACE(path);
         auto t = std::dynamic_pointer_cast<TemplateAsset>(res.LoadSync(ResourceKind::Template, path));
         ASSERT_NE(t, nullptr);
-        EXPECT_EQ(t->root["name"], "Ok");
+        EXPECT_EQ((*t->root)["name"], "Ok");
     }
 }
 

@@ -40,7 +40,8 @@ size_t Warnings(const LogCapture& log) {
 TEST(DesktopStringBridge, LooksUpStringsByName) {
     TempDir dir;
     DesktopStringBridge bridge(
-        Write(dir, R"({"package": "org.test", "strings": {"title": "Ludo", "empty": "", "gold": "金币"}})"));
+        Write(dir, R"({"package": "org.test", "strings": {"title": "Ludo", "empty": "", "gold": "金币"}})"),
+        "org.sample.default");
     LogCapture log;
 
     EXPECT_TRUE(bridge.HasActivity());
@@ -54,7 +55,7 @@ TEST(DesktopStringBridge, LooksUpStringsByName) {
     EXPECT_EQ(bridge.GetIdentifier("title", "string", "other.package"), 0);
     EXPECT_NE(bridge.GetIdentifier("title", "string", "org.test"), bridge.GetIdentifier("gold", "string", "org.test"));
     for (int id : {0, -1, 4, 1 << 30}) EXPECT_EQ(bridge.GetString(id), std::nullopt) << id;
-    EXPECT_FALSE(bridge.OpenClass("com.unity3d.player.UnityPlayer"));
+    EXPECT_FALSE(bridge.OpenClass("org.sample.player.MainView"));
     EXPECT_TRUE(log.Lines().empty());
 }
 
@@ -77,7 +78,7 @@ TEST(DesktopStringBridge, BadFilesGiveOneClearWarningAndKeepWhatIsGood) {
     for (const auto& c : cases) {
         TempDir dir;
         const auto path = c.content ? Write(dir, c.content) : dir.Path() / "strings.json";
-        DesktopStringBridge bridge(path);
+        DesktopStringBridge bridge(path, "org.sample.default");
         LogCapture log;
         EXPECT_EQ(Lookup(bridge, "title"), c.title) << c.name;
         EXPECT_EQ(Lookup(bridge, "other"), std::nullopt) << c.name;
@@ -104,7 +105,7 @@ TEST(FakeStringBridge, AnswersFromItsTableAndCountsTheCalls) {
     EXPECT_EQ(Lookup(fake, "a"), "first");
     EXPECT_EQ(Lookup(fake, "b"), std::nullopt) << "the host returned no text";
     EXPECT_EQ(Lookup(fake, "c"), std::nullopt);
-    EXPECT_EQ(fake.lastIdentifierArgs, (std::vector<std::string>{"c", "string", "com.example.ludo"}));
+    EXPECT_EQ(fake.lastIdentifierArgs, (std::vector<std::string>{"c", "string", "org.sample.game"}));
     EXPECT_EQ(fake.calls.identifier, 3);
     EXPECT_EQ(fake.calls.string, 2) << "no text is asked for an identifier of 0";
 

@@ -117,7 +117,7 @@ bool WaitFor(F done) {
 class ThreadTimerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto t = std::make_unique<ThreadTimer>();
+        auto t = std::make_unique<ThreadTimer>([e = &*engine](std::function<void()> fn) { e->Post(std::move(fn)); });
         timer = t.get();
         engine->SetTimer(std::move(t));
     }

@@ -9,6 +9,7 @@
 
 #include "engine/Engine.hpp"
 #include "engine/base/Log.hpp"
+#include "engine/tween/TweenManager.hpp"
 #include "support/TestEngine.hpp"
 
 using namespace engine;

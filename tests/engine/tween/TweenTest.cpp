@@ -1,4 +1,5 @@
 #include "engine/tween/Tween.hpp"
+#include "engine/tween/TweenManager.hpp"
 
 #include <cmath>
 #include <functional>

@@ -16,7 +16,7 @@ struct WindowOptions {
     bool headless = false;  // no window: draws into an off-screen surface
     int width = 1280, height = 720;
     bool fullscreen = false;
-    std::string title = "Ludo";
+    std::string title;  // the application names itself
 };
 
 // What the game loop needs to know of the platform's events, with positions already in canvas units.

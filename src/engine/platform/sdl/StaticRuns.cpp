@@ -181,9 +181,9 @@ void StaticRuns::Rebuild(SdlRenderer& r, Run& run, const DisplayList& list, size
     r.drawingRun_ = false;
     // Read back once, to find the part that can be copied without blending.
     std::vector<uint32_t> pixels(static_cast<size_t>(tw) * static_cast<size_t>(th));
-    run.pieces.clear();
+    run.blocks.clear();
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), tw * 4) == 0)
-        run.pieces = Pieces(pixels, tw, th);
+        run.blocks = Blocks(pixels, tw, th);
     SDL_SetRenderTarget(renderer_, nullptr);
 }
 
@@ -192,7 +192,7 @@ void StaticRuns::Copy(SdlRenderer& r, const Run& run, const Affine& m, float alp
     const float pw = (run.x1 - run.x0) * ScaleX(m), ph = (run.y1 - run.y0) * ScaleY(m);
     const bool ownSize =
         std::fabs(pw - static_cast<float>(run.width)) < 1.5f && std::fabs(ph - static_cast<float>(run.height)) < 1.5f;
-    if (alpha < 1 || !Upright(m) || !ownSize || run.pieces.empty()) {
+    if (alpha < 1 || !Upright(m) || !ownSize || run.blocks.empty()) {
         r.DrawTexture(run.texture, run.width, run.height, m, run.x0, run.y0, run.x1 - run.x0, run.y1 - run.y0,
                       {1, 1, 1, alpha});
         return;
@@ -204,7 +204,7 @@ void StaticRuns::Copy(SdlRenderer& r, const Run& run, const Affine& m, float alp
     SDL_SetTextureAlphaMod(run.texture, 255);
     for (bool opaque : {true, false}) {
         SDL_SetTextureBlendMode(run.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        for (const Piece& p : run.pieces) {
+        for (const TileBlock& p : run.blocks) {
             if (p.opaque != opaque) continue;
             const SDL_Rect src{p.rect.x, p.rect.y, p.rect.w, p.rect.h};
             const SDL_Rect dst{left + p.rect.x, top + p.rect.y, p.rect.w, p.rect.h};
@@ -214,8 +214,9 @@ void StaticRuns::Copy(SdlRenderer& r, const Run& run, const Affine& m, float alp
     SDL_SetTextureBlendMode(run.texture, SDL_BLENDMODE_BLEND);
 }
 
-std::vector<StaticRuns::Piece> StaticRuns::Pieces(const std::vector<uint32_t>& px, int width, int height, int tile) {
-    std::vector<Piece> out;
+std::vector<StaticRuns::TileBlock> StaticRuns::Blocks(const std::vector<uint32_t>& px, int width, int height,
+                                                      int tile) {
+    std::vector<TileBlock> out;
     if (width <= 0 || height <= 0 || tile <= 0 || px.size() < static_cast<size_t>(width) * static_cast<size_t>(height))
         return out;
     enum Kind { Empty, Opaque, Mixed };
@@ -231,7 +232,7 @@ std::vector<StaticRuns::Piece> StaticRuns::Pieces(const std::vector<uint32_t>& p
         return all ? Opaque : any ? Mixed : Empty;
     };
     // Tiles of one kind side by side make one run; a run exactly below an open one of the same kind extends it.
-    std::vector<size_t> open;  // pieces that end at the current tile row's top
+    std::vector<size_t> open;  // blocks that end at the current tile row's top
     for (int y0 = 0; y0 < height; y0 += tile) {
         const int y1 = std::min(y0 + tile, height);
         std::vector<size_t> next;
@@ -240,14 +241,14 @@ std::vector<StaticRuns::Piece> StaticRuns::Pieces(const std::vector<uint32_t>& p
             int x1 = std::min(x0 + tile, width);
             while (x1 < width && kindOf(x1, y0, std::min(x1 + tile, width), y1) == k) x1 = std::min(x1 + tile, width);
             if (k != Empty) {
-                size_t piece = out.size();
+                size_t block = out.size();
                 for (size_t i : open)
-                    if (out[i].rect.x == x0 && out[i].rect.w == x1 - x0 && out[i].opaque == (k == Opaque)) piece = i;
-                if (piece < out.size())
-                    out[piece].rect.h = y1 - out[piece].rect.y;
+                    if (out[i].rect.x == x0 && out[i].rect.w == x1 - x0 && out[i].opaque == (k == Opaque)) block = i;
+                if (block < out.size())
+                    out[block].rect.h = y1 - out[block].rect.y;
                 else
                     out.push_back({{x0, y0, x1 - x0, y1 - y0}, k == Opaque});
-                next.push_back(piece);
+                next.push_back(block);
             }
             x0 = x1;
         }

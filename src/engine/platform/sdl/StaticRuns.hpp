@@ -35,13 +35,13 @@ public:
         int x = 0, y = 0, w = 0, h = 0;
         bool operator==(const PixelRect&) const = default;
     };
-    struct Piece {
+    struct TileBlock {
         PixelRect rect;
         bool opaque = false;  // every pixel fully opaque: copied without blending
     };
     // Splits an ARGB image into rectangles of whole tiles: opaque ones, which a plain copy draws far faster
     // than a blended one, and the rest. Tiles with nothing to show are left out.
-    static std::vector<Piece> Pieces(const std::vector<uint32_t>& pixels, int width, int height, int tile = 32);
+    static std::vector<TileBlock> Blocks(const std::vector<uint32_t>& pixels, int width, int height, int tile = 32);
 
 private:
     struct Run {
@@ -51,7 +51,7 @@ private:
         float scale = 0;                       // texture pixels per unit of the root's local space
         float lastScale = 0;                   // the scale seen on the previous frame
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // covered box in the root's local space
-        std::vector<Piece> pieces;
+        std::vector<TileBlock> blocks;
         uint64_t lastFrame = 0;
     };
     struct Plan {

@@ -421,7 +421,7 @@ TEST(StaticPiecesTest, SplitIntoOpaqueAndBlendedPiecesThatCoverWhatShows) {
                 for (int x = r.x; x < r.x + r.w; ++x) px[static_cast<size_t>(y * c.w + x)] = colour;
         std::vector<int> covered(px.size(), 0);
         size_t opaqueArea = 0;
-        for (const auto& piece : engine::StaticRuns::Pieces(px, c.w, c.h)) {
+        for (const auto& piece : engine::StaticRuns::Blocks(px, c.w, c.h)) {
             const Rect& r = piece.rect;
             ASSERT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= c.w && r.y + r.h <= c.h) << c.name;
             for (int y = r.y; y < r.y + r.h; ++y)

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/scene/Component.hpp"
+
+namespace engine {
+
+class Node;
+class Scene;
+
+// The lifecycle queues of one frame loop: components waiting for their first frame, the every-frame walk, and
+// nodes and scenes waiting to be freed at the end of the frame. The loop says when each step runs.
+class Lifecycle {
+public:
+    Lifecycle();
+    ~Lifecycle();
+    Lifecycle(const Lifecycle&) = delete;
+    Lifecycle& operator=(const Lifecycle&) = delete;
+
+    // Created in `frame`: starts in the first later frame in which it is active.
+    void NotifyCreated(Component& c, uint64_t frame) { pendingStart_.push_back({c.Id(), &c, frame}); }
+    void QueueFree(std::unique_ptr<Node> node);
+    void QueueDestroyInPlace(Node& node) { pendingDestroy_.push_back(&node); }
+    // A scene that is no longer current; freed with the destroyed nodes.
+    void Retire(std::unique_ptr<Scene> scene);
+
+    void RunStarts(uint64_t frame);
+    void RunUpdates(const Scene& scene, float dt);
+    void FlushDestroyed();
+
+private:
+    struct PendingStart {
+        uint64_t id;
+        Component* component;
+        uint64_t createdInFrame;  // frames that began after this one start it
+    };
+    static void FreeTree(std::unique_ptr<Node> node);
+
+    std::vector<PendingStart> pendingStart_;
+    std::vector<Component*> updateList_;
+    std::vector<Node*> walk_;
+    std::vector<std::unique_ptr<Node>> freeQueue_;
+    std::vector<Node*> pendingDestroy_;  // destroyed in place, released at the flush
+    std::vector<std::unique_ptr<Scene>> oldScenes_;
+};
+
+}  // namespace engine
