@@ -6,6 +6,7 @@
 
 #include "core/utils/StringUtils.hpp"
 #include "engine/base/Log.hpp"
+#include "engine/tween/Sequence.hpp"
 #include "engine/tween/Tween.hpp"
 #include "match/BoardGeometry.hpp"
 #include "match/GameManager.hpp"
