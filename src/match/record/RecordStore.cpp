@@ -22,7 +22,7 @@ std::optional<MatchRecord> RecordStore::ReadFile(const std::filesystem::path& fi
     }
     bool missing = false;
     std::string readError;
-    const auto text = engine::AtomicFile::Read(file, missing, readError);
+    const auto text = engine::AtomicFile::Read(file, missing, readError, MatchRecord::MaxBytes);
     if (!text) {
         error = file.string() + " cannot be read (" + readError + ")";
         return std::nullopt;
@@ -36,8 +36,9 @@ RecordStore::Loaded RecordStore::LoadCurrent(const Check& check) {
     Loaded out;
     const auto file = CurrentFile();
     std::error_code ec;
-    std::filesystem::remove(engine::AtomicFile::TempPath(file), ec);  // left by a save that was interrupted
-    std::filesystem::remove(engine::AtomicFile::TempPath(LastFile()), ec);
+    // Left by a save that was interrupted.
+    engine::AtomicFile::RemoveStaleTemps(file);
+    engine::AtomicFile::RemoveStaleTemps(LastFile());
     if (std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::not_found) return out;
 
     std::string error;

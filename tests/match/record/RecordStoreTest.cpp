@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/Log.hpp"
+#include "engine/data/AtomicFile.hpp"
 #include "support/TestEngine.hpp"
 
 namespace {
@@ -170,10 +171,12 @@ TEST(RecordStoreTest, AStrayTemporaryFileOfAnInterruptedSaveIsRemoved) {
     TempDir dir;
     RecordStore store(dir.Path());
     ASSERT_TRUE(store.Save(Sample()));
-    WriteText(dir.Path() / "match.json.tmp", "{\"format\":1,\"se");
+    const fs::path mine = engine::AtomicFile::TempPath(dir.Path() / "match.json");
+    for (const fs::path& stray : {dir.Path() / "match.json.tmp", mine}) WriteText(stray, "{\"format\":1,\"se");
     const auto loaded = store.LoadCurrent();
     ASSERT_TRUE(loaded.record);
     EXPECT_FALSE(fs::exists(dir.Path() / "match.json.tmp"));
+    EXPECT_FALSE(fs::exists(mine));
 }
 
 TEST(RecordStoreTest, ClearingDropsTheMatchInProgressButNotTheLastOne) {
@@ -194,14 +197,15 @@ TEST(RecordStoreTest, ASaveThatCannotBeWrittenSaysSoAndKeepsTheOldRecord) {
     RecordStore store(dir.Path());
     ASSERT_TRUE(store.Save(Sample()));
     // The temporary file's name is taken by a folder, so the write fails before anything is replaced.
-    fs::create_directory(dir.Path() / "match.json.tmp");
+    const fs::path tmp = engine::AtomicFile::TempPath(dir.Path() / "match.json");
+    fs::create_directory(tmp);
     engine::LogCapture log;
     MatchRecord next = Sample();
     next.moves.push_back({5, 0});
     EXPECT_FALSE(store.Save(next));
     ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_NE(log.Lines()[0].text.find("match.json.tmp"), std::string::npos);
-    fs::remove(dir.Path() / "match.json.tmp");
+    EXPECT_NE(log.Lines()[0].text.find(tmp.filename().string()), std::string::npos);
+    fs::remove(tmp);
     const auto loaded = store.LoadCurrent();
     ASSERT_TRUE(loaded.record);
     EXPECT_EQ(*loaded.record, Sample());
