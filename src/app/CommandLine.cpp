@@ -102,7 +102,7 @@ std::string CheckValues(const RawOptions& raw, Options& o) {
 std::string CommandLine::Usage() {
     return "Usage: ludo [OPTIONS]\n"
            "       ludo simulate [OPTIONS]   play matches on the rules alone (see ludo simulate --help)\n"
-           "Pass-and-play Ludo for four seats on one screen.\n"
+           "Ludo for two to four seats on one screen, played by people or the computer.\n"
            "\n"
            "  --windowed WxH     open a window of that size (default 1280x720)\n"
            "  --fullscreen       start in full screen (F11 toggles it)\n"

@@ -8,6 +8,7 @@
 #include "engine/base/Log.hpp"
 #include "engine/tween/Sequence.hpp"
 #include "engine/tween/Tween.hpp"
+#include "engine/tween/TweenManager.hpp"
 #include "match/BoardGeometry.hpp"
 #include "match/GameManager.hpp"
 #include "match/Piece.hpp"

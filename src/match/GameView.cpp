@@ -44,12 +44,19 @@ void GameView::OnDisable() {
 void GameView::OnOpen(const engine::Args& args) {
     BaseView::OnOpen(args);
     const std::string* what = args.empty() ? nullptr : engine::AsString(args[0]);
-    if (what && *what == ContinueArg)
+    if (what && *what == ContinueArg) {
         ContinueMatch();
-    else if (what && *what == ReplayArg)
+    } else if (what && *what == ReplayArg) {
         ReplayMatch();
-    else
+    } else {
+        // Entering the game seats the current table; a replay keeps the board's table and rules.
+        if (GameManager* m = gameManager.Get()) {
+            const Table& table = CurrentTable::Get();
+            m->SetTable(table);
+            m->SetRuleOptions(table.rules);
+        }
         StartMatch();
+    }
 }
 
 void GameView::StartMatch() {
@@ -58,9 +65,6 @@ void GameView::StartMatch() {
         engine::Log::Error("GameView: no GameManager on the board; no match starts");
         return;
     }
-    const Table& table = CurrentTable::Get();
-    m->SetTable(table);
-    m->SetRuleOptions(table.rules);
     m->StartGame();
     recorder_->Begin(*m, m->GetTable());
     GameData::Instance()->SetState(GameState::Start);

@@ -1,5 +1,6 @@
 #include "screens/HomeView.hpp"
 
+#include "core/services/EventNames.hpp"
 #include "core/services/PreloadEvent.hpp"
 #include "core/utils/CommonUtils.hpp"
 #include "engine/Engine.hpp"
@@ -14,7 +15,7 @@
 
 namespace screens {
 
-LUDO_PRELOAD_EVENTS(HomeView, {"TableChanged", &HomeView::TableChanged});
+LUDO_PRELOAD_EVENTS(HomeView, {core::events::TableChanged, &HomeView::TableChanged});
 
 void HomeView::OnEnable() {
     ui::BaseView::OnEnable();

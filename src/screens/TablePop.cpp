@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/services/EventCenter.hpp"
+#include "core/services/EventNames.hpp"
 #include "engine/parts/Image.hpp"
 #include "match/setup/CurrentTable.hpp"
 #include "match/setup/RuleSwitches.hpp"
@@ -170,7 +171,7 @@ void TablePop::Keep() {
     table_.Mend();
     match::CurrentTable::Choose(table_);
     Refresh();
-    core::EventCenter::Dispatch("TableChanged", {});
+    core::EventCenter::Dispatch(core::events::TableChanged, {});
 }
 
 void TablePop::Refresh() {

@@ -60,8 +60,8 @@ TEST_F(ComputerTurnsTest, TapsDuringAComputerTurnDoNothing) {
     match::GameManager* m = t.Manager();
     ASSERT_NE(m, nullptr);
     // The die waits in a computer's corner without taking taps, and the marked piece takes none either.
-    ASSERT_TRUE(t.RunUntil(
-        [&] { return m->dice->ActiveInHierarchy() && m->State().pips == 0 && m->ComputerTurn(); }, 10));
+    ASSERT_TRUE(
+        t.RunUntil([&] { return m->dice->ActiveInHierarchy() && m->State().pips == 0 && m->ComputerTurn(); }, 10));
     EXPECT_FALSE(m->CanRollDice());
     const auto before = m->State();
     t.Tap(m->dice.Get());

@@ -18,5 +18,6 @@ inline constexpr const char* DealCurrRound = "DealCurrRound";
 inline constexpr const char* DealNeedToGo = "DealNeedToGo";
 inline constexpr const char* LabelTip = "LabelTip";
 inline constexpr const char* PlayCoinAnim = "PlayCoinAnim";
+inline constexpr const char* TableChanged = "TableChanged";  // the table of the next match changed
 
 }  // namespace core::events

@@ -8,7 +8,9 @@ namespace {
 float factor = 1.0f;
 }
 
-float GameSpeed::Factor() { return factor; }
+float GameSpeed::Factor() {
+    return factor;
+}
 
 void GameSpeed::SetFactor(float value) {
     if (std::isnan(value)) return;

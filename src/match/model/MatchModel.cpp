@@ -1,12 +1,16 @@
 #include "match/model/MatchModel.hpp"
 
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "match/model/Board.hpp"
 
 namespace match::model {
 namespace {
+
+// The packed checks read a seat's four steps as one word, piece 0 in the low byte.
+static_assert(std::endian::native == std::endian::little, "the packed step checks assume a little-endian machine");
 
 constexpr int32_t Six = 6;
 constexpr int32_t Pieces = MatchState::PiecesPerSeat;
@@ -17,6 +21,24 @@ constexpr std::array<MoveList, 16> MoveLists = [] {
     for (uint32_t mask = 0; mask < 16; ++mask)
         for (int32_t p = 0; p < Pieces; ++p)
             if (mask & (1u << p)) t[mask].Add(p);
+    return t;
+}();
+
+// For a move of `color` ending on `to` (with safe cells, then without): the step at which each colour's piece
+// stands on that cell and is captured, one byte per colour, 0xFF for none (the mover's own colour, a safe cell,
+// a column, the finish). One load then serves every seat at the table.
+constexpr std::array<uint32_t, 2 * Board::Colors*(Board::EndStep + 1)> CaptureTargets = [] {
+    std::array<uint32_t, 2 * Board::Colors*(Board::EndStep + 1)> t{};
+    for (int32_t noSafe = 0; noSafe < 2; ++noSafe)
+        for (int32_t c = 0; c < Board::Colors; ++c)
+            for (int32_t to = 0; to <= Board::EndStep; ++to) {
+                const int32_t cell = Board::CellOf(c, to);
+                const bool open = Board::IsRing(cell) && (noSafe || !Board::IsSafe(cell));
+                uint32_t word = 0;
+                for (int32_t k = 0; k < Board::Colors; ++k)
+                    word |= static_cast<uint32_t>(open && k != c ? Board::RingStepOf(k, cell) : 0xFF) << (8 * k);
+                t[static_cast<size_t>((noSafe * Board::Colors + c) * (Board::EndStep + 1) + to)] = word;
+            }
     return t;
 }();
 
@@ -32,23 +54,31 @@ bool Play(MatchState& s, const RuleSet& rules, int32_t piece, Outcome* out, uint
     const int32_t seat = s.seat;
     const int32_t color = s.ColorOf(seat);
     const int32_t pips = s.pips;
-    uint8_t& step = s.steps[static_cast<size_t>(seat * Pieces + piece)];
-    const int32_t from = step;
+    // The seat's four steps as one word, read before the move's own byte is written: reading the word back
+    // after a byte store into it would stall.
+    uint32_t mine;
+    std::memcpy(&mine, &s.steps[static_cast<size_t>(seat * Pieces)], sizeof mine);
+    const int32_t from = s.steps[static_cast<size_t>(seat * Pieces + piece)];
     if (!MatchModel::CanMove(from, pips, rules)) return false;
     const int32_t to = MatchModel::Target(from, pips);
-    step = static_cast<uint8_t>(to);
-    const int32_t cell = Board::CellOf(color, to);
+    s.steps[static_cast<size_t>(seat * Pieces + piece)] = static_cast<uint8_t>(to);
+    const uint32_t byte = 8u * static_cast<uint32_t>(piece);
+    mine = (mine & ~(0xFFu << byte)) | (static_cast<uint32_t>(to) << byte);
     const bool finished = to == Board::EndStep;
 
     // Each other seat's four steps at once against the one step that would put its piece on the landing cell.
+    const uint32_t targets = CaptureTargets[(static_cast<size_t>(rules.Has(RuleOption::NoSafeCells)) * Board::Colors +
+                                             static_cast<size_t>(color)) *
+                                                (Board::EndStep + 1) +
+                                            static_cast<size_t>(to)];
     uint32_t captured = 0;
-    const bool noSafe = rules.Has(RuleOption::NoSafeCells);
-    if (Board::IsRing(cell) && (noSafe || !Board::IsSafe(cell))) {
+    if (targets != 0xFFFFFFFFu) {
         for (int32_t o = 0; o < s.seats.count; ++o) {
             if (o == seat) continue;
             uint32_t four;
             std::memcpy(&four, &s.steps[static_cast<size_t>(o * Pieces)], sizeof four);
-            const uint32_t x = four ^ (static_cast<uint32_t>(Board::RingStepOf(s.ColorOf(o), cell)) * 0x01010101u);
+            const uint32_t target = (targets >> (8u * s.seats.colors[static_cast<size_t>(o)])) & 0xFFu;
+            const uint32_t x = four ^ (target * 0x01010101u);
             const uint32_t equal = ~(((x & 0x7F7F7F7Fu) + 0x7F7F7F7Fu) | x | 0x7F7F7F7Fu);  // 0x80 where equal
             if (equal == 0) continue;
             four &= ~((equal >> 7) * 0xFFu);
@@ -57,8 +87,6 @@ bool Play(MatchState& s, const RuleSet& rules, int32_t piece, Outcome* out, uint
             captured |= ((bits | bits >> 7 | bits >> 14 | bits >> 21) & 0xFu) << (o * Pieces);
         }
     }
-    uint32_t mine;
-    std::memcpy(&mine, &s.steps[static_cast<size_t>(seat * Pieces)], sizeof mine);
     const bool won = mine == static_cast<uint32_t>(Board::EndStep) * 0x01010101u;
     s.winner = won ? static_cast<int8_t>(seat) : s.winner;
     const bool again = (pips == Six) | ((captured != 0) & rules.Has(RuleOption::CaptureRollsAgain)) |
@@ -68,6 +96,7 @@ bool Play(MatchState& s, const RuleSet& rules, int32_t piece, Outcome* out, uint
     s.sixes = again ? s.sixes : 0;
     if (capturedOut) *capturedOut = captured;
     if constexpr (Record) {
+        const int32_t cell = Board::CellOf(color, to);
         *out = Outcome{};
         out->mover = {static_cast<uint8_t>(seat), static_cast<uint8_t>(piece)};
         out->color = static_cast<uint8_t>(color);
@@ -100,6 +129,13 @@ bool Play(MatchState& s, const RuleSet& rules, int32_t piece, Outcome* out, uint
                         out->stack[out->stackSize++] = {static_cast<uint8_t>(o), static_cast<uint8_t>(p)};
                 }
         }
+        const int32_t fromCell = out->fromCell;
+        for (int32_t o = 0; fromCell != Board::NoCell && o < s.seats.count; ++o)
+            for (int32_t p = 0; p < Pieces; ++p) {
+                const int32_t os = s.Step(o, p);
+                if (os != 0 && Board::CellOf(s.ColorOf(o), os) == fromCell)
+                    out->left[out->leftSize++] = {static_cast<uint8_t>(o), static_cast<uint8_t>(p)};
+            }
         out->finished = finished;
         if (!won && pips == Six)
             out->extra = ExtraRoll::Six;
@@ -146,10 +182,19 @@ MoveList MatchModel::LegalMoves(const MatchState& s, const RuleSet& rules) {
 
 MoveList MatchModel::LegalMoves(const MatchState& s, const RuleSet& rules, int32_t pips) {
     if (s.Over() || pips < 1 || pips > Six) return {};
-    const uint8_t* mine = &s.steps[static_cast<size_t>(s.seat * Pieces)];
-    uint32_t mask = 0;
-    for (int32_t p = 0; p < Pieces; ++p) mask |= static_cast<uint32_t>(CanMove(mine[p], pips, rules)) << p;
-    return MoveLists[mask];
+    // The seat's four steps at once: CanMove for each byte, without a branch.
+    uint32_t four;
+    std::memcpy(&four, &s.steps[static_cast<size_t>(s.seat * Pieces)], sizeof four);
+    const auto zero = [](uint32_t x) { return ~(((x & 0x7F7F7F7Fu) + 0x7F7F7F7Fu) | x | 0x7F7F7F7Fu); };  // 0x80 per 0
+    const uint32_t home = zero(four);
+    const uint32_t finished = zero(four ^ (static_cast<uint32_t>(Board::EndStep) * 0x01010101u));
+    // Past the finish with these pips: a step above 57 - pips (steps are below 128, so no byte carries over).
+    const uint32_t past = (four + static_cast<uint32_t>(127 - Board::EndStep + pips) * 0x01010101u) & 0x80808080u;
+    const uint32_t blocked = rules.Has(RuleOption::ExactFinish) ? past : 0;
+    const bool leaves = pips == Six || (pips == 1 && rules.Has(RuleOption::LeaveOnOne));
+    const uint32_t ok = (home & (leaves ? 0x80808080u : 0)) | (~home & ~finished & ~blocked & 0x80808080u);
+    const uint32_t bits = ok >> 7;
+    return MoveLists[(bits | bits >> 7 | bits >> 14 | bits >> 21) & 0xFu];
 }
 
 MatchModel::Rolled MatchModel::Roll(const MatchState& in, const RuleSet& rules, std::optional<int32_t> forcedPips) {

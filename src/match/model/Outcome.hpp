@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "match/model/Board.hpp"
 #include "match/model/MatchState.hpp"
 
 namespace match::model {
@@ -14,7 +15,7 @@ struct PieceRef {
 };
 
 // The pieces of the seat to play that the waiting roll lets move, in piece order. No heap.
-struct MoveList {
+struct alignas(8) MoveList {  // eight bytes: passed and returned in one register
     std::array<uint8_t, MatchState::PiecesPerSeat> pieces{};
     uint8_t count = 0;
 
@@ -77,10 +78,17 @@ struct Outcome {
     std::array<PieceRef, MatchState::MaxPieces> stack{};
     uint8_t stackSize = 0;
     bool stackOnSafeCell = false;
+    // The pieces still on the cell the mover left, in board order (none when it left the yard; the mover too
+    // when it walked back onto it), so the board can lay out what remains there.
+    std::array<PieceRef, MatchState::MaxPieces> left{};
+    uint8_t leftSize = 0;
     bool finished = false;
     ExtraRoll extra = ExtraRoll::None;
     uint8_t nextSeat = 0;
     int8_t winner = -1;
+
+    // The board's cell number (Board::PathIndexOf) of walk step i.
+    int32_t WalkPathIndex(size_t i) const { return Board::PathIndexOf(color, walk[i]); }
 };
 
 }  // namespace match::model

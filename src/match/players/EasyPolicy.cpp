@@ -12,10 +12,14 @@ int32_t EasyPolicy::Choose(const model::MatchState& s, const model::RuleSet&, co
     // The sets in the order they are tried; a piece must also be one the rules let move.
     auto inSet = [&](int set, int32_t step) {
         switch (set) {
-            case 0: return pips == 6 && step == 0;
-            case 1: return step != 0 && step + pips == Board::EndStep;
-            case 2: return step >= 1 && step <= Board::TurnStep;
-            default: return step != 0 && step != Board::EndStep;
+            case 0:
+                return pips == 6 && step == 0;
+            case 1:
+                return step != 0 && step + pips == Board::EndStep;
+            case 2:
+                return step >= 1 && step <= Board::TurnStep;
+            default:
+                return step != 0 && step != Board::EndStep;
         }
     };
     for (int set = 0; set < 4; ++set) {

@@ -91,7 +91,8 @@ float HardPolicy::Value(const MatchState& s, const model::RuleSet& rules, int32_
         // Opponents are expected to play as the normal computer; a fixed stream keeps the search deterministic.
         RandomStream ties{s.seat, 0};
         MatchState next = s;
-        if (!MatchModel::Advance(next, rules, NormalPolicy::Best(s, rules, moves, ties))) return Evaluate(s, rules, seat);
+        if (!MatchModel::Advance(next, rules, NormalPolicy::Best(s, rules, moves, ties)))
+            return Evaluate(s, rules, seat);
         return Value(next, rules, seat, depth - 1);
     }
     float best = -2 * Won;

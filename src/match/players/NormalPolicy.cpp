@@ -65,7 +65,8 @@ float NormalPolicy::Score(const MatchState& s, const model::RuleSet& rules, int3
     if (to <= Board::TurnStep) {
         const int32_t cell = Board::CellOf(color, to);
         const bool safe = Board::IsSafe(cell) && !noSafe;
-        if (safe) score += SafeCell;
+        if (safe)
+            score += SafeCell;
         else {
             if (OpponentOn(s, cell)) score += Capture;
             score += Threat * static_cast<float>(Threats(s, cell));

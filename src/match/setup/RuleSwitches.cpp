@@ -6,7 +6,7 @@ std::vector<RuleSwitch> RuleSwitches() {
     using model::RuleOption;
     return {
         {RuleOption::CaptureRollsAgain, "Capture bonus", "A capture earns another roll"},
-        {RuleOption::FinishRollsAgain, "Finish bonus", "Bringing a piece home earns another roll"},
+        {RuleOption::FinishRollsAgain, "Finish bonus", "Finishing a piece earns another roll"},
         {RuleOption::ThirdSixLosesTurn, "Three sixes", "A third six in a row ends the turn"},
         {RuleOption::LeaveOnOne, "Leave on one", "A one also lets a piece leave the yard"},
         {RuleOption::ExactFinish, "Exact finish", "A roll past the finish cannot be played"},

@@ -33,9 +33,12 @@ size_t SequenceLength(unsigned char lead) {
 
 std::string_view LevelName(Level level) {
     switch (level) {
-        case Level::Easy: return "Easy";
-        case Level::Normal: return "Normal";
-        case Level::Hard: return "Hard";
+        case Level::Easy:
+            return "Easy";
+        case Level::Normal:
+            return "Normal";
+        case Level::Hard:
+            return "Hard";
     }
     return "Normal";
 }
@@ -46,13 +49,18 @@ std::optional<Level> LevelFromName(std::string_view name) {
     return std::nullopt;
 }
 
-Table Table::Seed() { return WithSeats(MaxSeats); }
+Table Table::Seed() {
+    return WithSeats(MaxSeats);
+}
 
 std::vector<ColorEnum> Table::DefaultColors(size_t count) {
     switch (count) {
-        case 2: return {ColorEnum::Yellow, ColorEnum::Red};
-        case 3: return {ColorEnum::Yellow, ColorEnum::Blue, ColorEnum::Red};
-        default: return {AllColors.begin(), AllColors.end()};
+        case 2:
+            return {ColorEnum::Yellow, ColorEnum::Red};
+        case 3:
+            return {ColorEnum::Yellow, ColorEnum::Blue, ColorEnum::Red};
+        default:
+            return {AllColors.begin(), AllColors.end()};
     }
 }
 
@@ -62,7 +70,9 @@ Table Table::WithSeats(size_t count) {
     return t;
 }
 
-ColorEnum Table::Opposite(ColorEnum color) { return static_cast<ColorEnum>((static_cast<int>(color) + 2) % 4); }
+ColorEnum Table::Opposite(ColorEnum color) {
+    return static_cast<ColorEnum>((static_cast<int>(color) + 2) % 4);
+}
 
 std::vector<std::string> Table::Mend() {
     std::vector<std::string> fixes;
@@ -105,8 +115,7 @@ std::vector<std::string> Table::Mend() {
                         std::string(ColorName(Opposite(seats[0].color))));
         seats[1].color = Opposite(seats[0].color);
     }
-    if (!std::is_sorted(seats.begin(), seats.end(),
-                        [](const Seat& a, const Seat& b) { return a.color < b.color; }))
+    if (!std::is_sorted(seats.begin(), seats.end(), [](const Seat& a, const Seat& b) { return a.color < b.color; }))
         std::stable_sort(seats.begin(), seats.end(), [](const Seat& a, const Seat& b) { return a.color < b.color; });
     for (Seat& s : seats) {
         std::string cut = CutName(s.name);
@@ -188,6 +197,8 @@ size_t Table::People() const {
         std::count_if(seats.begin(), seats.end(), [](const Seat& s) { return s.player == SeatPlayer::Person; }));
 }
 
-size_t Table::Computers() const { return seats.size() - People(); }
+size_t Table::Computers() const {
+    return seats.size() - People();
+}
 
 }  // namespace match

@@ -26,6 +26,17 @@ void CheckOutcome(const MatchState& before, const MatchState& after, const Outco
         const PieceRef p = o.stack[k];
         ASSERT_EQ(Board::CellOf(after.ColorOf(p.seat), after.Step(p.seat, p.piece)), o.toCell);
     }
+    size_t onFromCell = 0;
+    for (int32_t seat = 0; seat < after.SeatCount(); ++seat)
+        for (int32_t p = 0; p < 4; ++p)
+            onFromCell += o.fromStep != 0 && after.Step(seat, p) != 0 &&
+                          Board::CellOf(after.ColorOf(seat), after.Step(seat, p)) == o.fromCell;
+    ASSERT_EQ(o.leftSize, onFromCell) << "the pieces left behind are all those still on the cell";
+    for (size_t k = 0; k < o.leftSize; ++k)
+        ASSERT_EQ(Board::CellOf(after.ColorOf(o.left[k].seat), after.Step(o.left[k].seat, o.left[k].piece)),
+                  o.fromCell);
+    for (size_t k = 0; k < o.walkLength; ++k) ASSERT_GE(o.WalkPathIndex(k), 0);
+    ASSERT_EQ(o.WalkPathIndex(o.walkLength - 1), Board::PathIndexOf(o.color, o.toStep));
     ASSERT_EQ(o.winner, after.winner);
     ASSERT_EQ(o.nextSeat, after.seat);
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <type_traits>
+#include <vector>
 
 #include "match/model/Board.hpp"
 #include "match/model/MatchModel.hpp"
@@ -73,6 +75,58 @@ TEST(MatchModelTurn, AnIllegalMoveChangesNothing) {
     const MatchState before = s;
     EXPECT_FALSE(MatchModel::Advance(s, {}, 2));
     EXPECT_EQ(s, before);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MatchModelMoves, WhichPiecesARollLetsMove) {
+    const RuleSet plain, exact = RuleSet{}.With(RuleOption::ExactFinish), one = RuleSet{}.With(RuleOption::LeaveOnOne);
+    struct Case {
+        const char* what;
+        RuleSet rules;
+        std::array<uint8_t, 4> steps;
+        int32_t pips;
+        std::vector<uint8_t> movable;
+    } cases[] = {
+        {"a six frees the yard", plain, {0, 0, 0, 0}, 6, {0, 1, 2, 3}},
+        {"nothing out: a 3 moves nothing", plain, {0, 0, 0, 0}, 3, {}},
+        {"finished and home pieces stay", plain, {0, 12, 57, 53}, 4, {1, 3}},
+        {"a six moves all but the finished", plain, {0, 12, 57, 53}, 6, {0, 1, 3}},
+        {"walking back is a move", plain, {56, 57, 57, 57}, 6, {0}},
+        {"exact: only rolls that fit", exact, {51, 52, 56, 57}, 6, {0}},
+        {"exact: a 1 from 56 finishes", exact, {56, 55, 0, 0}, 1, {0, 1}},
+        {"exact: a six may move nothing", exact, {53, 57, 57, 57}, 6, {}},
+        {"a 1 leaves the yard too", one, {0, 30, 0, 57}, 1, {0, 1, 2}},
+        {"but not a 2", one, {0, 30, 0, 57}, 2, {1}},
+    };
+    for (const auto& c : cases) {
+        MatchState s = At(0, {});
+        std::copy(c.steps.begin(), c.steps.end(), s.steps.begin());
+        const MoveList got = MatchModel::LegalMoves(s, c.rules, c.pips);
+        EXPECT_EQ(std::vector<uint8_t>(got.begin(), got.end()), c.movable) << c.what;
+        for (int32_t p = 0; p < 4; ++p)
+            EXPECT_EQ(MatchModel::CanMove(c.steps[static_cast<size_t>(p)], c.pips, c.rules), got.Contains(p)) << c.what;
+    }
+}
+
+// The packed legal-move check against the one-piece rule, over every step and roll of one piece among others.
+TEST(MatchModelMoves, TheListAgreesWithEachPiecesOwnRule) {
+    RandomStream r{77, 0};
+    for (const RuleSet rules :
+         {RuleSet{}, RuleSet{}.With(RuleOption::ExactFinish), RuleSet{}.With(RuleOption::LeaveOnOne),
+          RuleSet{}.With(RuleOption::ExactFinish).With(RuleOption::LeaveOnOne)})
+        for (int32_t step = 0; step <= 57; ++step)
+            for (int32_t pips = 1; pips <= 6; ++pips) {
+                MatchState s = At(2, {});
+                for (int32_t p = 0; p < 4; ++p) s.steps[static_cast<size_t>(8 + p)] = static_cast<uint8_t>(r.Below(58));
+                s.steps[8 + r.Below(4)] = static_cast<uint8_t>(step);
+                const MoveList got = MatchModel::LegalMoves(s, rules, pips);
+                for (int32_t p = 0; p < 4; ++p)
+                    ASSERT_EQ(got.Contains(p), MatchModel::CanMove(s.Step(2, p), pips, rules))
+                        << s << " pips " << pips << " rules '" << rules.ToText() << "'";
+            }
 }
 
 }  // namespace

@@ -61,14 +61,11 @@ TEST(TablePrefsTest, BadStoredValuesReadAsTheNearestSoundTableWithOneWarning) {
         std::function<void(const Table&)> check;
     };
     const std::vector<Case> cases = {
-        {"seat count 7",
-         [](engine::Prefs& p) { p.SetInt("TableSeats", 7); },
+        {"seat count 7", [](engine::Prefs& p) { p.SetInt("TableSeats", 7); },
          [](const Table& t) { EXPECT_EQ(t, Table::Seed()); }},
-        {"seat count -3",
-         [](engine::Prefs& p) { p.SetInt("TableSeats", -3); },
+        {"seat count -3", [](engine::Prefs& p) { p.SetInt("TableSeats", -3); },
          [](const Table& t) { EXPECT_EQ(t, Table::WithSeats(2)); }},
-        {"seat count as text",
-         [](engine::Prefs& p) { p.SetString("TableSeats", "two"); },
+        {"seat count as text", [](engine::Prefs& p) { p.SetString("TableSeats", "two"); },
          [](const Table& t) { EXPECT_EQ(t, Table::Seed()); }},
         {"level Expert",
          [](engine::Prefs& p) {

@@ -14,8 +14,12 @@ using match::Table;
 
 namespace {
 
-Seat Person(ColorEnum c, std::string name = {}) { return Seat{c, SeatPlayer::Person, Level::Normal, std::move(name)}; }
-Seat Computer(ColorEnum c, Level l = Level::Normal) { return Seat{c, SeatPlayer::Computer, l, {}}; }
+Seat Person(ColorEnum c, std::string name = {}) {
+    return Seat{c, SeatPlayer::Person, Level::Normal, std::move(name)};
+}
+Seat Computer(ColorEnum c, Level l = Level::Normal) {
+    return Seat{c, SeatPlayer::Computer, l, {}};
+}
 
 std::vector<ColorEnum> Colors(const Table& t) {
     std::vector<ColorEnum> out;
