@@ -2,6 +2,7 @@
 // Everything is computed from fixed formulas and a fixed-seed noise source, so every run writes the same bytes.
 //
 //   ludo_synth OUTPUT_DIR
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -129,21 +130,78 @@ Samples PieceMove() {
     return s;
 }
 
-// C, Am, F and G, two beats each at 100 beats a minute: a soft pad with a plucked arpeggio over it.
-// Notes that ring past the end wrap to the start, so the loop has no seam.
+// The die tumbling: a handful of knocks, closer and softer as it settles.
+Samples Dice() {
+    Samples s(static_cast<size_t>(Len(0.42)));
+    Noise noise(0xD1CEu);
+    double at = 0, gap = 0.075, amp = 0.55;
+    for (int hit = 0; hit < 7; ++hit) {
+        const int first = Len(at);
+        const double hz = 900.0 + 140.0 * (hit % 3);
+        for (int i = 0; i < Len(0.035) && first + i < static_cast<int>(s.size()); ++i) {
+            const double t = static_cast<double>(i) / Rate;
+            const double knock = std::sin(2 * Pi * hz * t) * std::exp(-t / 0.006) + 0.6 * noise.Next() * std::exp(-t / 0.004);
+            s[static_cast<size_t>(first + i)] += amp * knock;
+        }
+        at += gap;
+        gap *= 0.78;
+        amp *= 0.82;
+    }
+    return s;
+}
+
+// A six: a quick rising fifth, bright enough to be heard over the music.
+Samples Six() {
+    Samples s(static_cast<size_t>(Len(0.6)));
+    AddBell(s, 0.0, NoteHz(7), 0.36, 0.07);    // E5
+    AddBell(s, 0.08, NoteHz(14), 0.4, 0.1);    // B5
+    AddBell(s, 0.16, NoteHz(19), 0.34, 0.12);  // E6
+    return s;
+}
+
+// The win: a rising fanfare that lands on a held major chord.
+Samples Win() {
+    Samples s(static_cast<size_t>(Len(2.0)));
+    const std::array<int, 6> run{-9, -5, -2, 3, 7, 10};  // C4 E4 G4 C5 E5 G5
+    for (size_t k = 0; k < run.size(); ++k) AddBell(s, 0.09 * static_cast<double>(k), NoteHz(run[k]), 0.26, 0.07);
+    for (int note : {3, 7, 10, 15}) AddBell(s, 0.6, NoteHz(note), 0.2, 0.25);
+    Samples pad(s.size());
+    for (int note : {-9, -5, -2}) AddPad(pad, 0.6, 0.9, NoteHz(note), 0.09);
+    for (size_t i = 0; i < s.size(); ++i) s[i] += pad[i];
+    return s;
+}
+
+// Sixteen bars at 92 beats a minute in four phrases that share a key but not a progression, with a melody
+// drawn by a seeded walk over the pentatonic scale: long enough (about 42 s) that a long match does not hear it
+// circle. Notes that ring past the end wrap to the start, so the loop has no seam.
 Samples Bgm() {
-    constexpr double Beat = 60.0 / 100.0;
-    constexpr double Bar = 2 * Beat;
-    Samples loop(static_cast<size_t>(Len(4 * Bar)));
-    const std::array<std::array<int, 3>, 4> chords{{{-9, -5, -2}, {-12, -9, -5}, {-16, -12, -9}, {-14, -10, -7}}};
-    const std::array<int, 4> pattern{0, 1, 2, 1};
+    constexpr double Beat = 60.0 / 92.0;
+    constexpr double Bar = 4 * Beat;
+    using Chord = std::array<int, 3>;
+    const Chord C{-9, -5, -2}, Am{-12, -9, -5}, F{-16, -12, -9}, G{-14, -10, -7}, Dm{-19, -16, -12}, Em{-17, -14, -10};
+    const std::array<Chord, 16> chords{C, Am, F, G, F, G, Em, Am, Dm, G, C, Am, F, Dm, G, C};
+    const std::array<int, 10> scale{3, 5, 7, 10, 12, 15, 17, 19, 22, 24};  // C major pentatonic, C5 up
+    Samples loop(static_cast<size_t>(Len(static_cast<double>(chords.size()) * Bar)));
+    Noise walk(0x5EEDu);
+    int degree = 4;
     for (size_t bar = 0; bar < chords.size(); ++bar) {
         const double at = Bar * static_cast<double>(bar);
-        for (int note : chords[bar]) AddPad(loop, at, Bar - 0.1, NoteHz(note), 0.06);
-        AddPad(loop, at, Bar - 0.1, NoteHz(chords[bar][0] - 12), 0.07);  // bass
-        for (size_t k = 0; k < pattern.size(); ++k)
-            AddBell(loop, at + Beat / 2 * static_cast<double>(k), NoteHz(chords[bar][pattern[k]] + 12),
-                    k == 0 ? 0.16 : 0.11, 0.11, true);
+        const Chord& chord = chords[bar];
+        for (int note : chord) AddPad(loop, at, Bar - 0.15, NoteHz(note), 0.045);
+        AddPad(loop, at, Bar - 0.15, NoteHz(chord[0] - 12), 0.06);  // bass
+        // An arpeggio under the melody, quieter in the second and fourth phrases so the texture breathes.
+        const double arpAmp = (bar / 4) % 2 == 0 ? 0.08 : 0.05;
+        for (int k = 0; k < 8; ++k)
+            AddBell(loop, at + Beat / 2 * k, NoteHz(chord[static_cast<size_t>(k % 3)] + 12), arpAmp, 0.09, true);
+        // The melody rests on the last bar of each phrase.
+        if (bar % 4 == 3) continue;
+        for (int k = 0; k < 4; ++k) {
+            const double r = walk.Next();
+            if (std::abs(r) < 0.15) continue;  // a rest now and then
+            degree += r > 0.55 ? 2 : r > 0 ? 1 : r > -0.55 ? -1 : -2;
+            degree = std::clamp(degree, 0, static_cast<int>(scale.size()) - 1);
+            AddBell(loop, at + Beat * k, NoteHz(scale[static_cast<size_t>(degree)]), 0.09, 0.16, true);
+        }
     }
     return loop;
 }
@@ -226,8 +284,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ludo_synth: cannot create %s: %s\n", dir.string().c_str(), ec.message().c_str());
         return 1;
     }
-    const std::array<std::pair<const char*, Samples (*)()>, 6> sounds{
-        {{"bgm", Bgm}, {"click", Click}, {"gold", Gold}, {"right", Right}, {"eat", Eat}, {"pieceMove", PieceMove}}};
+    const std::array<std::pair<const char*, Samples (*)()>, 9> sounds{{{"bgm", Bgm},
+                                                                       {"click", Click},
+                                                                       {"gold", Gold},
+                                                                       {"right", Right},
+                                                                       {"eat", Eat},
+                                                                       {"pieceMove", PieceMove},
+                                                                       {"dice", Dice},
+                                                                       {"six", Six},
+                                                                       {"win", Win}}};
     bool ok = true;
     for (auto& [name, make] : sounds) {
         const bool loop = std::string(name) == "bgm";  // a loop has no ends to soften

@@ -8,6 +8,7 @@
 #include "app/SceneLookup.hpp"
 #include "engine/Engine.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "engine/input/Keys.hpp"
 #include "engine/input/Pointer.hpp"
 #include "engine/data/Resources.hpp"
 #include "engine/platform/sdl/FontFinder.hpp"
@@ -190,6 +191,28 @@ bool App::Tap(const std::string& path, std::string* why) {
 
 bool App::ForceNextRoll(int face) {
     return automation_->ForceNextRoll(face);
+}
+
+bool App::Key(const std::string& name) {
+    const std::optional<engine::Key> key = engine::KeyInput::FromName(name);
+    if (!key) return false;  // the script was checked: cannot happen
+    loop_->Key({*key, false});
+    return !FrameLimitReached() && loop_->Frame();
+}
+
+bool App::Settle(double maxSeconds, std::string* why) {
+    const double until = loop_->Elapsed() + maxSeconds;
+    while (!automation_->AwaitsPlayer()) {
+        if (FrameLimitReached() || !loop_->Frame()) {
+            if (why) *why = "the game stopped";
+            return false;
+        }
+        if (loop_->Elapsed() >= until) {
+            if (why) *why = "the game did not wait for a player within " + std::to_string(static_cast<int>(maxSeconds)) + " s";
+            return false;
+        }
+    }
+    return true;
 }
 
 bool App::Screenshot(const std::filesystem::path& file) {

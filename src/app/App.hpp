@@ -34,6 +34,8 @@ private:
     bool RunFor(double seconds) override;
     bool Tap(const std::string& path, std::string* why) override;
     bool ForceNextRoll(int face) override;
+    bool Key(const std::string& name) override;
+    bool Settle(double maxSeconds, std::string* why) override;
     bool Screenshot(const std::filesystem::path& file) override;
     std::string DumpLine() override;
     bool Stopped() const override;

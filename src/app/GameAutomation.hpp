@@ -23,6 +23,8 @@ public:
     virtual nlohmann::json Dump() = 0;
     // Fixes the game's random draws; called before the first scene loads.
     virtual void Seed(uint64_t seed) = 0;
+    // The game waits for a player: nothing moves until someone acts.
+    virtual bool AwaitsPlayer() { return true; }
     // Why the game stopped on its way in (a broken asset while loading); empty while all is well.
     virtual std::string StartFailure() { return {}; }
 };

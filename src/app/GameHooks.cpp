@@ -5,6 +5,7 @@
 #include "engine/data/ComponentRegistry.hpp"
 #include "engine/Engine.hpp"
 #include "engine/data/Prefs.hpp"
+#include "engine/input/Pointer.hpp"
 #include "match/GameData.hpp"
 #include "match/GameManager.hpp"
 #include "match/setup/CurrentTable.hpp"
@@ -49,6 +50,8 @@ public:
     }
 
     void Seed(uint64_t seed) override { core::Random::FixSeed(seed); }
+    // Loads and screen changes count as moving: a view still opening has not settled.
+    bool AwaitsPlayer() override { return !engine_.Pointer().HasPending() && match::MatchProbe::AwaitsPlayer(); }
     std::string StartFailure() override { return screens::LoadingScene::Failure(); }
 
 private:

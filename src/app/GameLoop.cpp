@@ -7,6 +7,7 @@
 #include "app/SceneLookup.hpp"
 #include "engine/parts/Camera.hpp"
 #include "engine/Engine.hpp"
+#include "engine/input/Keys.hpp"
 #include "engine/input/Pointer.hpp"
 #include "engine/platform/sdl/SdlWindow.hpp"
 
@@ -28,9 +29,20 @@ void GameLoop::Tap(engine::Vec2 canvasPos) {
 
 bool GameLoop::Back() {
     engine::Node* button = SceneLookup::TopPopupCloseButton(engine_.CurrentScene());
-    if (!button) return false;
+    if (!button) {
+        // No pop-up to close: the screen underneath decides (the board pauses).
+        engine_.Keys().Press({engine::Key::Escape, false});
+        return false;
+    }
     Tap(engine::CanvasPositionOf(button));
     return true;
+}
+
+void GameLoop::Key(const engine::KeyPress& press) {
+    if (press.key == engine::Key::Escape)
+        Back();
+    else
+        engine_.Keys().Press(press);
 }
 
 void GameLoop::Handle(const engine::InputEvent& e) {
@@ -53,6 +65,9 @@ void GameLoop::Handle(const engine::InputEvent& e) {
             break;
         case Type::Back:
             Back();
+            break;
+        case Type::Key:
+            Key(e.key);
             break;
         case Type::Resized:
         case Type::Exposed:

@@ -12,6 +12,7 @@ class Engine;
 class SdlWindow;
 class Scene;
 struct InputEvent;
+struct KeyPress;
 }  // namespace engine
 
 namespace app {
@@ -34,8 +35,11 @@ public:
 
     // A press now and the release on the next frame, at a canvas position, through the pointer dispatch.
     void Tap(engine::Vec2 canvasPos);
-    // What Escape does: taps the close button of the pop-up on top, if there is one. True when it tapped.
+    // What Escape does: taps the close button of the pop-up on top, if there is one (true), else hands the
+    // Escape to the game's key handlers (false).
     bool Back();
+    // A key press for the game's handlers; Escape goes through Back.
+    void Key(const engine::KeyPress& press);
 
     void Handle(const engine::InputEvent& e);
     // Called when the window's contents must be drawn whole again (uncovered, resized).

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "engine/input/Keys.hpp"
+
 namespace app {
 namespace {
 
@@ -63,11 +65,20 @@ ScriptLoad Script::Parse(std::string_view text) {
             c.kind = ScriptCommand::Kind::Screenshot;
             if (arg.empty()) return refuse("screenshot needs a file name, e.g. screenshot shot.png");
             c.text = arg;
+        } else if (word == "key") {
+            c.kind = ScriptCommand::Kind::Key;
+            if (!engine::KeyInput::FromName(arg))
+                return refuse("key needs a key name (space, enter, tab, left, right, up, down, 1 to 4, escape), got '" +
+                              std::string(arg) + "'");
+            c.text = arg;
+        } else if (word == "settle") {
+            c.kind = ScriptCommand::Kind::Settle;
+            if (!arg.empty()) return refuse("settle takes no argument");
         } else if (word == "dump") {
             c.kind = ScriptCommand::Kind::Dump;
             if (!arg.empty()) return refuse("dump takes no argument");
         } else {
-            return refuse("unknown command '" + std::string(word) + "' (wait, tap, roll, screenshot, dump)");
+            return refuse("unknown command '" + std::string(word) + "' (wait, tap, roll, key, settle, screenshot, dump)");
         }
         script.commands_.push_back(std::move(c));
     }

@@ -10,18 +10,19 @@ namespace app {
 
 // One line of an automation script.
 struct ScriptCommand {
-    enum class Kind { Wait, Tap, Roll, Screenshot, Dump };
+    enum class Kind { Wait, Tap, Roll, Screenshot, Dump, Key, Settle };
     Kind kind = Kind::Wait;
     int line = 0;
     double seconds = 0;  // Wait
     int face = 0;        // Roll
-    std::string text;    // Tap: node path; Screenshot: file
+    std::string text;    // Tap: node path; Screenshot: file; Key: key name
 };
 
 struct ScriptLoad;
 
 // An automation script, checked whole before anything runs:
-//   wait SECONDS | tap PATH | roll FACE | screenshot FILE | dump, one a line; "#" starts a comment line.
+//   wait SECONDS | tap PATH | roll FACE | key NAME | settle | screenshot FILE | dump, one a line; "#" starts a
+// comment line.
 class Script {
 public:
     static ScriptLoad Parse(std::string_view text);

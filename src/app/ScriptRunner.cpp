@@ -22,6 +22,14 @@ ScriptRunner::Result ScriptRunner::Run(const Script& script, ScriptHost& host, s
                 if (!host.ForceNextRoll(c.face))
                     return stop("roll " + std::to_string(c.face) + ": no match is running to roll in");
                 break;
+            case ScriptCommand::Kind::Key:
+                if (!host.Key(c.text)) return stop("key " + c.text + ": the game stopped");
+                break;
+            case ScriptCommand::Kind::Settle: {
+                std::string why;
+                if (!host.Settle(SettleLimit, &why)) return stop("settle: " + why);
+                break;
+            }
             case ScriptCommand::Kind::Screenshot:
                 if (!host.Screenshot(c.text)) return stop("screenshot: cannot write '" + c.text + "'");
                 break;

@@ -17,6 +17,11 @@ public:
     // A press and release on the node at the path through the pointer dispatch; false and *why when it cannot.
     virtual bool Tap(const std::string& path, std::string* why) = 0;
     virtual bool ForceNextRoll(int face) = 0;
+    // A key press, then one frame for it to be handled; false when the game stopped.
+    virtual bool Key(const std::string& name) = 0;
+    // Runs frames until the game waits for a player (a die to roll, a piece to pick, no match running), at
+    // most `maxSeconds`; false and *why when it did not.
+    virtual bool Settle(double maxSeconds, std::string* why) = 0;
     virtual bool Screenshot(const std::filesystem::path& file) = 0;
     virtual std::string DumpLine() = 0;  // one line of JSON
     // The game has stopped (closed, or its frame limit reached): the rest of the script is skipped.
@@ -28,6 +33,7 @@ public:
 
 class ScriptRunner {
 public:
+    static constexpr double SettleLimit = 120;  // seconds of game time
     struct Result {
         bool ok = true;
         bool closed = false;  // the game was closed before the script ended

@@ -5,6 +5,7 @@
 #include "engine/platform/Audio.hpp"
 #include "engine/platform/Bridge.hpp"
 #include "engine/parts/Draw.hpp"
+#include "engine/input/Keys.hpp"
 #include "engine/input/Pointer.hpp"
 #include "engine/data/Prefs.hpp"
 #include "engine/platform/Render.hpp"
@@ -32,6 +33,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), mainThread
     scene_ = std::make_unique<Scene>("Empty", this);
     tweens_ = std::make_unique<TweenManager>();
     pointer_ = std::make_unique<PointerInput>();
+    keys_ = std::make_unique<KeyInput>();
     timer_ = MakeTimer(*this);
     renderer_ = std::make_unique<NullRenderer>();
     audio_ = std::make_unique<NullAudio>();
@@ -58,6 +60,7 @@ Engine::~Engine() {
     timer_.reset();
     tweens_.reset();
     pointer_.reset();
+    keys_.reset();
     prefs_.reset();
     {
         std::lock_guard lock(queueMutex_);
@@ -127,6 +130,7 @@ void Engine::Tick(float dt) {
     timer_->OnFrame(unscaledTime_ * 1000.0);
     DrainQueue();
     pointer_->Dispatch(*scene_);
+    keys_->Dispatch();
     lifecycle_.RunStarts(frameCount_);
     lifecycle_.RunUpdates(*scene_, deltaTime_);
     delayed_.Run(frameCount_, time_);

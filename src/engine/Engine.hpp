@@ -19,6 +19,7 @@ namespace engine {
 
 class TweenManager;
 class PointerInput;
+class KeyInput;
 class Prefs;
 class TimerService;
 class Resources;
@@ -42,7 +43,7 @@ enum class Orientation { Any, LandscapeLeft };
 // the nodes reach it only as their scene's host. The game's layers may reach it through Engine::Get().
 // Tick order (one frame) is written once, in Engine::Tick:
 //   1 timers advance, then the main-thread queue drains (loads, timer expiries, posted work)
-//   2 pointer events are delivered
+//   2 pointer events are delivered, then key presses
 //   3 first-frame steps of components created before this frame began
 //   4 every-frame steps
 //   5 delayed calls whose time has come
@@ -95,6 +96,7 @@ public:
     // ---- services
     TweenManager& Tweens() override { return *tweens_; }
     PointerInput& Pointer() override { return *pointer_; }
+    KeyInput& Keys() { return *keys_; }
     Prefs& GetPrefs();
     TimerService& Timer() { return *timer_; }
     Resources& Res() override { return *resources_; }
@@ -144,6 +146,7 @@ private:
 
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<PointerInput> pointer_;
+    std::unique_ptr<KeyInput> keys_;
     std::unique_ptr<Prefs> prefs_;
     std::unique_ptr<TimerService> timer_;
     std::unique_ptr<Resources> resources_;

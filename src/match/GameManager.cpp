@@ -12,9 +12,12 @@
 #include "engine/Engine.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/tween/Tween.hpp"
+#include "engine/tween/TweenManager.hpp"
 #include "core/utils/GameSpeed.hpp"
 #include "match/BoardPlacer.hpp"
-#include "engine/tween/TweenManager.hpp"
+#include "match/GameSettings.hpp"
+#include "match/GameSpeed.hpp"
+#include "match/MatchFeel.hpp"
 #include "engine/tween/Sequence.hpp"
 #include "match/BoardGeometry.hpp"
 #include "match/Piece.hpp"
@@ -62,6 +65,8 @@ void GameManager::OnCreate() {
         ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
     if (auto* b = diceButton_.Get()) b->interactable = canRollDice;
     if (engine::Node* a = arrow.Get()) core::TweenEffects::PlayFloat(a);
+    feel_ = GetNode()->AddComponent<MatchFeel>();
+    feel_->gameManager = this;
 }
 
 void GameManager::OnDestroy() {
@@ -110,7 +115,8 @@ void GameManager::StartGame() {
     state_ = model::MatchModel::Start(*seats, rules_, core::Random::FreshSeed(), drawn);
     computer_.Seat(table_, state_.die.seed);
     BoardPlacer(*this).PlaceAll(state_, rules_);
-    DelayCall([this] { DealCurrRound({}); }, FirstTurnDelay);
+    if (MatchFeel* f = feel_.Get()) f->MatchStarts();
+    DelayCall([this] { DealCurrRound({}); }, GameSpeed::Scaled(FirstTurnDelay));
     SortPiece();
 }
 
@@ -165,6 +171,7 @@ void GameManager::DealCurrRound(const engine::Args&) {
     baseNum = 1;
     SetCurrPlayerIndex(state_.seat);
     BoardPlacer(*this).PlaceDie(ludoPlayData[static_cast<size_t>(currPlayerIndex)].color);
+    if (MatchFeel* f = feel_.Get()) f->TurnBegins(ludoPlayData[static_cast<size_t>(currPlayerIndex)].color);
     if (state_.pips != 0) {
         // A roll already waits (a continued or undone match): it is shown and played, never rolled again.
         ShowFace(state_.pips - 1);
@@ -195,7 +202,7 @@ void GameManager::ComputerStep(std::function<void()> step, float seconds) {
         [this, turn, step = std::move(step)] {
             if (turn == turnNumber_ && !state_.Over()) step();
         },
-        core::GameSpeed::Scaled(seconds));
+        GameSpeed::Scaled(core::GameSpeed::Scaled(seconds)));
 }
 
 void GameManager::ComputerPlays() {
@@ -227,7 +234,9 @@ void GameManager::RollDice(int requested) {
     if (engine::Node* a = arrow.Get()) a->SetActive(false);
     diceIndex = currDiceIndex;
     riceNum = requested;
-    BoardPlacer(*this).FlipDie(FaceFlips, FlipInterval, [this] {
+    if (MatchFeel* f = feel_.Get()) f->RollStarts();
+    const bool instant = GameSpeed::Current() == GameSpeed::Speed::Instant;
+    BoardPlacer(*this).FlipDie(instant ? 0 : FaceFlips, GameSpeed::Scaled(FlipInterval), [this] {
         BoardPlacer(*this).ReadSteps(state_);  // a position laid out by hand is what the rules see
         const auto rolled =
             model::MatchModel::Roll(state_, rules_, riceNum == -1 ? std::nullopt : std::optional(riceNum + 1));
@@ -239,8 +248,9 @@ void GameManager::RollDice(int requested) {
         roll_ = rolled.outcome;
         currDiceIndex = roll_.pips - 1;
         ShowFace(currDiceIndex);
+        if (MatchFeel* f = feel_.Get()) f->Rolled(roll_, ludoPlayData[roll_.seat].color);
         if (onRolled) onRolled(roll_);
-        DelayCall([this] { DealPlayerOperation(); }, HighlightDelay);
+        DelayCall([this] { DealPlayerOperation(); }, GameSpeed::Scaled(HighlightDelay));
     });
 }
 
@@ -253,9 +263,15 @@ void GameManager::DealPlayerOperation() {
         ComputerPlays();
         return;
     }
+    std::vector<Piece*> lit;
     for (uint8_t p : roll_.moves)
-        if (Piece* piece = BoardPlacer(*this).PieceAt({roll_.seat, p})) piece->SetClickable(true);
+        if (Piece* piece = BoardPlacer(*this).PieceAt({roll_.seat, p})) {
+            piece->SetClickable(true);
+            lit.push_back(piece);
+        }
     choosing_ = true;
+    if (MatchFeel* f = feel_.Get()) f->PiecesLit(lit);
+    if (lit.size() == 1 && GameSettings::AutoMove()) DealPiece({engine::Ref<engine::Component>(lit.front())});
 }
 
 void GameManager::DealPiece(const engine::Args& args) {
@@ -275,6 +291,7 @@ void GameManager::DealPiece(const engine::Args& args) {
     choosing_ = false;
     state_ = applied->state;
     move_ = applied->outcome;
+    if (MatchFeel* f = feel_.Get()) f->MoveStarts(move_, state_);
     if (onMoveStarted) onMoveStarted(move_);
     PieceMove(piece);
 }
@@ -320,9 +337,12 @@ void GameManager::DealNeedToGo(const engine::Args& args) {
     }
     if (move_.finished) {
         if (onMoveEnded) onMoveEnded(move_);
-        if (TweenArrivalEnd(piece)) return;  // the match is over
+        const bool won = TweenArrivalEnd(piece);
+        if (MatchFeel* f = feel_.Get()) f->MoveLanded(move_);
+        if (won) return;  // the match is over
     } else {
         EatPiece(piece);
+        if (MatchFeel* f = feel_.Get()) f->MoveLanded(move_);
         if (onMoveEnded) onMoveEnded(move_);
     }
     DealCurrRound({});

@@ -13,6 +13,7 @@
 #include "match/GameData.hpp"
 #include "match/BoardPlacer.hpp"
 #include "match/LudoPlayerData.hpp"
+#include "match/MatchFeel.hpp"
 #include "match/PieceData.hpp"
 #include "match/Rules.hpp"
 #include "match/ComputerTurns.hpp"
@@ -22,6 +23,7 @@
 
 namespace match {
 
+class MatchFeel;
 class Piece;
 
 // The match controller on the board: it shows the match the model plays. The model decides every roll and
@@ -107,6 +109,8 @@ public:
     // Told of every roll as the die shows it, and of every move when it is decided (before the walk) and
     // when it has landed (after captures and stacking).
     std::function<void(const model::RollOutcome&)> onRolled;
+    // What the board shows beside the turn flow; created with the controller.
+    MatchFeel* Feel() const { return feel_.Get(); }
     std::function<void(const model::Outcome&)> onMoveStarted;
     std::function<void(const model::Outcome&)> onMoveEnded;
     // Puts every piece where `state` says at once (yards, cells, stacks, resting spots) and makes it the
@@ -153,6 +157,7 @@ private:
     int32_t arrivalNum = 0;
 
     engine::Ref<ui::UIButton> diceButton_;
+    engine::Ref<MatchFeel> feel_;
     std::optional<int32_t> forcedFace_;
 
     // A computer turn's next step, unless the turn it belongs to has been left (a replay, the match's end).

@@ -6,8 +6,10 @@
 #include "engine/base/Log.hpp"
 #include "engine/data/Prefs.hpp"
 #include "engine/parts/GroupOpacity.hpp"
+#include "match/DiceStats.hpp"
 #include "match/GameData.hpp"
 #include "match/GameManager.hpp"
+#include "match/MatchKeys.hpp"
 #include "match/record/MatchRecorder.hpp"
 #include "match/record/MatchReplay.hpp"
 #include "match/setup/CurrentTable.hpp"
@@ -24,7 +26,7 @@ GameView::~GameView() = default;
 
 void GameView::OnCreate() {
     BaseView::OnCreate();
-    // Records live beside the preferences, under names of their own.
+    GetNode()->AddComponent<MatchKeys>()->gameManager = gameManager;
     recorder_ = std::make_unique<MatchRecorder>(engine::Engine::Get().GetPrefs().File().parent_path());
     if (engine::Node* b = undoBtn.Get()) {
         BindButton(
@@ -34,12 +36,8 @@ void GameView::OnCreate() {
     }
 }
 
-void GameView::OnEnable() {
-    RegisterEvents();
-}
-void GameView::OnDisable() {
-    UnregisterEvents();
-}
+void GameView::OnEnable() { RegisterEvents(); }
+void GameView::OnDisable() { UnregisterEvents(); }
 
 void GameView::OnOpen(const engine::Args& args) {
     BaseView::OnOpen(args);
@@ -65,6 +63,7 @@ void GameView::StartMatch() {
         engine::Log::Error("GameView: no GameManager on the board; no match starts");
         return;
     }
+    DiceStats::Instance().StartMatch();
     m->StartGame();
     recorder_->Begin(*m, m->GetTable());
     GameData::Instance()->SetState(GameState::Start);
@@ -138,6 +137,7 @@ void GameView::GameOver(const engine::Args&) {
     GameData* data = GameData::Instance();
     if (data->GetState() == GameState::End) return;
     data->SetState(GameState::End);
+    PlaySfx("win", false);
     if (ui::UIManager* ui = ui::UIManager::inst)
         ui->OpenUniDialogAsync("SettlementPop", ui::VIEWTYPE::Pop, {});
     else

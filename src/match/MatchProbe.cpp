@@ -38,6 +38,18 @@ bool MatchProbe::ForceNextFace(int32_t face) {
     return true;
 }
 
+bool MatchProbe::AwaitsPlayer() {
+    GameManager* m = Find();
+    if (!m || GameData::Instance()->GetState() != GameState::Start) return true;
+    engine::Node* d = m->dice.Get();
+    if (m->CanRollDice() && d && d->ActiveInHierarchy()) return true;
+    const LudoPlayerData* seat = m->CurrentSeat();
+    if (!seat) return true;
+    for (Piece* p : m->SeatPieces(*seat))
+        if (p->IsClickable()) return true;
+    return false;
+}
+
 MatchProbe::State MatchProbe::Dump() {
     State s;
     s.gameState = GameData::Instance()->GetState();

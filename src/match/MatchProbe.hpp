@@ -43,6 +43,9 @@ public:
     // The next tap on the die shows `face` (0..5). False, with a warning, without a match or for another face.
     static bool ForceNextFace(int32_t face);
     static State Dump();
+    // Nothing on the board moves until a player acts: the die waits for its roll, pieces wait to be picked,
+    // or no match is running.
+    static bool AwaitsPlayer();
     // One JSON object; colours and states by name.
     static std::string ToJson(const State& state);
 };

@@ -4,7 +4,9 @@
 #include "core/utils/NumUtils.hpp"
 #include "core/effects/TweenEffects.hpp"
 #include "core/services/EventNames.hpp"
+#include "match/GameSpeed.hpp"
 #include "engine/Engine.hpp"
+#include "engine/parts/LayoutRect.hpp"
 #include "engine/tween/Tween.hpp"
 #include "engine/tween/TweenManager.hpp"
 
@@ -14,6 +16,9 @@ namespace {
 constexpr float StepPause = 0.3f;  // before every single step
 constexpr float ShrinkTime = 0.3f;
 constexpr float StackedScale = 0.5f;
+constexpr float CellSide = 41;     // a lone piece is hit anywhere on its cell
+constexpr float QuadrantSide = 40;  // a stacked piece, shrunk to half: its own quadrant
+constexpr float CatcherSide = 126;  // at half size, a square that covers the whole cell from any quadrant
 
 bool IsZero(engine::Vec3 v) { return v.SqrLength() < 1e-10f; }
 
@@ -51,8 +56,28 @@ void Piece::ResetToHome(const PieceData& data, ColorEnum c) {
     savedScale = normalScale;
     BindClick();
     stackOffset = {};
+    SetHitSide(CellSide);
     node->SetLocalPosition(pieceData->homePos);
     node->SetActive(true);
+}
+
+void Piece::SetHitSide(float side) {
+    if (auto* rect = GetNode()->GetComponent<engine::LayoutRect>()) rect->size = {side, side};
+}
+
+void Piece::SetCellCatcher(bool on) {
+    const bool stacked = !IsZero(stackOffset);
+    SetHitSide(on && stacked ? CatcherSide : stacked ? QuadrantSide : CellSide);
+}
+
+void Piece::Unstack() {
+    engine::Node* node = GetNode();
+    engine::Engine::Get().Tweens().KillTarget(node);  // a shrink still running would undo this
+    if (!IsZero(stackOffset)) node->SetLocalPosition(node->LocalPosition() - stackOffset);
+    stackOffset = {};
+    node->SetLocalScale(normalScale);
+    savedScale = normalScale;
+    SetHitSide(CellSide);
 }
 
 void Piece::SetClickable(bool on) {
@@ -65,6 +90,7 @@ void Piece::SetClickable(bool on) {
         node->SetLocalScale(savedScale);
     }
     clickable_ = on;
+    if (!on) SetCellCatcher(false);
     ShowHighlight(on);
     if (auto* b = button_.Get()) b->interactable = on;
 }
@@ -85,8 +111,8 @@ void Piece::MoveTo(engine::Vec3 target, std::function<void()> onDone) {
     }
     PlaySfx("pieceMove", false);
     const float speed = moveSpeed > 0 ? static_cast<float>(moveSpeed) : 500.0f;
-    auto tween = engine::MoveLocal(node, target, distance / speed);
-    tween->SetDelay(StepPause);
+    auto tween = engine::MoveLocal(node, target, GameSpeed::Scaled(distance / speed));
+    tween->SetDelay(GameSpeed::Scaled(StepPause));
     tween->SetEase(engine::Ease::Linear);
     if (onDone) tween->OnKill(std::move(onDone));
 }
@@ -101,7 +127,11 @@ void Piece::SetStackOffset(int k) {
     stackOffset = k >= 0 && k < static_cast<int>(stackOffsets.size()) ? stackOffsets[static_cast<size_t>(k)]
                                                                       : engine::Vec3{};
     node->SetLocalPosition(position + stackOffset);
-    engine::ScaleLocal(node, {StackedScale, StackedScale, StackedScale}, ShrinkTime);
+    SetHitSide(QuadrantSide);
+    if (const float t = GameSpeed::Scaled(ShrinkTime); t > 0)
+        engine::ScaleLocal(node, {StackedScale, StackedScale, StackedScale}, t);
+    else
+        node->SetLocalScale({StackedScale, StackedScale, StackedScale});
 }
 
 }  // namespace match

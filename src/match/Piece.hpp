@@ -40,6 +40,12 @@ public:
     // Places the piece in quadrant k of its cell and shrinks it to half size; offsets never accumulate.
     // Quadrants run out on a crowded safe cell: a fifth piece or later sits on the cell's centre.
     void SetStackOffset(int k);
+    // Alone on its cell again: centred, full size, hit on the whole cell.
+    void Unstack();
+    // A stacked piece that answers taps anywhere on its cell (drawn under its cell mates, so a tap on one
+    // of them still reaches that one); off again when its highlight ends.
+    void SetCellCatcher(bool on);
+    bool IsStacked() const { return StackOffset().SqrLength() >= 1e-10f; }
 
     PieceData* GetData() { return pieceData ? &*pieceData : nullptr; }
     const PieceData* GetData() const { return pieceData ? &*pieceData : nullptr; }
@@ -52,6 +58,7 @@ protected:
 
 private:
     void ShowHighlight(bool on);
+    void SetHitSide(float side);
 
     std::optional<PieceData> pieceData;
     bool clickBound = false;

@@ -25,7 +25,8 @@ namespace screens {
 
 LUDO_PRELOAD_EVENTS(MenuUI, {core::events::BackHome, &MenuUI::BackHome},
                     {core::events::UpdateGold, &MenuUI::UpdateGold}, {core::events::LabelTip, &MenuUI::LabelTip},
-                    {core::events::PlayCoinAnim, &MenuUI::PlayCoinAnim});
+                    {core::events::PlayCoinAnim, &MenuUI::PlayCoinAnim},
+                    {core::events::PauseRequested, &MenuUI::PauseRequested});
 
 namespace {
 engine::TweenManager& TweensOf() {
@@ -50,6 +51,13 @@ void MenuUI::OnCreate() {
         detailsBtn.Get(), [this] { OnDetailsClick(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
     BindButton(
         goHomeBtn.Get(), [this] { OnHomeClick(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
+    if (diceBtn.Get())
+        BindButton(
+            diceBtn.Get(),
+            [] {
+                if (ui::UIManager::inst) ui::UIManager::inst->OpenUniDialogAsync("DicePop", ui::VIEWTYPE::Pop, {});
+            },
+            ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
 }
 
 void MenuUI::OnEnable() {
@@ -79,8 +87,15 @@ void MenuUI::RefreshButtons(const engine::Args& args) {
     if (!top) return;
     if (top->Name() == "HomeView")
         SetActive(settingBtn, true);
-    else if (top->Name() == "GameView")
+    else if (top->Name() == "GameView") {
         SetActive(goHomeBtn, true);
+        SetActive(diceBtn, true);
+    }
+}
+
+void MenuUI::PauseRequested(const engine::Args&) {
+    if (ui::UIManager::inst && match::GameData::Instance()->GetState() == match::GameState::Start)
+        ui::UIManager::inst->OpenUniDialogAsync("PausePop", ui::VIEWTYPE::Pop, {});
 }
 
 void MenuUI::BackHome(const engine::Args&) {
@@ -96,8 +111,13 @@ void MenuUI::OnDetailsClick() {
     if (ui::UIManager::inst) ui::UIManager::inst->OpenUniDialogAsync("DetailsPop", ui::VIEWTYPE::Pop, {});
 }
 
+// A running match is given up only when the player says so.
 void MenuUI::OnHomeClick() {
-    BackHome({});
+    const match::GameState state = match::GameData::Instance()->GetState();
+    if (ui::UIManager::inst && (state == match::GameState::Start || state == match::GameState::Pause))
+        ui::UIManager::inst->OpenUniDialogAsync("LeavePop", ui::VIEWTYPE::Pop, {});
+    else
+        BackHome({});
 }
 
 void MenuUI::UpdateGold(const engine::Args& args) {

@@ -29,10 +29,13 @@ public:
     engine::Ref<engine::Text> cloneText;
     engine::Ref<engine::Node> detailsBtn;
     engine::Ref<engine::Node> testBtn;
+    engine::Ref<engine::Node> diceBtn;   // over the board: the dice counts (optional in older templates)
     engine::Ref<engine::Node> goldIcon;  // the coins fly into its origin
 
     // Event handlers.
-    void RefreshButtons(const engine::Args& args);  // args[0]: the node of the view now on top
+    void RefreshButtons(const engine::Args& args);
+    // Escape on the board with no pop-up open: the pause pop-up, while a match runs.
+    void PauseRequested(const engine::Args& args);  // args[0]: the node of the view now on top
     void BackHome(const engine::Args& args);
     void UpdateGold(const engine::Args& args);  // args[0], args[1]: old and new balance
     void LabelTip(const engine::Args& args);

@@ -2,14 +2,17 @@
 
 #include "engine/data/ComponentRegistry.hpp"
 #include "screens/DetailsPop.hpp"
+#include "screens/DicePop.hpp"
 #include "screens/GameEntry.hpp"
 #include "screens/GetGoldPop.hpp"
 #include "screens/GoldTip.hpp"
 #include "screens/HomeView.hpp"
+#include "screens/LeavePop.hpp"
 #include "screens/LoadingScene.hpp"
 #include "screens/MenuUI.hpp"
 #include "screens/ProgressBar.hpp"
 #include "screens/SdkTestView.hpp"
+#include "screens/PausePop.hpp"
 #include "screens/SettingPop.hpp"
 #include "screens/SettlementPop.hpp"
 #include "screens/TablePop.hpp"
@@ -48,12 +51,27 @@ void RegisterScreenComponents() {
         .Field("cloneText", &MenuUI::cloneText)
         .Field("detailsBtn", &MenuUI::detailsBtn)
         .Field("testBtn", &MenuUI::testBtn)
-        .Field("goldIcon", &MenuUI::goldIcon);
+        .Field("goldIcon", &MenuUI::goldIcon)
+        .Field("diceBtn", &MenuUI::diceBtn);
     ComponentRegistry::Register<SettingPop>("SettingPop")
         .Inherit<ui::BaseView>()
         .Field("closeBtn", &SettingPop::closeBtn)
         .Field("bgmBtn", &SettingPop::bgmBtn)
-        .Field("sfxBtn", &SettingPop::sfxBtn);
+        .Field("sfxBtn", &SettingPop::sfxBtn)
+        .Field("speedBtn", &SettingPop::speedBtn)
+        .Field("autoBtn", &SettingPop::autoBtn)
+        .Field("marksBtn", &SettingPop::marksBtn);
+    ComponentRegistry::Register<PausePop>("PausePop")
+        .Inherit<SettingPop>()
+        .Field("continueBtn", &PausePop::continueBtn)
+        .Field("leaveBtn", &PausePop::leaveBtn);
+    ComponentRegistry::Register<LeavePop>("LeavePop")
+        .Inherit<ui::BaseView>()
+        .Field("closeBtn", &LeavePop::closeBtn)
+        .Field("stayBtn", &LeavePop::stayBtn)
+        .Field("leaveBtn", &LeavePop::leaveBtn)
+        .Field("note", &LeavePop::note);
+    ComponentRegistry::Register<DicePop>("DicePop").Inherit<ui::BaseView>().Field("closeBtn", &DicePop::closeBtn);
     ComponentRegistry::Register<DetailsPop>("DetailsPop")
         .Inherit<ui::BaseView>()
         .Field("closeBtn", &DetailsPop::closeBtn);

@@ -2,6 +2,9 @@
 
 #include "core/services/AudioManager.hpp"
 #include "engine/base/Log.hpp"
+#include "engine/parts/Text.hpp"
+#include "match/GameSettings.hpp"
+#include "match/GameSpeed.hpp"
 
 namespace screens {
 namespace {
@@ -26,6 +29,9 @@ void SettingPop::OnCreate() {
         sfxBtn.Get(), [this] { OnSfxClick(); }, ui::BtnTransition::NONE, ui::UIButtonEvent::CLICK);
     BindButton(
         closeBtn.Get(), [this] { PlayClose(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
+    if (speedBtn.Get()) BindButton(speedBtn.Get(), [this] { OnSpeedClick(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
+    if (autoBtn.Get()) BindButton(autoBtn.Get(), [this] { OnAutoClick(); }, ui::BtnTransition::NONE, ui::UIButtonEvent::CLICK);
+    if (marksBtn.Get()) BindButton(marksBtn.Get(), [this] { OnMarksClick(); }, ui::BtnTransition::NONE, ui::UIButtonEvent::CLICK);
 }
 
 void SettingPop::OnStart() {
@@ -40,6 +46,26 @@ void SettingPop::RefreshSwitches() {
     engine::Log::Info(std::string("isBgmOff:") + BoolText(isBgmOff));
     ShowLook(sfxBtn, isSfxOff);
     ShowLook(bgmBtn, isBgmOff);
+    ShowLook(autoBtn, !match::GameSettings::AutoMove());
+    ShowLook(marksBtn, !match::GameSettings::ColorBlind());
+    if (engine::Node* pill = speedBtn.Get())
+        if (auto* text = pill->GetComponentInChildren<engine::Text>())
+            text->text = std::string(match::GameSpeed::Name(match::GameSpeed::Current()));
+}
+
+void SettingPop::OnSpeedClick() {
+    match::GameSpeed::Set(match::GameSpeed::Next(match::GameSpeed::Current()));
+    RefreshSwitches();
+}
+
+void SettingPop::OnAutoClick() {
+    match::GameSettings::SetAutoMove(!match::GameSettings::AutoMove());
+    RefreshSwitches();
+}
+
+void SettingPop::OnMarksClick() {
+    match::GameSettings::SetColorBlind(!match::GameSettings::ColorBlind());
+    RefreshSwitches();
 }
 
 void SettingPop::OnSfxClick() {

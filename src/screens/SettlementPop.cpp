@@ -1,10 +1,15 @@
 #include "screens/SettlementPop.hpp"
 
+#include <cmath>
 #include <string>
 
 #include "core/services/EventCenter.hpp"
 #include "core/services/EventNames.hpp"
 #include "engine/base/Log.hpp"
+#include "engine/parts/GroupOpacity.hpp"
+#include "engine/parts/Image.hpp"
+#include "engine/parts/LayoutRect.hpp"
+#include "engine/tween/Tween.hpp"
 #include "engine/parts/Text.hpp"
 #include "match/GameData.hpp"
 #include "match/setup/CurrentTable.hpp"
@@ -38,6 +43,38 @@ void SettlementPop::OnOpen(const engine::Args& args) {
         for (const char* part : {"Shade", "Text"})
             if (engine::Node* n = banner->FindChild(part))
                 if (auto* t = n->GetComponent<engine::Text>()) t->text = table.WinnerLine(*seat);
+    Celebrate(banner);
+}
+
+// A short celebration: confetti in the winner's colour and gold bursts out of the banner and fades.
+void SettlementPop::Celebrate(engine::Node* banner) {
+    constexpr int Pieces = 28;
+    constexpr float Time = 1.1f, Pi = 3.14159265f;
+    static constexpr unsigned main[] = {0xF9C21A, 0x1E88E5, 0xE53935, 0x43A047};
+    const unsigned winner = main[static_cast<size_t>(match::GameData::Instance()->winColor) % 4];
+    engine::Node* parent = banner->Parent();
+    if (!parent) return;
+    for (int i = 0; i < Pieces; ++i) {
+        engine::Node* bit = parent->AddChild("Confetti");
+        bit->AddComponent<engine::LayoutRect>()->size = {i % 3 == 0 ? 18.0f : 14.0f, i % 3 == 0 ? 18.0f : 24.0f};
+        auto* image = bit->AddComponent<engine::Image>();
+        const unsigned rgb = i % 2 == 0 ? winner : 0xFFC107;
+        image->color = {((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f, 1};
+        image->shape = i % 3 == 0 ? engine::Shape::Circle : engine::Shape::RoundRect;
+        image->radius = 4;
+        image->raycastTarget = false;
+        auto* fade = bit->AddComponent<engine::GroupOpacity>();
+        const engine::Vec3 from = banner->LocalPosition();
+        bit->SetLocalPosition(from);
+        bit->SetLocalRotation(static_cast<float>(i * 37 % 180));
+        // Spread evenly round the banner, wider sideways, each a little farther than the last.
+        const float angle = 2 * Pi * static_cast<float>(i) / Pieces;
+        const float reach = 260.0f + 90.0f * static_cast<float>(i % 4);
+        engine::MoveLocal(bit, {from.x + reach * 1.6f * std::cos(angle), from.y + reach * std::sin(angle), 0}, Time)
+            ->SetEase(engine::Ease::OutCubic);
+        engine::RotateZ(bit, static_cast<float>(i * 37 % 180 + 240), Time);
+        engine::Fade(fade, 0, Time)->SetEase(engine::Ease::InSine);
+    }
 }
 
 void SettlementPop::OnAgainClick() {

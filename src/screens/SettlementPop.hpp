@@ -20,6 +20,9 @@ public:
 
 protected:
     void OnCreate() override;
+
+private:
+    void Celebrate(engine::Node* banner);
 };
 
 }  // namespace screens

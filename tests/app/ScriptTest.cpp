@@ -62,6 +62,10 @@ TEST(ScriptTest, RefusesABadLineNamingIt) {
         {"tap\n", 1, "tap"},
         {"screenshot   \n", 1, "screenshot"},
         {"dump now\n", 1, "dump"},
+        {"key\n", 1, "key"},
+        {"key F12\n", 1, "F12"},
+        {"key 5\n", 1, "5"},
+        {"settle 3\n", 1, "settle"},
         {"Wait 1\n", 1, "Wait"},
         {std::string("tap a\0b\n", 8), 1, "NUL"},
     };
@@ -85,7 +89,7 @@ TEST(ScriptTest, AnUnreadableFileIsAnErrorWithoutALine) {
 class FakeHost : public app::ScriptHost {
 public:
     std::vector<std::string> calls;
-    bool tapWorks = true, rollWorks = true, stopped = false;
+    bool tapWorks = true, rollWorks = true, stopped = false, settles = true;
     int framesLeft = 1000;
 
     bool RunFor(double seconds) override {
@@ -102,6 +106,15 @@ public:
     bool ForceNextRoll(int face) override {
         calls.push_back("roll " + std::to_string(face));
         return rollWorks;
+    }
+    bool Key(const std::string& name) override {
+        calls.push_back("key " + name);
+        return !stopped;
+    }
+    bool Settle(double, std::string* why) override {
+        calls.push_back("settle");
+        if (!settles) *why = "the match did not settle";
+        return settles;
     }
     bool Screenshot(const std::filesystem::path& file) override {
         calls.push_back("shot " + file.string());
@@ -120,11 +133,13 @@ Script Parsed(const char* text) {
 TEST(ScriptRunnerTest, RunsInOrderAndDumpsOneLineEach) {
     FakeHost host;
     std::ostringstream out;
-    const auto r = app::ScriptRunner::Run(Parsed("wait 1\ndump\ntap A/b\nroll 3\nscreenshot s.png\ndump\n"), host, out);
+    const auto r = app::ScriptRunner::Run(
+        Parsed("wait 1\ndump\ntap A/b\nroll 3\nkey enter\nsettle\nscreenshot s.png\ndump\n"), host, out);
     EXPECT_TRUE(r.ok);
     EXPECT_FALSE(r.closed);
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"wait 1.000000", "tap A/b", "roll 3", "shot s.png"}));
-    EXPECT_EQ(out.str(), "{\"n\":1}\n{\"n\":4}\n");
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"wait 1.000000", "tap A/b", "roll 3", "key enter", "settle",
+                                                    "shot s.png"}));
+    EXPECT_EQ(out.str(), "{\"n\":1}\n{\"n\":6}\n");
 }
 
 TEST(ScriptRunnerTest, StopsAtTheFailingLine) {
@@ -146,6 +161,17 @@ TEST(ScriptRunnerTest, StopsAtTheFailingLine) {
         EXPECT_NE(r.error.find(c.mentions), std::string::npos) << c.name << ": " << r.error;
         EXPECT_EQ(out.str(), "") << c.name << ": nothing after the failure runs";
     }
+}
+
+TEST(ScriptRunnerTest, AMatchThatNeverSettlesStopsTheScript) {
+    FakeHost host;
+    host.settles = false;
+    std::ostringstream out;
+    const auto r = app::ScriptRunner::Run(Parsed("key space\nsettle\ndump\n"), host, out);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.line, 2);
+    EXPECT_NE(r.error.find("did not settle"), std::string::npos) << r.error;
+    EXPECT_EQ(out.str(), "");
 }
 
 TEST(ScriptRunnerTest, AGameThatStopsEndsTheScriptWithoutAnError) {

@@ -13,7 +13,7 @@
 
 namespace {
 
-const char* const Names[] = {"bgm", "click", "gold", "right", "eat", "pieceMove"};
+const char* const Names[] = {"bgm", "click", "gold", "right", "eat", "pieceMove", "dice", "six", "win"};
 
 std::vector<uint8_t> ReadFile(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);

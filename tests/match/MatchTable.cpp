@@ -67,7 +67,7 @@ void MatchTable::Build(const std::function<void(std::string&)>& editBoard, const
     WriteFile(root / "Prefabs/Views/GameView.json", board);
     WriteFile(root / "Prefabs/Views/HomeView.json", ReadFile(fs::path(LUDO_TEST_FIXTURES) / "match/HomeView.json"));
     WriteFile(root / "Prefabs/Pops/SettlementPop.json", ReadFile(fs::path(LUDO_TEST_FIXTURES) / "match/SettlementPop.json"));
-    for (const char* clip : {"bgm", "click", "pieceMove", "eat", "right"})
+    for (const char* clip : {"bgm", "click", "pieceMove", "eat", "right", "dice", "six", "win"})
         WriteFile(root / "Audios" / (std::string(clip) + ".wav"), SilentWav());
 
     engine::EngineOptions options;
@@ -90,7 +90,8 @@ void MatchTable::Build(const std::function<void(std::string&)>& editBoard, const
     EXPECT_TRUE(canvas_) << error;
     for (const char* path : {"Prefabs/Views/GameView", "Prefabs/Views/HomeView", "Prefabs/Pops/SettlementPop"})
         core::ResLoader::LoadAsync<engine::TemplateAsset>(path);
-    for (const char* clip : {"Audios/bgm", "Audios/click", "Audios/pieceMove", "Audios/eat", "Audios/right"})
+    for (const char* clip : {"Audios/bgm", "Audios/click", "Audios/pieceMove", "Audios/eat", "Audios/right", "Audios/dice",
+                             "Audios/six", "Audios/win"})
         core::ResLoader::LoadAsync<engine::AudioClipAsset>(clip);
     Frames(1);
     EXPECT_TRUE(core::ResLoader::Get<engine::TemplateAsset>("Prefabs/Views/GameView")) << "the board template loads";

@@ -6,6 +6,7 @@
 
 #include "core/services/EventCenter.hpp"
 #include "core/utils/Random.hpp"
+#include "match/BoardEffects.hpp"
 #include "match/GameManager.hpp"
 #include "match/GameView.hpp"
 #include "match/MatchTable.hpp"
@@ -122,7 +123,10 @@ TEST_F(TurnFlow, WithNothingOnTheBoardAnOrdinaryRollPassesHalfASecondAfterTheRes
     EXPECT_TRUE(table.WaitingForRoll());
     EXPECT_EQ(m->CurrPlayerIndex(), (seat + 1) % 4);
     EXPECT_EQ(m->dice->LocalPosition(), m->dicePos->Child(static_cast<size_t>(Red))->LocalPosition());
-    EXPECT_TRUE(m->dice->Child(0)->Child(2)->ActiveSelf()) << "the die keeps showing the last face";
+    // The face stays in the data, but the die waiting for the next seat's roll shows none of them.
+    EXPECT_EQ(m->currDiceIndex, 2);
+    for (size_t k = 0; k < 6; ++k) EXPECT_FALSE(m->dice->Child(0)->Child(k)->ActiveSelf()) << "face " << k + 1;
+    EXPECT_TRUE(m->Feel()->DieWaiting());
 }
 
 TEST_F(TurnFlow, CapturesOnTheCellWhereTheMoveEnds) {
@@ -132,6 +136,7 @@ TEST_F(TurnFlow, CapturesOnTheCellWhereTheMoveEnds) {
         ASSERT_NO_FATAL_FAILURE(Setup(Blue, {{victim, 40}}));  // Red's step 40 is ring cell 14, Blue's start
         ASSERT_NO_FATAL_FAILURE(table.Roll(5));
         ASSERT_NO_FATAL_FAILURE(table.Move(P(Blue, 0)));
+        table.Run(match::BoardEffects::FlightTime);  // the captured piece flies home beside the turn flow
         EXPECT_TRUE(AtHome(victim));
         EXPECT_EQ(table.Played("eat"), 1u);
         table.Place(P(Blue, 0), 0);
@@ -144,6 +149,7 @@ TEST_F(TurnFlow, CapturesOnTheCellWhereTheMoveEnds) {
         ASSERT_NO_FATAL_FAILURE(table.Roll(2));
         ASSERT_NO_FATAL_FAILURE(table.Move(mover));
         EXPECT_EQ(mover->GetData()->pathIndex, 30);
+        table.Run(match::BoardEffects::FlightTime);
         EXPECT_TRUE(AtHome(a));
         EXPECT_TRUE(AtHome(b));
         EXPECT_EQ(passed->GetData()->pathIndex, 29);

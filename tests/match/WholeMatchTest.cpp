@@ -12,6 +12,7 @@
 #include "core/services/EventCenter.hpp"
 #include "core/utils/Random.hpp"
 #include "match/GameManager.hpp"
+#include "match/MatchFeel.hpp"
 #include "match/GameView.hpp"
 #include "match/MatchSimulation.hpp"
 #include "match/MatchTable.hpp"
@@ -76,7 +77,9 @@ Outcome PlayOut(MatchTable& table, uint64_t pickSeed, bool computerRule) {
     MatchSimulation sim(seats, m->CurrPlayerIndex());
     std::mt19937_64 pick(pickSeed);
     for (int turn = 0; turn < 4000; ++turn) {
-        EXPECT_TRUE(table.RunUntil([&] { return table.WaitingForRoll() || table.Over(); }, 5));
+        // A captured piece may still be flying home beside the turn flow; the board is checked once it landed.
+        EXPECT_TRUE(table.RunUntil(
+            [&] { return (table.WaitingForRoll() && m->Feel()->Effects().Flights() == 0) || table.Over(); }, 5));
         if (table.Over()) break;
         EXPECT_EQ(sim.BeginTurn(), m->CurrPlayerIndex()) << "turn " << turn;
         CheckBoard(table, sim);

@@ -131,8 +131,13 @@ TEST_F(GameRoadTest, FromTheLoadingScreenThroughAWholeMatchAndBackHome) {
     EXPECT_TRUE(Bar().goHomeBtn->ActiveSelf());
     t.engine.Run(2);
 
-    // The bar's home button ends the match and goes home.
+    // The bar's home button asks first; leaving ends the match and goes home.
     t.Tap(Bar().goHomeBtn.Get());
+    t.engine.Run(0.5);
+    EXPECT_EQ(match::GameData::Instance()->GetState(), match::GameState::Start) << "nothing is lost before the answer";
+    engine::Node* leave = t.Find("LeaveBtn");
+    ASSERT_NE(leave, nullptr) << "no question before leaving";
+    t.Tap(leave);
     EXPECT_EQ(match::GameData::Instance()->GetState(), match::GameState::End);
     ASSERT_EQ(Ui().ViewLayer->ChildCount(), 1u);
     EXPECT_EQ(Ui().ViewLayer->Child(0)->Name(), "HomeView");

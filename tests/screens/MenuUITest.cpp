@@ -142,7 +142,7 @@ TEST_F(MenuUITest, ButtonsFollowTheTopView) {
     }
 }
 
-TEST_F(MenuUITest, HomeButtonEndsTheMatchAndGoesHome) {
+TEST_F(MenuUITest, HomeButtonAsksThenLeavingEndsTheMatchAndGoesHome) {
     auto* home = ui::UIManager::inst->ViewLayer->Child(0);
     t.Tap(home->GetComponent<screens::HomeView>()->startBtn.Get());
     t.engine.Run(2);
@@ -154,6 +154,10 @@ TEST_F(MenuUITest, HomeButtonEndsTheMatchAndGoesHome) {
         "GameEnd", core::EventHandler::Make([&](const engine::Args&) { ++gameEnds; }, listener.Id(), &gameEnds),
         &listener);
     t.Tap(bar->goHomeBtn.Get());
+    t.engine.Run(0.5);
+    EXPECT_EQ(match::GameData::Instance()->GetState(), match::GameState::Start) << "a running match is not lost unasked";
+    EXPECT_EQ(gameEnds, 0);
+    t.Tap(t.Find("LeaveBtn"));
     EXPECT_EQ(match::GameData::Instance()->GetState(), match::GameState::End);
     EXPECT_EQ(gameEnds, 1);
     engine::Node* viewLayer = ui::UIManager::inst->ViewLayer.Get();

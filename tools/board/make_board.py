@@ -187,8 +187,11 @@ def end_path(color):
 def token(color):
     light, main, dark = PALETTE[color]
     return node("Token", children=[
-        node("Highlight", size=(50, 50), active=False, components=[image("#0000002E", "Circle")],
-             children=[shape("Glow", "#FFFFFFF2", 46, 46, shape="Ring", radius=4)]),
+        # A glow in the seat's colour with a dark edge and a white ring: plain on the white yard, on the seat's
+        # own coloured cells and on the other seats' cells alike.
+        node("Highlight", size=(56, 56), active=False, components=[image(main + "99", "Circle")],
+             children=[shape("Edge", "#263238C0", 56, 56, shape="Ring", radius=2.5),
+                       shape("Glow", "#FFFFFFF2", 47, 47, shape="Ring", radius=3.5)]),
         shape("Shadow", "#00000040", 32, 26, (0, -4), shape="Circle"),
         shape("Base", dark, 32, 32, shape="Circle"),
         shape("Top", main, 26, 26, (0, 1.5), shape="Circle"),

@@ -18,6 +18,8 @@ inline constexpr const char* DealCurrRound = "DealCurrRound";
 inline constexpr const char* DealNeedToGo = "DealNeedToGo";
 inline constexpr const char* LabelTip = "LabelTip";
 inline constexpr const char* PlayCoinAnim = "PlayCoinAnim";
+inline constexpr const char* PauseRequested = "PauseRequested";        // Escape on the board, no pop-up open
+inline constexpr const char* ColorBlindChanged = "ColorBlindChanged";  // the new switch
 inline constexpr const char* TableChanged = "TableChanged";  // the table of the next match changed
 
 }  // namespace core::events

@@ -93,6 +93,11 @@ bool MatchReplay::Begin(GameManager& manager) {
 void MatchReplay::Update(GameManager& manager, float dt) {
     auto& p = Current();
     if (!p || p->done || !p->journal) return;
+    MatchJournal& j = *p->journal;
+    // The board played a roll with one move by itself (the auto-move setting): that move is the record's.
+    if (j.State().pips != 0 && manager.State().pips == 0 && p->next < p->record.moves.size() &&
+        j.Play(p->record.moves[p->next].piece))
+        ++p->next;
     // A board that stops asking for taps (its match ended apart from the record) must not hold the replay.
     p->idle = manager.WaitingForTap() ? 0 : p->idle + dt;
     if (manager.State().Over()) {
@@ -104,7 +109,6 @@ void MatchReplay::Update(GameManager& manager, float dt) {
         return;
     }
     if (!manager.WaitingForTap()) return;
-    MatchJournal& j = *p->journal;
     if (j.State() != manager.State()) {
         Finish(*p, manager, "the board left the record");
         return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include <SDL.h>
 
@@ -83,6 +84,44 @@ bool SdlWindow::Poll(InputEvent& out) {
     return false;
 }
 
+namespace {
+
+std::optional<Key> GameKey(SDL_Keycode sym) {
+    switch (sym) {
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_1:
+        case SDLK_KP_1:
+            return Key::Digit1;
+        case SDLK_2:
+        case SDLK_KP_2:
+            return Key::Digit2;
+        case SDLK_3:
+        case SDLK_KP_3:
+            return Key::Digit3;
+        case SDLK_4:
+        case SDLK_KP_4:
+            return Key::Digit4;
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
 InputEvent SdlWindow::Translate(const SDL_Event& e, Vec2 windowSize) {
     const Letterbox box = Letterbox::Fit(canvas_, windowSize.x, windowSize.y);
     auto at = [&box](float x, float y) { return box.ToCanvas({x, y}); };
@@ -99,6 +138,10 @@ InputEvent SdlWindow::Translate(const SDL_Event& e, Vec2 windowSize) {
             if (e.key.repeat) break;
             if (e.key.keysym.sym == SDLK_F11) out.type = InputEvent::Type::ToggleFullscreen;
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) out.type = InputEvent::Type::Back;
+            if (auto key = GameKey(e.key.keysym.sym)) {
+                out.type = InputEvent::Type::Key;
+                out.key = {*key, (e.key.keysym.mod & KMOD_SHIFT) != 0};
+            }
             break;
         // Touches also arrive as synthetic mouse events; those are dropped and the touch itself is used.
         case SDL_MOUSEBUTTONDOWN:

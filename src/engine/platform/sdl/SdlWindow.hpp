@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/base/Math.hpp"
+#include "engine/input/Keys.hpp"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -21,9 +22,10 @@ struct WindowOptions {
 
 // What the game loop needs to know of the platform's events, with positions already in canvas units.
 struct InputEvent {
-    enum class Type { None, Quit, PointerDown, PointerUp, PointerMove, ToggleFullscreen, Back, Resized, Exposed };
+    enum class Type { None, Quit, PointerDown, PointerUp, PointerMove, ToggleFullscreen, Back, Resized, Exposed, Key };
     Type type = Type::None;
     Vec2 canvas;
+    KeyPress key;  // Type::Key
 };
 
 // SDL set up for the game: a resizable window (or an off-screen surface when headless) and the software

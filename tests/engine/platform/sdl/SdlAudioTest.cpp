@@ -49,14 +49,16 @@ protected:
 };
 
 TEST_F(SdlAudioTest, DecodesEverySynthesizedClip) {
-    for (const char* name : {"bgm", "click", "gold", "right", "eat", "pieceMove"}) {
+    for (const char* name : {"click", "gold", "right", "eat", "pieceMove", "dice", "six", "win"}) {
         auto clip = Clip(name);
         ASSERT_FALSE(clip->bytes.empty()) << name << " was not synthesized";
         EXPECT_TRUE(audio->Decode(*clip)) << name;
         EXPECT_GT(clip->seconds, 0.05f) << name;
         EXPECT_LT(clip->seconds, 10.f) << name;
     }
-    EXPECT_NEAR(bgm->seconds, 4.8f, 0.01f);
+    // Long enough that a twenty-minute match does not hear it circle every few seconds.
+    EXPECT_GT(bgm->seconds, 30.f);
+    EXPECT_LT(bgm->seconds, 90.f);
 }
 
 TEST_F(SdlAudioTest, RefusesWhatIsNotASoundNamingIt) {

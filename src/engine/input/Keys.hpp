@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// The keys the platform forwards; everything else is dropped by the back end.
+enum class Key { Space, Enter, Tab, Left, Right, Up, Down, Digit1, Digit2, Digit3, Digit4, Escape };
+
+struct KeyPress {
+    Key key = Key::Space;
+    bool shift = false;
+};
+
+// Key presses, queued like pointer events and delivered in the same step of the frame. The newest handler hears
+// a press first; one that returns true keeps it from the older ones, so a screen on top takes its keys first.
+class KeyInput {
+public:
+    using Handler = std::function<bool(const KeyPress&)>;
+
+    // A handle for RemoveHandler; never 0.
+    uint64_t AddHandler(Handler handler);
+    void RemoveHandler(uint64_t handle);
+
+    void Press(KeyPress press) { queue_.push_back(press); }
+    void Dispatch();
+    bool HasPending() const { return !queue_.empty(); }
+
+    // Script names: "space", "enter", "tab", "left", "right", "up", "down", "1" to "4", "escape".
+    static std::optional<Key> FromName(std::string_view name);
+
+private:
+    struct Entry {
+        uint64_t handle;
+        Handler handler;
+    };
+    std::vector<Entry> handlers_;
+    std::vector<KeyPress> queue_;
+    uint64_t next_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "match/GameData.hpp"
+
+namespace match {
+
+// How often each face came up, per seat: in this match, and in every match ever played on this device (stored
+// as "DiceCount.<Colour>.<pips>" integers). Players who suspect the die can look, and a chi-square line says
+// in plain words whether the counts look like a fair die.
+class DiceStats {
+public:
+    static constexpr int Faces = 6;
+    static constexpr int64_t FewestToJudge = 30;  // five a face expected: below that the test says little
+    using Counts = std::array<int64_t, Faces>;
+
+    static DiceStats& Instance();
+
+    // A new match: this match's counts go back to zero; the all-time counts stay.
+    void StartMatch();
+    // A roll of `face` (0..5) by the seat of `color`; also added to the stored all-time counts.
+    void Record(ColorEnum color, int32_t face);
+
+    const Counts& ThisMatch(ColorEnum color) const { return match_[static_cast<size_t>(color)]; }
+    Counts ThisMatchTotal() const;
+    static Counts AllTime(ColorEnum color);
+    static Counts AllTimeTotal();
+    static std::string PrefKey(ColorEnum color, int32_t face);
+
+    // "These rolls look fair: p = 0.62", "These rolls look uneven: p < 0.01", or, with fewer than
+    // FewestToJudge rolls, "Too few rolls to judge yet (12 so far)".
+    static std::string FairnessLine(const Counts& counts);
+
+private:
+    DiceStats() = default;
+    std::array<Counts, 4> match_{};
+};
+
+}  // namespace match

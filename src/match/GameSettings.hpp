@@ -1,0 +1,19 @@
+#pragma once
+
+namespace match {
+
+// The match's own switches, stored as "AutoMove" and "ColorBlindMarks" ("True"/"False", both off when absent).
+class GameSettings {
+public:
+    static constexpr const char* AutoMoveKey = "AutoMove";
+    static constexpr const char* ColorBlindKey = "ColorBlindMarks";
+
+    // A roll that lets exactly one piece move moves it without a tap.
+    static bool AutoMove();
+    static void SetAutoMove(bool on);
+    // A shape per colour on pieces, yards, home columns and panels, so seats differ without their colours.
+    static bool ColorBlind();
+    static void SetColorBlind(bool on);
+};
+
+}  // namespace match

@@ -1,0 +1,164 @@
+#!/usr/bin/env python3
+"""Writes the match's small pop-ups into assets/Prefabs/Pops/: LeavePop (leaving a match is a choice),
+PausePop (Escape on the board) and DicePop (how often each face came up). They borrow the panel, header,
+close button, switches and buttons of SettingPop.json and SettlementPop.json, so every pop-up looks alike.
+
+Run from anywhere: python3 tools/pops/make_match_pops.py. The output is committed; rerun after edits.
+"""
+import copy
+import json
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+POPS = os.path.join(HERE, "..", "..", "assets", "Prefabs", "Pops")
+INK = "#263238"
+COLORS = ["Yellow", "Blue", "Red", "Green"]
+MAIN = {"Yellow": "#C79100", "Blue": "#1E88E5", "Red": "#E53935", "Green": "#43A047"}
+
+
+def load(name):
+    with open(os.path.join(POPS, name + ".json"), encoding="utf-8") as f:
+        return json.load(f)
+
+
+SETTING = load("SettingPop")
+RESULT = load("SettlementPop")
+
+
+def part(template, name):
+    for c in template["children"][0]["children"]:
+        if c["name"] == name:
+            return copy.deepcopy(c)
+    raise KeyError(name)
+
+
+def rect(w, h, at=(0, 0)):
+    return {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5], "size": [w, h],
+            "anchoredPosition": list(at)}
+
+
+def text(name, words, at, w=420, h=56, size=40, color=INK, bold=False, align=None):
+    t = {"type": "Text", "text": words, "color": color, "fontSize": size, "bold": bold}
+    if align:
+        t["align"] = align
+    return {"name": name, "rect": rect(w, h, at), "components": [t]}
+
+
+def moved(node, name, at, size=None):
+    node["name"] = name
+    node["rect"]["anchoredPosition"] = list(at)
+    if size:
+        node["rect"]["size"] = list(size)
+    return node
+
+
+def button(kind, name, label, at, w=340):
+    b = moved(part(RESULT, kind), name, at, (w, 110))
+    for c in b["children"]:
+        for comp in c["components"]:
+            if comp["type"] == "Text":
+                comp["text"] = label
+    return b
+
+
+def panel(width, height, title, children):
+    top = height / 2
+    header = part(SETTING, "Header")
+    header["rect"]["size"] = [width, 110]
+    header["rect"]["anchoredPosition"] = [0, top - 55]
+    for c in header.get("children", []):
+        for comp in c["components"]:
+            if comp["type"] == "Text":
+                comp["text"] = title
+        if c["name"] == "Square":
+            c["rect"]["size"][0] = width
+    shadow, body = part(SETTING, "Shadow"), part(SETTING, "Body")
+    for n in (shadow, body):
+        n["rect"]["size"] = [width, height]
+    close = moved(part(SETTING, "CloseBtn"), "CloseBtn", (width / 2 - 70, top - 55))
+    return {"name": "Panel", "rect": rect(width, height),
+            "components": [{"type": "Image", "color": "#FAFAFA", "shape": "RoundRect", "radius": 28}],
+            "children": [shadow, body, header, close] + children}
+
+
+def pop(name, component, pan):
+    return {"name": name, "rect": rect(1920, 1080),
+            "components": [{"type": "GroupOpacity", "alpha": 1},
+                           dict({"type": name}, **component,
+                                **{"viewType": "Pop", "isBlocker": True, "isTouchClose": True,
+                                   "isTransparent": False, "isAutoAlign": True, "isAnim": True,
+                                   "Main": {"ref": "Panel"}})],
+            "children": [pan]}
+
+
+def leave_pop():
+    children = [
+        text("Question", "Leave this match?", (0, 90), w=820, h=70, size=48, bold=True),
+        text("Note", "The match will not be kept.", (0, 10), w=820, h=50, size=34, color="#546E7A"),
+        button("AgainBtn", "StayBtn", "Stay", (-200, -130), w=360),
+        button("BackBtn", "LeaveBtn", "Leave", (200, -130), w=360),
+    ]
+    refs = {"closeBtn": {"ref": "Panel/CloseBtn"}, "stayBtn": {"ref": "Panel/StayBtn"},
+            "leaveBtn": {"ref": "Panel/LeaveBtn"}, "note": {"ref": "Panel/Note"}}
+    return pop("LeavePop", refs, panel(960, 520, "Leave", children))
+
+
+def pause_pop():
+    rows = [("MusicLabel", "Music", "BgmBtn", 150), ("SoundLabel", "Sound effects", "SfxBtn", 50),
+            ("SpeedLabel", "Animation speed", "SpeedBtn", -50)]
+    children = []
+    for label, words, switch, y in rows:
+        children.append(text(label, words, (-220, y), size=40))
+        children.append(moved(part(SETTING, switch), switch, (300 if switch != "SpeedBtn" else 265, y)))
+    children += [button("AgainBtn", "ContinueBtn", "Continue", (-200, -200), w=360),
+                 button("BackBtn", "LeaveBtn", "Leave", (200, -200), w=360)]
+    refs = {"closeBtn": {"ref": "Panel/CloseBtn"}, "continueBtn": {"ref": "Panel/ContinueBtn"},
+            "leaveBtn": {"ref": "Panel/LeaveBtn"}, "bgmBtn": {"ref": "Panel/BgmBtn"},
+            "sfxBtn": {"ref": "Panel/SfxBtn"}, "speedBtn": {"ref": "Panel/SpeedBtn"}}
+    return pop("PausePop", refs, panel(960, 640, "Paused", children))
+
+
+def dice_pop():
+    children = []
+    faces_x = [-40 + 88 * k for k in range(6)]
+    y = 220
+    for block, title in (("Match", "This match"), ("AllTime", "All time")):
+        children.append(text(block + "Title", title, (-330, y), w=300, h=44, size=32, bold=True, align="Left"))
+        for k, x in enumerate(faces_x):
+            children.append(text(block + "Head" + str(k + 1), str(k + 1), (x, y), w=90, h=44, size=32, bold=True))
+        y -= 44
+        for color in COLORS:
+            children.append(text(block + color, color, (-330, y), w=300, h=42, size=30, color=MAIN[color],
+                                 bold=True, align="Left"))
+            for k, x in enumerate(faces_x):
+                children.append(text(block + color + str(k + 1), "0", (x, y), w=90, h=42, size=30))
+            y -= 42
+        children.append(text(block + "Fair", "", (0, y - 4), w=900, h=44, size=30, color="#37474F"))
+        y -= 70
+    refs = {"closeBtn": {"ref": "Panel/CloseBtn"}}
+    return pop("DicePop", refs, panel(1040, 720, "Dice", children))
+
+
+def layout(n, ind=0):
+    """The templates' own layout: one line per field, one line per component, children nested."""
+    pad = " " * ind
+    inline = lambda v: json.dumps(v, ensure_ascii=False)
+    lines = []
+    for k, v in n.items():
+        if k == "components":
+            lines.append(pad + '  "components": [\n' + ",\n".join(pad + "    " + inline(c) for c in v) + "\n" + pad + "  ]")
+        elif k == "children":
+            lines.append(pad + '  "children": [\n' + ",\n".join(layout(c, ind + 4) for c in v) + "\n" + pad + "  ]")
+        else:
+            lines.append(pad + "  " + inline(k) + ": " + inline(v))
+    return pad + "{\n" + ",\n".join(lines) + "\n" + pad + "}"
+
+
+def main():
+    for name, make in (("LeavePop", leave_pop), ("PausePop", pause_pop), ("DicePop", dice_pop)):
+        with open(os.path.join(POPS, name + ".json"), "w", encoding="utf-8") as f:
+            f.write(layout(make()) + "\n")
+
+
+if __name__ == "__main__":
+    main()
