@@ -95,8 +95,9 @@ void MatchReplay::Update(GameManager& manager, float dt) {
     if (!p || p->done || !p->journal) return;
     MatchJournal& j = *p->journal;
     // The board played a roll with one move by itself (the auto-move setting): that move is the record's.
-    if (j.State().pips != 0 && manager.State().pips == 0 && p->next < p->record.moves.size() &&
-        j.Play(p->record.moves[p->next].piece))
+    // (While the die still rolls, no piece has moved yet.)
+    if (j.State().pips != 0 && manager.State().pips == 0 && manager.State().steps != j.State().steps &&
+        p->next < p->record.moves.size() && j.Play(p->record.moves[p->next].piece))
         ++p->next;
     // A board that stops asking for taps (its match ended apart from the record) must not hold the replay.
     p->idle = manager.WaitingForTap() ? 0 : p->idle + dt;
