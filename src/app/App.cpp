@@ -15,6 +15,8 @@
 #include "engine/platform/sdl/SdlAudio.hpp"
 #include "engine/platform/sdl/SdlRenderer.hpp"
 #include "engine/platform/sdl/SdlWindow.hpp"
+#include "match/record/MatchReplay.hpp"
+#include "match/record/RecordStore.hpp"
 #include "match/setup/CurrentTable.hpp"
 
 namespace app {
@@ -39,6 +41,17 @@ int App::Run() {
             return 2;
         }
         script = std::move(loaded.script);
+    }
+
+    if (!options_.replay.empty()) {
+        // The player's own file: read as it is, and nothing in it names another file.
+        std::string error;
+        const auto record = match::RecordStore::ReadFile(options_.replay, error);
+        if (!record || !match::MatchReplay::Request(*record, error)) {
+            if (record) error = options_.replay.string() + " " + error;
+            err_ << "ludo: cannot replay: " << error << '\n';
+            return 2;
+        }
     }
 
     engine::WindowOptions wo;
@@ -101,7 +114,7 @@ int App::Run() {
             status = 2;
         }
     } else {
-        while (!FrameLimitReached() && Frame()) {
+        while (!FrameLimitReached() && !ReplayWatched() && Frame()) {
         }
     }
     if (!startFailure_.empty()) {
@@ -110,6 +123,7 @@ int App::Run() {
     } else if (automation_ && !automation_->StartFailure().empty() && status == 0) {
         status = 1;  // a window showed it until the player quit
     }
+    if (!options_.replay.empty()) out_ << match::MatchReplay::Summary() << '\n';
     if (!options_.screenshot.empty() && !renderer_->SaveScreenshot(engine_->LastDisplayList(), options_.screenshot)) {
         err_ << "ludo: cannot write the screenshot '" << options_.screenshot.string() << "'\n";
         if (status == 0) status = 1;
@@ -119,6 +133,13 @@ int App::Run() {
         if (status == 0) status = 1;
     }
     return status;
+}
+
+bool App::ReplayWatched() {
+    // Headless, a replay ends a moment after its last move, so the last frame shows how it ended.
+    if (!options_.headless || !match::MatchReplay::Done()) return false;
+    if (replayEndFrame_ == 0) replayEndFrame_ = loop_->Frames() + ReplayEndFrames;
+    return loop_->Frames() >= replayEndFrame_;
 }
 
 bool App::FrameLimitReached() const {

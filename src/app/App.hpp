@@ -50,6 +50,7 @@ public:
 
 private:
     bool FrameLimitReached() const;
+    bool ReplayWatched();
     // One frame; false once the game stops (closed, or a headless run whose loading failed).
     bool Frame();
 
@@ -62,6 +63,8 @@ private:
     std::unique_ptr<GameAutomation> automation_;
     std::unique_ptr<GameLoop> loop_;
     Driver driver_;
+    uint64_t replayEndFrame_ = 0;
+    static constexpr uint64_t ReplayEndFrames = 150;  // 2.5 s to show the result
     std::string startFailure_;  // set when a headless run stopped because the game could not load
 };
 

@@ -26,7 +26,7 @@ bool ParseSize(std::string_view s, int& w, int& h) {
 
 // Values arrive as text and are checked here, so every refusal names the argument in our own words.
 struct RawOptions {
-    std::optional<std::string> windowed, frames, seed, dataDir, assets, screenshot, script, table;
+    std::optional<std::string> windowed, frames, seed, dataDir, assets, screenshot, script, replay, table;
 };
 
 void AddGameOptions(CLI::App& cli, Options& o, RawOptions& raw) {
@@ -47,6 +47,7 @@ void AddGameOptions(CLI::App& cli, Options& o, RawOptions& raw) {
     text("--assets", raw.assets);
     text("--screenshot", raw.screenshot);
     text("--script", raw.script);
+    text("--replay", raw.replay);
     text("--table", raw.table);
 }
 
@@ -83,7 +84,7 @@ std::string CheckValues(const RawOptions& raw, Options& o) {
     }
     const std::pair<const char*, const std::optional<std::string>*> paths[] = {
         {"--data-dir", &raw.dataDir}, {"--assets", &raw.assets}, {"--screenshot", &raw.screenshot},
-        {"--script", &raw.script}};
+        {"--script", &raw.script}, {"--replay", &raw.replay}};
     for (const auto& [name, value] : paths) {
         if (Missing(*value))
             return std::string(name) + " needs a " + (name[2] == 'd' || name[2] == 'a' ? "folder" : "file");
@@ -92,6 +93,7 @@ std::string CheckValues(const RawOptions& raw, Options& o) {
     if (raw.assets) o.assets = *raw.assets;
     if (raw.screenshot) o.screenshot = *raw.screenshot;
     if (raw.script) o.script = *raw.script;
+    if (raw.replay) o.replay = *raw.replay;
     return {};
 }
 
@@ -111,6 +113,7 @@ std::string CommandLine::Usage() {
            "  --frames N         stop after N frames\n"
            "  --screenshot FILE  write the last frame as a PNG\n"
            "  --script FILE      run the automation script in FILE, then stop\n"
+           "  --replay FILE      play back the match record in FILE (with --headless: then stop)\n"
            "  --table SEATS      who plays, for this run: colour=person|easy|normal|hard, e.g. yellow=person,red=hard\n"
            "  --help             show this text\n"
            "  --version          show the version\n"

@@ -22,6 +22,7 @@ struct Options {
     std::filesystem::path assets;
     std::filesystem::path screenshot;  // written after the last frame
     std::filesystem::path script;
+    std::filesystem::path replay;  // a match record to play back
     std::optional<match::Table> table;  // who sits, for this run only
 };
 

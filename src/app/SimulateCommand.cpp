@@ -58,7 +58,7 @@ std::string CannotWrite(const std::filesystem::path& file) {
 }
 
 struct Raw {
-    std::optional<std::string> matches, seats, players, rules, seed, threads, json, csv;
+    std::optional<std::string> matches, seats, players, rules, seed, threads, json, csv, records;
 };
 
 std::atomic<bool> interrupted{false};
@@ -90,7 +90,7 @@ std::string Bar(uint64_t done, uint64_t total, double seconds) {
 
 std::string SimulateCommand::Usage() {
     return "Usage: ludo simulate [--matches N] [--seats 2|3|4] [--players P1,P2,...] [--rules OPT,...]\n"
-           "                     [--seed S] [--threads T] [--json FILE | --csv FILE]\n"
+           "                     [--seed S] [--threads T] [--json FILE | --csv FILE] [--records DIR]\n"
            "Plays matches on the rules alone, with no window or sound, and prints each seat's figures.\n"
            "\n"
            "  --matches N      matches to play (default 10000)\n"
@@ -112,6 +112,7 @@ std::string SimulateCommand::Usage() {
            "  --threads T      threads to play on (default: the number of cores)\n"
            "  --json FILE      also write the figures as JSON\n"
            "  --csv FILE       also write the figures as CSV\n"
+           "  --records DIR    write each match's record to DIR as match-<k>.json (watch one with --replay)\n"
            "\n"
            "Ctrl-C stops the run and prints the figures of the matches finished so far.\n";
 }
@@ -135,6 +136,7 @@ SimulateCommand::Parsed SimulateCommand::Parse(const std::vector<std::string>& a
     text("--threads", raw.threads);
     text("--json", raw.json);
     text("--csv", raw.csv);
+    text("--records", raw.records);
     std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes the arguments last first
     try {
         cli.parse(reversed);
@@ -211,11 +213,26 @@ SimulateCommand::Parsed SimulateCommand::Parse(const std::vector<std::string>& a
         if (std::string why = CannotWrite(**value); !why.empty()) return bad(std::string(name) + ": " + why);
         *target = **value;
     }
+    if (raw.records) {
+        if (missing(raw.records)) return bad("--records needs a folder");
+        std::error_code ec;
+        const std::filesystem::path dir = *raw.records;
+        if (std::filesystem::exists(dir, ec) && !std::filesystem::is_directory(dir, ec))
+            return bad("--records: '" + *raw.records + "' is not a folder");
+        o.run.records = dir;
+    }
     return {o, ""};
 }
 
 int SimulateCommand::Run(const Options& options, std::ostream& out, std::ostream& err, bool terminal) {
     const match::sim::RunConfig& config = options.run;
+    if (!config.records.empty()) {
+        std::string error;
+        if (!engine::AtomicFile::MakeFolder(config.records, error)) {
+            err << "ludo simulate: --records: " << error << '\n';
+            return 1;
+        }
+    }
     interrupted.store(false);
     struct sigaction action {
     }, previous{};
@@ -233,6 +250,15 @@ int SimulateCommand::Run(const Options& options, std::ostream& out, std::ostream
     if (terminal) out << "\r\033[K";
     out << SimReport::Table(report) << std::flush;
     int status = report.stopped ? 130 : 0;
+    if (!config.records.empty()) {
+        const uint64_t failed = report.tally.recordsFailed;
+        out << report.tally.matches - failed << " match records in " << config.records.string() << '\n';
+        if (failed) {
+            err << "ludo simulate: " << failed << " records could not be written to " << config.records.string()
+                << '\n';
+            status = status ? status : 1;
+        }
+    }
     const bool json = !options.json.empty();
     if (json || !options.csv.empty()) {
         const std::filesystem::path& file = json ? options.json : options.csv;

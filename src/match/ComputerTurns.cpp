@@ -32,7 +32,10 @@ bool ComputerTurns::Plays(int32_t seat) const {
 int32_t ComputerTurns::Choose(const model::MatchState& s, const model::RuleSet& rules, const model::MoveList& moves) {
     const auto i = static_cast<size_t>(s.seat);
     if (!Plays(s.seat)) return moves[0];
-    const int32_t piece = policies_[i]->Choose(s, rules, moves, streams_[i]);
+    // The stream stands where the die's draws stand, so a match continued or taken back to this state makes the
+    // same choice again.
+    model::RandomStream stream{model::RandomStream::Derive(s.die.seed, i, 0x5EA7), s.die.counter << 16};
+    const int32_t piece = policies_[i]->Choose(s, rules, moves, stream);
     return moves.Contains(piece) ? piece : moves[0];
 }
 

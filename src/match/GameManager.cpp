@@ -148,12 +148,15 @@ engine::Vec3 GameManager::GetTargetPos(PieceData& pieceData, ColorEnum color) {
 // ---- the state on the board
 
 bool GameManager::ShowState(const model::MatchState& state, const model::RuleSet& rules) {
-    const bool fits = BoardPlacer(*this).Fits(state) && state.pips == 0;
+    const bool fits = BoardPlacer(*this).Fits(state);
     const std::string problem = fits ? model::MatchModel::Problem(state, rules) : "it does not fit this table";
     if (!problem.empty()) {
         engine::Log::Error("GameManager: cannot show the match state: " + problem);
         return false;
     }
+    for (const auto& seat : ludoPlayData)
+        for (Piece* p : SeatPieces(seat)) p->SetClickable(false);
+    choosing_ = false;
     state_ = state;
     rules_ = rules;
     SetCurrPlayerIndex(state_.seat);
@@ -169,6 +172,17 @@ void GameManager::DealCurrRound(const engine::Args&) {
     SetCurrPlayerIndex(state_.seat);
     BoardPlacer(*this).PlaceDie(ludoPlayData[static_cast<size_t>(currPlayerIndex)].color);
     if (MatchFeel* f = feel_.Get()) f->TurnBegins(ludoPlayData[static_cast<size_t>(currPlayerIndex)].color);
+    if (state_.pips != 0) {
+        // A roll already waits (a continued or undone match): it is shown and played, never rolled again.
+        ShowFace(state_.pips - 1);
+        currDiceIndex = state_.pips - 1;
+        SetCanRollDice(false);
+        if (engine::Node* a = arrow.Get()) a->SetActive(false);
+        roll_ = model::RollOutcome{state_.seat, state_.pips, false, model::MatchModel::LegalMoves(state_, rules_),
+                                   model::PassReason::None, state_.seat};
+        DealPlayerOperation();
+        return;
+    }
     if (engine::Node* a = arrow.Get()) a->SetActive(true);
     ++turnNumber_;
     SetCanRollDice(!ComputerTurn());
@@ -255,6 +269,7 @@ void GameManager::DealPlayerOperation() {
             piece->SetClickable(true);
             lit.push_back(piece);
         }
+    choosing_ = true;
     if (MatchFeel* f = feel_.Get()) f->PiecesLit(lit);
     if (lit.size() == 1 && GameSettings::AutoMove()) DealPiece({engine::Ref<engine::Component>(lit.front())});
 }
@@ -273,6 +288,7 @@ void GameManager::DealPiece(const engine::Args& args) {
     if (const LudoPlayerData* seat = CurrentSeat())
         for (Piece* p : SeatPieces(*seat))
             if (p->GetData() && p->GetData()->step != EndStep) p->SetClickable(false);
+    choosing_ = false;
     state_ = applied->state;
     move_ = applied->outcome;
     if (MatchFeel* f = feel_.Get()) f->MoveStarts(move_, state_);

@@ -114,9 +114,11 @@ public:
     std::function<void(const model::Outcome&)> onMoveStarted;
     std::function<void(const model::Outcome&)> onMoveEnded;
     // Puts every piece where `state` says at once (yards, cells, stacks, resting spots) and makes it the
-    // match in progress; the next turn begins from it. False, changing nothing, for a state that does not
-    // fit this table or has a problem.
+    // match in progress; the next turn (DealCurrRound) begins from it, with its waiting roll if it has one.
+    // False, changing nothing, for a state that does not fit this table or has a problem.
     [[nodiscard]] bool ShowState(const model::MatchState& state, const model::RuleSet& rules);
+    // Nothing moves: the die waits for its tap or the highlighted pieces for theirs.
+    bool WaitingForTap() const { return canRollDice || choosing_; }
 
     // ---- automation
     // The next tap on the die shows this face (0..5) instead of a random one; nullopt turns it off.
@@ -172,6 +174,7 @@ private:
     model::RollOutcome roll_;
     model::Outcome move_;
     size_t walked_ = 0;
+    bool choosing_ = false;  // the roll's pieces are highlighted
 };
 
 }  // namespace match

@@ -2,12 +2,18 @@
 
 #include "core/services/EventNames.hpp"
 #include "core/services/PreloadEvent.hpp"
+#include "engine/Engine.hpp"
 #include "engine/base/Log.hpp"
+#include "engine/data/Prefs.hpp"
+#include "engine/parts/GroupOpacity.hpp"
 #include "match/DiceStats.hpp"
 #include "match/GameData.hpp"
 #include "match/GameManager.hpp"
 #include "match/MatchKeys.hpp"
+#include "match/record/MatchRecorder.hpp"
+#include "match/record/MatchReplay.hpp"
 #include "match/setup/CurrentTable.hpp"
+#include "ui/UIButton.hpp"
 #include "ui/UIManager.hpp"
 
 namespace match {
@@ -15,9 +21,19 @@ namespace match {
 LUDO_PRELOAD_EVENTS(GameView, {core::events::GameOver, &GameView::GameOver},
                     {core::events::AgainGame, &GameView::AgainGame});
 
+GameView::GameView() = default;
+GameView::~GameView() = default;
+
 void GameView::OnCreate() {
     BaseView::OnCreate();
     GetNode()->AddComponent<MatchKeys>()->gameManager = gameManager;
+    recorder_ = std::make_unique<MatchRecorder>(engine::Engine::Get().GetPrefs().File().parent_path());
+    if (engine::Node* b = undoBtn.Get()) {
+        BindButton(
+            b, [this] { OnUndoClick(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
+        b->SetActive(false);
+        undoShown_ = 0;
+    }
 }
 
 void GameView::OnEnable() { RegisterEvents(); }
@@ -25,13 +41,20 @@ void GameView::OnDisable() { UnregisterEvents(); }
 
 void GameView::OnOpen(const engine::Args& args) {
     BaseView::OnOpen(args);
-    // Entering the game seats the current table; a replay keeps the board's table and rules.
-    if (GameManager* m = gameManager.Get()) {
-        const Table& table = CurrentTable::Get();
-        m->SetTable(table);
-        m->SetRuleOptions(table.rules);
+    const std::string* what = args.empty() ? nullptr : engine::AsString(args[0]);
+    if (what && *what == ContinueArg) {
+        ContinueMatch();
+    } else if (what && *what == ReplayArg) {
+        ReplayMatch();
+    } else {
+        // Entering the game seats the current table; a replay keeps the board's table and rules.
+        if (GameManager* m = gameManager.Get()) {
+            const Table& table = CurrentTable::Get();
+            m->SetTable(table);
+            m->SetRuleOptions(table.rules);
+        }
+        StartMatch();
     }
-    StartMatch();
 }
 
 void GameView::StartMatch() {
@@ -42,7 +65,72 @@ void GameView::StartMatch() {
     }
     DiceStats::Instance().StartMatch();
     m->StartGame();
+    recorder_->Begin(*m, m->GetTable());
     GameData::Instance()->SetState(GameState::Start);
+    RefreshUndo();
+}
+
+void GameView::ContinueMatch() {
+    GameManager* m = gameManager.Get();
+    if (!m) {
+        engine::Log::Error("GameView: no GameManager on the board; no match continues");
+        return;
+    }
+    MatchRecorder::Saved saved = MatchRecorder::LoadSaved(recorder_->Store());
+    if (!saved.journal) {
+        engine::Log::Warning("GameView: no saved match to continue; a new one starts");
+        StartMatch();
+        return;
+    }
+    // The match goes on at its own table and rules, whatever the table of the next new match is.
+    m->SetTable(*saved.table);
+    m->SetRuleOptions(saved.journal->Rules());
+    m->StartGame();
+    if (!recorder_->Resume(*m, std::move(*saved.journal))) {
+        (void)recorder_->Store().SetAside(recorder_->Store().CurrentFile().string() + " does not fit this board");
+        StartMatch();
+        return;
+    }
+    GameData::Instance()->SetState(GameState::Start);
+    RefreshUndo();
+}
+
+void GameView::ReplayMatch() {
+    GameManager* m = gameManager.Get();
+    if (!m || !MatchReplay::Requested()) {
+        engine::Log::Error("GameView: nothing to replay");
+        return;
+    }
+    // A replay is watched, not played: nothing is recorded, and the saved match stays as it is.
+    // The record says every move, the computer's too: the board seats nobody who would choose by itself.
+    Table watched = MatchReplay::RequestedTable();
+    for (Seat& seat : watched.seats) seat.player = SeatPlayer::Person;
+    m->SetTable(watched);
+    m->SetRuleOptions(watched.rules);
+    m->StartGame();
+    replaying_ = MatchReplay::Begin(*m);
+    GameData::Instance()->SetState(GameState::Start);
+}
+
+void GameView::OnUndoClick() {
+    GameManager* m = gameManager.Get();
+    if (m && recorder_->Undo(*m)) RefreshUndo();
+}
+
+void GameView::RefreshUndo() {
+    engine::Node* b = undoBtn.Get();
+    GameManager* m = gameManager.Get();
+    if (!b || !m) return;
+    const MatchJournal* j = recorder_->Journal();
+    bool person = false;
+    for (int32_t s = 0; j && s < j->State().SeatCount(); ++s) person = person || !j->SeatIsComputer(s);
+    const int shown = !j || !person || !j->Head().allowUndo || j->State().Over() ? 0 : recorder_->CanUndo(*m) ? 2 : 1;
+    if (shown == undoShown_) return;
+    undoShown_ = shown;
+    b->SetActive(shown != 0);
+    if (auto* button = b->GetComponent<ui::UIButton>()) button->interactable = shown == 2;
+    // Faded while there is nothing a person could take back yet.
+    if (auto* fade = b->GetComponent<engine::GroupOpacity>()) fade->alpha = shown == 2 ? 1.0f : 0.4f;
 }
 
 void GameView::GameOver(const engine::Args&) {
@@ -56,11 +144,21 @@ void GameView::GameOver(const engine::Args&) {
         engine::Log::Error("GameView: no UIManager to open SettlementPop");
 }
 
-void GameView::AgainGame(const engine::Args&) { StartMatch(); }
+void GameView::AgainGame(const engine::Args&) {
+    StartMatch();
+}
+
+void GameView::OnDestroy() {
+    if (recorder_) recorder_->Detach();
+    BaseView::OnDestroy();
+}
 
 void GameView::OnUpdate(float dt) {
     if (GameData::Instance()->GetState() != GameState::Start) return;
-    if (GameManager* m = gameManager.Get()) m->Tick(dt);
+    GameManager* m = gameManager.Get();
+    if (m) m->Tick(dt);
+    if (m && replaying_) MatchReplay::Update(*m, dt);
+    RefreshUndo();
 }
 
 }  // namespace match

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+
+#include "engine/scene/Node.hpp"
 #include "engine/scene/Object.hpp"
 #include "engine/scene/Value.hpp"
 #include "ui/BaseView.hpp"
@@ -7,15 +10,30 @@
 namespace match {
 
 class GameManager;
+class MatchRecorder;
 
 // The full-screen view that holds the board: a match starts when it opens, a win becomes the End state and
 // the result pop-up, and a replay starts a new match on the same board.
 class GameView : public ui::BaseView {
 public:
     engine::Ref<GameManager> gameManager;
+    engine::Ref<engine::Node> undoBtn;  // shown at a table with a person while undo is allowed
+
+    // Opened with this text as its first argument, the view continues the recorded match instead.
+    static constexpr const char* ContinueArg = "continue";
+    // Opened with this one, it plays back the record given to MatchReplay.
+    static constexpr const char* ReplayArg = "replay";
+
+    GameView();
+    ~GameView() override;
 
     void OnOpen(const engine::Args& args) override;
     void StartMatch();
+    // Puts the recorded match back on the board; a new match when there is none that can be read.
+    void ContinueMatch();
+    void ReplayMatch();
+    void OnUndoClick();
+    MatchRecorder* Recorder() { return recorder_.get(); }
     void GameOver(const engine::Args& args);
     void AgainGame(const engine::Args& args);
 
@@ -23,8 +41,16 @@ protected:
     void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
     void OnUpdate(float dt) override;
     bool WantsUpdate() const override { return true; }
+
+private:
+    void RefreshUndo();
+
+    std::unique_ptr<MatchRecorder> recorder_;
+    bool replaying_ = false;
+    int undoShown_ = -1;  // what the undo button shows: -1 unknown, 0 hidden, 1 greyed, 2 ready
 };
 
 }  // namespace match

@@ -19,7 +19,10 @@ void RegisterMatchComponents() {
         .Field("endPath", &GameManager::endPath)
         .Field("pieceNodeArr", &GameManager::pieceNodeArr);
     ComponentRegistry::Register<Piece>("Piece");
-    ComponentRegistry::Register<GameView>("GameView").Inherit<ui::BaseView>().Field("gameManager", &GameView::gameManager);
+    ComponentRegistry::Register<GameView>("GameView")
+        .Inherit<ui::BaseView>()
+        .Field("gameManager", &GameView::gameManager)
+        .Field("undoBtn", &GameView::undoBtn);
 }
 
 }  // namespace match

@@ -5,6 +5,8 @@
 #include "core/services/EventNames.hpp"
 #include "engine/Engine.hpp"
 #include "engine/base/Log.hpp"
+#include "match/GameView.hpp"
+#include "match/record/MatchReplay.hpp"
 #include "ui/UIManager.hpp"
 
 namespace screens {
@@ -24,7 +26,10 @@ void GameEntry::OnStart() {
     }
     // The bar first, so that it already listens to "TopView" when the home view announces itself.
     ui->ShowUIBar("MenuUI", true);
-    ui->EnterView("HomeView", {});
+    if (match::MatchReplay::Requested())
+        ui->EnterView("GameView", {std::string(match::GameView::ReplayArg)});
+    else
+        ui->EnterView("HomeView", {});
 }
 
 void GameEntry::OnUpdate(float dt) {

@@ -6,8 +6,11 @@
 #include "engine/Engine.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/tween/Tween.hpp"
-#include "engine/tween/TweenManager.hpp"
+#include "engine/data/Prefs.hpp"
+#include "match/GameView.hpp"
+#include "match/record/MatchRecorder.hpp"
 #include "match/setup/CurrentTable.hpp"
+#include "engine/tween/TweenManager.hpp"
 #include "ui/UIManager.hpp"
 
 namespace screens {
@@ -38,6 +41,24 @@ void HomeView::OnCreate() {
         BindButton(
             table, [this] { OnTableClick(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
     TableChanged({});
+    ShowSavedMatch();
+}
+
+void HomeView::ShowSavedMatch() {
+    match::RecordStore store(engine::Engine::Get().GetPrefs().File().parent_path());
+    const auto saved = match::MatchRecorder::LoadSaved(store);
+    if (engine::Node* b = continueBtn.Get()) {
+        b->SetActive(saved.journal.has_value());
+        if (saved.journal)
+            BindButton(
+                b, [this] { OnContinueClick(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
+    }
+    if (engine::Text* line = savedLine.Get())
+        line->text = saved.loaded.setAside ? std::string(match::RecordStore::SetAsideMessage) : std::string();
+}
+
+void HomeView::OnContinueClick() {
+    if (ui::UIManager::inst) ui::UIManager::inst->EnterView("GameView", {std::string(match::GameView::ContinueArg)});
 }
 
 void HomeView::OnTableClick() {

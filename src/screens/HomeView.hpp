@@ -14,13 +14,17 @@ public:
     engine::Ref<engine::Node> startBtn;  // its first child is the part that pulses
     engine::Ref<engine::Node> tableBtn;
     engine::Ref<engine::Text> tableLine;
+    engine::Ref<engine::Node> continueBtn;  // shown when an unfinished match is recorded
+    engine::Ref<engine::Text> savedLine;    // says when the saved match could not be read
 
     void OnStartClick();
     void OnTableClick();
+    void OnContinueClick();
     // "TableChanged": the line follows the table.
     void TableChanged(const engine::Args& args);
 
 protected:
+    void ShowSavedMatch();
     void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;

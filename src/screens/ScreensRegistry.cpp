@@ -30,7 +30,9 @@ void RegisterScreenComponents() {
         .Inherit<ui::BaseView>()
         .Field("startBtn", &HomeView::startBtn)
         .Field("tableBtn", &HomeView::tableBtn)
-        .Field("tableLine", &HomeView::tableLine);
+        .Field("tableLine", &HomeView::tableLine)
+        .Field("continueBtn", &HomeView::continueBtn)
+        .Field("savedLine", &HomeView::savedLine);
     ComponentRegistry::Register<TablePop>("TablePop")
         .Inherit<ui::BaseView>()
         .Field("closeBtn", &TablePop::closeBtn)

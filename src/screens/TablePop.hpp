@@ -29,7 +29,10 @@ public:
     void TogglePlayer(size_t seat);
     void CycleLevel(size_t seat);
     void CycleName(size_t seat);
+    // One of the rule switches, or after them the undo switch.
     void ToggleRule(size_t rule);
+    static constexpr const char* UndoTitle = "Allow undo";
+    static constexpr const char* UndoExplain = "A person's move can be taken back";
     void OnStartClick();
 
     const match::Table& Shown() const { return table_; }

@@ -4,6 +4,7 @@
 
 #include "core/utils/Random.hpp"
 #include "match/GameManager.hpp"
+#include "match/setup/CurrentTable.hpp"
 #include "match/MatchTable.hpp"
 #include "match/Piece.hpp"
 #include "match/model/MatchModel.hpp"
@@ -97,9 +98,15 @@ TEST_F(GameManagerModel, ListenersHearEachRollAndMoveWithItsOutcome) {
 }
 
 TEST_F(GameManagerModel, TheNextMatchPlaysTheRulesSetForIt) {
-    m->SetRuleOptions(RuleSet{}.With(RuleOption::QuickStart).With(RuleOption::CaptureRollsAgain));
+    const RuleSet next = RuleSet{}.With(RuleOption::QuickStart).With(RuleOption::CaptureRollsAgain);
+    m->SetRuleOptions(next);
     EXPECT_EQ(m->RuleOptions(), RuleSet{}) << "the match in progress keeps its rules";
+    // The game view starts every match with the table's rules, so the table holds them too.
+    match::Table withRules = match::CurrentTable::Get();
+    withRules.rules = next;
+    match::CurrentTable::SetForRun(withRules);
     table.Replay();
+    match::CurrentTable::Reset();
     table.Run(1.1);
     EXPECT_TRUE(m->RuleOptions().Has(RuleOption::QuickStart));
     for (ColorEnum c : {ColorEnum::Yellow, ColorEnum::Blue, ColorEnum::Red, ColorEnum::Green}) {

@@ -55,6 +55,12 @@ engine::NullAudio* Null(engine::Engine& e) { return dynamic_cast<engine::NullAud
 }  // namespace
 
 MatchTable::MatchTable(float frameStep, const std::function<void(std::string&)>& editBoard) : step(frameStep) {
+    Build(editBoard, {});
+}
+
+MatchTable::MatchTable(float frameStep, const fs::path& dataDir) : step(frameStep) { Build({}, dataDir); }
+
+void MatchTable::Build(const std::function<void(std::string&)>& editBoard, const fs::path& dataDir) {
     const fs::path root = assets_.Path();
     std::string board = ReadFile(fs::path(LUDO_SOURCE_ASSETS_DIR) / "Prefabs/Views/GameView.json");
     if (editBoard) editBoard(board);
@@ -66,6 +72,7 @@ MatchTable::MatchTable(float frameStep, const std::function<void(std::string&)>&
 
     engine::EngineOptions options;
     options.assetsRoot = root;
+    options.dataDir = dataDir;
     options.loaderThread = false;
     engine_ = std::make_unique<testing_support::TestEngine>(options);
     Engine().SetRenderingEnabled(false);

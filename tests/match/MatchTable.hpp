@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,6 +28,8 @@ class MatchTable {
 public:
     // `editBoard` may change the board template's text first (bad layouts).
     explicit MatchTable(float step = 1.0f / 60.0f, const std::function<void(std::string&)>& editBoard = {});
+    // Over a data folder of the caller's, kept when the table goes (a game quit and started again).
+    MatchTable(float step, const std::filesystem::path& dataDir);
     ~MatchTable();
     MatchTable(const MatchTable&) = delete;
     MatchTable& operator=(const MatchTable&) = delete;
@@ -72,6 +75,7 @@ public:
     void Replay();
 
 private:
+    void Build(const std::function<void(std::string&)>& editBoard, const std::filesystem::path& dataDir);
     testing_support::TempDir assets_;
     std::unique_ptr<testing_support::TestEngine> engine_;
     engine::Node* canvas_ = nullptr;

@@ -7,6 +7,7 @@
 #include "engine/data/Prefs.hpp"
 #include "match/GameData.hpp"
 #include "match/setup/CurrentTable.hpp"
+#include "match/setup/RuleSwitches.hpp"
 #include "match/setup/TableOption.hpp"
 #include "match/setup/TablePrefs.hpp"
 #include "screens/HomeView.hpp"
@@ -88,6 +89,27 @@ TEST(TablePopTest, ChoicesAreKeptAtOnceAndReadByTheNextRun) {
     ASSERT_EQ(t.seats.size(), 2u);
     EXPECT_EQ(t.seats[1].level, match::Level::Hard);
     EXPECT_EQ(t.SeatName(0), screens::TablePop::NameChoices()[0]);
+}
+
+TEST(TablePopTest, TheUndoSwitchFollowsTheRulesAndIsKeptForTheNextRun) {
+    testing_support::TempDir data;
+    {
+        HomeRun run(data);
+        screens::TablePop* pop = run.Open();
+        ASSERT_NE(pop, nullptr);
+        const size_t row = match::RuleSwitches().size();
+        ASSERT_LT(row, pop->ruleRows.size());
+        engine::Node* undo = pop->ruleRows[row].Get();
+        ASSERT_TRUE(undo->ActiveSelf());
+        EXPECT_EQ(undo->FindChild("Title")->GetComponent<engine::Text>()->text, screens::TablePop::UndoTitle);
+        EXPECT_TRUE(match::CurrentTable::Get().allowUndo) << "allowed unless switched off";
+        run.t.Tap(undo->FindChild("Switch"));
+        EXPECT_FALSE(match::CurrentTable::Get().allowUndo);
+    }
+    match::CurrentTable::Reset();
+    HomeRun again(data);
+    EXPECT_FALSE(match::CurrentTable::Get().allowUndo);
+    match::CurrentTable::Reset();
 }
 
 TEST(TablePopTest, ColourTapsKeepEveryColourOnceAndTwoSeatsOpposite) {

@@ -237,6 +237,15 @@ def dice_pos():
     return node("DicePos", children=pads)
 
 
+def undo_button():
+    """Takes back a person's move; the game view shows it only at a table with a person."""
+    label = {"type": "Text", "text": "UNDO", "color": "#263238", "fontSize": 44, "bold": True}
+    return node("UndoBtn", (800, 0), size=(220, 110), components=[image("#90A4AE", "RoundRect", radius=30, hit=True),
+                                                                  {"type": "GroupOpacity", "alpha": 1}],
+                children=[shape("Face", WHITE, 220, 104, (0, 3), shape="RoundRect", radius=30),
+                          node("Label", (0, 3), size=(220, 104), components=[label])])
+
+
 def game_view():
     piece_refs = [{"ref": f"Board/Pieces/{c}{i}"} for c in COLORS for i in range(4)]
     manager = {
@@ -257,7 +266,8 @@ def game_view():
                  "anchoredPosition": [0, 0]},
         "components": [
             {"type": "GroupOpacity", "alpha": 1},
-            {"type": "GameView", "gameManager": {"ref": "Board"}, "viewType": "View", "isBlocker": False,
+            {"type": "GameView", "gameManager": {"ref": "Board"}, "undoBtn": {"ref": "UndoBtn"}, "viewType": "View",
+             "isBlocker": False,
              "isTouchClose": False, "isTransparent": False, "isAutoAlign": False, "isAnim": True},
         ],
         "children": [
@@ -265,6 +275,7 @@ def game_view():
                                        "anchoredPosition": [0, 0]},
              "components": [image("#10394B")]},
             board,
+            undo_button(),
         ],
     }
     return view

@@ -18,7 +18,7 @@ GOLD, GOLD_DARK = "#FFC107", "#E08E00"
 ON, OFF = "#43A047", "#B0BEC5"
 W, H = 1500, 900
 SEATS = 4
-RULE_ROWS = 7
+RULE_ROWS = 8  # the rule options, then whether undo is allowed
 
 
 def rect(w, h, at=(0, 0), stretch=False):

@@ -36,6 +36,7 @@ public:
 
     std::vector<Seat> seats;
     model::RuleSet rules;
+    bool allowUndo = true;  // at a table with a person, a person's move can be taken back
 
     // Four seats, all people: the table of a fresh data folder.
     static Table Seed();

@@ -80,6 +80,14 @@ Table TablePrefs::Read(const engine::Prefs& prefs) {
         for (const std::string& u : unknown) fixes.push_back("no rule \"" + Table::CutName(u) + "\"");
     }
     if (wrongRules) fixes.push_back(std::string(RulesKey) + " is not a text");
+    bool wrongUndo = false;
+    if (auto text = ReadText(prefs, UndoKey, wrongUndo)) {
+        if (*text == "False")
+            table.allowUndo = false;
+        else if (*text != "True")
+            fixes.push_back(std::string(UndoKey) + " is not True or False: undo allowed");
+    }
+    if (wrongUndo) fixes.push_back(std::string(UndoKey) + " is not a text: undo allowed");
 
     if (!fixes.empty()) {
         std::string line = "Table: stored settings mended: ";
@@ -104,6 +112,7 @@ void TablePrefs::Write(engine::Prefs& prefs, const Table& table) {
         prefs.SetString(SeatKey(i, "Name"), s.name);
     }
     prefs.SetString(RulesKey, table.rules.ToText());
+    prefs.SetString(UndoKey, table.allowUndo ? "True" : "False");
 }
 
 }  // namespace match

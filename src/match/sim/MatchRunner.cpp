@@ -5,8 +5,10 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/data/AtomicFile.hpp"
 #include "match/model/MatchModel.hpp"
 #include "match/model/PolicyRegistry.hpp"
+#include "match/record/MatchJournal.hpp"
 
 namespace match::sim {
 namespace {
@@ -21,6 +23,7 @@ constexpr uint8_t Bits[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};
 void Tally::Add(const Tally& o) {
     matches += o.matches;
     unfinished += o.unfinished;
+    recordsFailed += o.recordsFailed;
     for (size_t s = 0; s < seats.size(); ++s) {
         seats[s].wins += o.seats[s].wins;
         seats[s].moves += o.seats[s].moves;
@@ -38,6 +41,24 @@ uint64_t MatchRunner::SeatSeed(uint64_t seed, uint64_t k, int32_t seat) {
     return model::RandomStream::Derive(seed, k, SeatSalt + static_cast<uint64_t>(seat));
 }
 
+bool MatchRunner::WriteRecord(const RunConfig& config, uint64_t k, const model::MatchState& end,
+                              std::vector<MatchRecord::Move> moves) {
+    MatchRecord r;
+    for (int32_t seat = 0; seat < config.seats.count; ++seat)
+        r.seats.push_back(
+            {config.seats.colors[static_cast<size_t>(seat)], true, config.players[static_cast<size_t>(seat)], ""});
+    for (model::RuleOption o : model::RuleSet::All())
+        if (config.rules.Has(o)) r.rules.emplace_back(model::RuleSet::Name(o));
+    r.seed = DieSeed(config.seed, k);
+    r.moves = std::move(moves);
+    r.finished = end.Over();
+    r.digest = MatchJournal::Digest(end);
+    // The file is named after the match number alone.
+    std::string error;
+    return engine::AtomicFile::Write(config.records / ("match-" + std::to_string(k + 1) + ".json"),
+                                     MatchRecord::Serialize(r), error);
+}
+
 void MatchRunner::PlayMatch(const RunConfig& config, std::span<model::Policy* const> policies, uint64_t k,
                             Tally& tally) {
     using model::MatchModel;
@@ -48,11 +69,16 @@ void MatchRunner::PlayMatch(const RunConfig& config, std::span<model::Policy* co
         choice[static_cast<size_t>(seat)] = {SeatSeed(config.seed, k, seat), 0};
     model::RollOutcome rolled;
     uint64_t turns = 0;
+    const bool recording = !config.records.empty();
+    std::vector<MatchRecord::Move> log;
     while (!s.Over() && turns++ < TurnLimit) {
         MatchModel::RollInPlace(s, rules, rolled);
         SeatTally& mine = tally.seats[rolled.seat];
         mine.sixes += rolled.pips == 6;
-        if (rolled.passed != model::PassReason::None) continue;
+        if (rolled.passed != model::PassReason::None) {
+            if (recording) log.push_back({rolled.pips, MatchRecord::Passed, false});
+            continue;
+        }
         const model::MoveList& moves = rolled.moves;
         const int32_t seat = rolled.seat;
         int32_t piece = moves[0];
@@ -62,6 +88,7 @@ void MatchRunner::PlayMatch(const RunConfig& config, std::span<model::Policy* co
         }
         uint32_t captured = 0;
         if (!MatchModel::Advance(s, rules, piece, &captured)) break;
+        if (recording) log.push_back({rolled.pips, piece, false});
         ++mine.moves;
         if (captured == 0) continue;
         for (int32_t o = 0; o < config.seats.count; ++o) {
@@ -70,6 +97,7 @@ void MatchRunner::PlayMatch(const RunConfig& config, std::span<model::Policy* co
             mine.capturesMade += n;
         }
     }
+    if (recording && !WriteRecord(config, k, s, log)) ++tally.recordsFailed;
     ++tally.matches;
     if (s.Over())
         ++tally.seats[static_cast<size_t>(s.winner)].wins;

@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <span>
@@ -12,6 +13,7 @@
 #include "match/model/MatchState.hpp"
 #include "match/model/Policy.hpp"
 #include "match/model/RuleSet.hpp"
+#include "match/record/MatchRecord.hpp"
 
 namespace match::sim {
 
@@ -27,7 +29,8 @@ struct SeatTally {
 
 struct Tally {
     uint64_t matches = 0;
-    uint64_t unfinished = 0;  // stopped at the turn limit without a winner
+    uint64_t unfinished = 0;     // stopped at the turn limit without a winner
+    uint64_t recordsFailed = 0;  // records that could not be written
     std::array<SeatTally, model::Seats::Max> seats{};
     void Add(const Tally& o);
     bool operator==(const Tally&) const = default;
@@ -40,6 +43,8 @@ struct RunConfig {
     model::RuleSet rules;
     uint64_t seed = 1;
     unsigned threads = 1;
+    // When set, each match's record is written there as "match-<k + 1>.json", to be watched with --replay.
+    std::filesystem::path records;
 };
 
 // Plays matches on the model alone. Match k's draws (the die and every seat's choices) depend only on
@@ -58,6 +63,9 @@ public:
 
     // Plays match k with one policy per seat and adds its figures to `tally`.
     static void PlayMatch(const RunConfig& config, std::span<model::Policy* const> policies, uint64_t k, Tally& tally);
+    // The record of match k, ended in `end` after `moves`, into `config.records`; false when it cannot be written.
+    static bool WriteRecord(const RunConfig& config, uint64_t k, const model::MatchState& end,
+                            std::vector<MatchRecord::Move> moves);
 
     // Every match of the run (nothing for settings with a problem) over `config.threads` threads; `stop` ends it early
     // after the matches in play (the tally then holds the finished ones). `progress` is called on the calling thread

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "match/record/MatchJournal.hpp"
+#include "match/record/RecordStore.hpp"
+#include "match/setup/Table.hpp"
+
+namespace match {
+
+class GameManager;
+
+// Keeps the record of the match on a board: told of every roll and move the controller makes, it follows them
+// on its own journal and writes the record after each one, so that a match can be left at any moment and
+// continued. It also takes moves back (undo) and puts a recorded match on the board (continue).
+class MatchRecorder {
+public:
+    explicit MatchRecorder(std::filesystem::path folder);
+    MatchRecorder(const MatchRecorder&) = delete;
+    MatchRecorder& operator=(const MatchRecorder&) = delete;
+
+    // A new match has just been set up on `manager` for `table`: the old record goes, the new one is written.
+    void Begin(GameManager& manager, const Table& table);
+    // Puts a rebuilt match on `manager` (already set up for its table) and records it from there on.
+    [[nodiscard]] bool Resume(GameManager& manager, MatchJournal journal);
+    // Forgets the board; the record stays as it is (leaving a match keeps it for Continue).
+    void Detach();
+
+    // Undo is offered: the table allows it, a person may be taken back, and a person's tap is awaited.
+    bool CanUndo(const GameManager& manager) const;
+    // Takes back the last person's move and everything after it, and shows the result on the board.
+    bool Undo(GameManager& manager);
+
+    const MatchJournal* Journal() const { return journal_ ? &*journal_ : nullptr; }
+    RecordStore& Store() { return store_; }
+
+    // The match in progress as the store holds it, rebuilt and checked; a record that does not rebuild is set aside.
+    struct Saved {
+        RecordStore::Loaded loaded;
+        std::optional<MatchJournal> journal;
+        std::optional<Table> table;
+    };
+    static Saved LoadSaved(RecordStore& store);
+
+    // The record's table and the table's record seats.
+    static MatchRecord HeadOf(const Table& table, const model::MatchState& start, const model::RuleSet& rules);
+    // The table a record was played at; nothing (and `error`) for a level this game does not know.
+    static std::optional<Table> TableOf(const MatchRecord& record, std::string& error);
+
+private:
+    void Hook(GameManager& manager);
+    void Rolled(const GameManager& manager, const model::RollOutcome& roll);
+    void Moved(const GameManager& manager, const model::Outcome& move);
+    void Check(const GameManager& manager);
+    void Save();
+
+    RecordStore store_;
+    std::optional<MatchJournal> journal_;
+    const GameManager* manager_ = nullptr;
+    uint64_t generation_ = 0;  // hooks of a board that was detached do nothing
+    std::shared_ptr<MatchRecorder*> self_;
+};
+
+}  // namespace match

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "match/record/MatchRecord.hpp"
+
+namespace match {
+
+// The match records in the data folder, beside the preferences, under fixed names: nothing read from a record or
+// from outside ever becomes part of a path. "match.json" is the match in progress, written after every roll and
+// move; "last-match.json" the last one that was finished. Every write replaces the file atomically (temporary file,
+// flush, rename), so a kill at any moment leaves the old record or the new one, never a torn one.
+class RecordStore {
+public:
+    static constexpr std::string_view FileName = "match.json";
+    static constexpr std::string_view LastFileName = "last-match.json";
+    // What the home view says when the record was bad.
+    static constexpr std::string_view SetAsideMessage = "The saved match could not be read and was set aside";
+
+    explicit RecordStore(std::filesystem::path folder);
+
+    struct Loaded {
+        std::optional<MatchRecord> record;  // an unfinished match that can be continued
+        bool setAside = false;              // the file was bad and has been moved out of the way
+        std::string problem;                // why, for the log and the tests
+    };
+    // Returns a phrase when a record that parses is still unusable (one that does not replay to its digest).
+    using Check = std::function<std::string(const MatchRecord&)>;
+
+    // Reads the match in progress. A file that cannot be read, does not parse or fails `check` is renamed to
+    // "match.json.corrupt-<unix time>" (kept, never deleted) with one warning line. A finished record found
+    // there (the game stopped between two steps of Finish) becomes the last match.
+    Loaded LoadCurrent(const Check& check = {});
+
+    [[nodiscard]] bool Save(const MatchRecord& record);
+    // Keeps a finished match as the last match; there is then no match to continue.
+    [[nodiscard]] bool Finish(const MatchRecord& record);
+    // Drops the match in progress (a new one begins).
+    [[nodiscard]] bool Clear();
+
+    const std::filesystem::path& Folder() const { return folder_; }
+    std::filesystem::path CurrentFile() const { return folder_ / FileName; }
+    std::filesystem::path LastFile() const { return folder_ / LastFileName; }
+
+    // Moves the match in progress out of the way ("match.json.corrupt-<unix time>"), with one log line that
+    // says `problem`; true when it was kept.
+    bool SetAside(const std::string& problem);
+
+    // Reads and parses any record file (a player's own, for a replay); `error` names the file and the fault.
+    static std::optional<MatchRecord> ReadFile(const std::filesystem::path& file, std::string& error);
+
+private:
+    std::filesystem::path folder_;
+};
+
+}  // namespace match
