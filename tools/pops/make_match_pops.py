@@ -94,7 +94,7 @@ def pop(name, component, pan):
 def leave_pop():
     children = [
         text("Question", "Leave this match?", (0, 90), w=820, h=70, size=48, bold=True),
-        text("Note", "The match will not be kept.", (0, 10), w=820, h=50, size=34, color="#546E7A"),
+        text("Note", "You can continue it later from home.", (0, 10), w=820, h=50, size=34, color="#546E7A"),
         button("AgainBtn", "StayBtn", "Stay", (-200, -130), w=360),
         button("BackBtn", "LeaveBtn", "Leave", (200, -130), w=360),
     ]
