@@ -579,7 +579,9 @@ TEST_F(PartialRedrawTest, ItemsComingGoingAndReorderedRedrawOnlyTheirPart) {
         whole.renderer->Render(steps[k].list);
         EXPECT_EQ(partial.Pixels(), whole.Pixels()) << steps[k].name;
         const uint64_t now = partial.renderer->GetStats().partialFrames;
-        if (k > 0) EXPECT_EQ(now, partialBefore + 1) << steps[k].name << ": a part, not the whole frame";
+        if (k > 0) {
+            EXPECT_EQ(now, partialBefore + 1) << steps[k].name << ": a part, not the whole frame";
+        }
         partialBefore = now;
     }
 }
