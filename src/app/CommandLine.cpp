@@ -1,21 +1,17 @@
 #include "app/CommandLine.hpp"
 
-#include <charconv>
 #include <string_view>
 
 #include <CLI/CLI.hpp>
 
+#include "app/CliArgs.hpp"
 #include "match/setup/TableOption.hpp"
 
 namespace app {
 namespace {
 
-template <class T>
-bool ParseWhole(std::string_view s, T& out) {
-    if (s.empty() || s.front() == '+' || s.front() == '-') return false;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && end == s.data() + s.size();
-}
+using cli::Missing;
+using cli::ParseWhole;
 
 bool ParseSize(std::string_view s, int& w, int& h) {
     const size_t x = s.find_first_of("xX");
@@ -37,9 +33,7 @@ void AddGameOptions(CLI::App& cli, Options& o, RawOptions& raw) {
     flag("--version", o.version);
     flag("--headless", o.headless);
     flag("--fullscreen", o.fullscreen);
-    auto text = [&](const char* name, std::optional<std::string>& out) {
-        cli.add_option_function<std::string>(name, [&out](const std::string& v) { out = v; });
-    };
+    auto text = [&](const char* name, std::optional<std::string>& out) { cli::AddText(cli, name, out); };
     text("--windowed", raw.windowed);
     text("--frames", raw.frames);
     text("--seed", raw.seed);
@@ -51,8 +45,6 @@ void AddGameOptions(CLI::App& cli, Options& o, RawOptions& raw) {
     text("--table", raw.table);
 }
 
-// A value that is missing or is the next option ("--frames --headless") counts as not given.
-bool Missing(const std::optional<std::string>& v) { return v && (v->empty() || v->rfind("--", 0) == 0); }
 
 // Empty when every value is good, else the reason.
 std::string CheckValues(const RawOptions& raw, Options& o) {
@@ -133,22 +125,7 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
     CLI::App cli;
     AddGameOptions(cli, o, raw);
     auto bad = [](std::string message) { return Result{std::nullopt, std::move(message)}; };
-    std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes the arguments last first
-    try {
-        cli.parse(reversed);
-    } catch (const CLI::ArgumentMismatch& e) {
-        const std::string what = e.what();
-        if (what.find("flag override") != std::string::npos)  // "--headless=yes"
-            return bad("--" + what.substr(0, what.find(' ')) + " takes no value");
-        return bad(what.substr(0, what.find(':')) + " needs a value");
-    } catch (const CLI::ParseError& e) {
-        return bad(e.what());
-    }
-    if (const std::vector<std::string> extra = cli.remaining(); !extra.empty()) {
-        const std::string& first = extra.front();
-        if (first.rfind("-", 0) == 0) return bad("unknown option '" + first + "'");
-        return bad("unexpected argument '" + first + "'");
-    }
+    if (std::string why = cli::Parse(cli, args); !why.empty()) return bad(why);
     if (std::string why = CheckValues(raw, o); !why.empty()) return bad(why);
     return {o, ""};
 }

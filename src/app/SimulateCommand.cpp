@@ -15,6 +15,7 @@
 
 #include "engine/data/AtomicFile.hpp"
 #include "match/model/PolicyRegistry.hpp"
+#include "app/CliArgs.hpp"
 #include "app/SimReport.hpp"
 
 namespace app {
@@ -22,12 +23,7 @@ namespace {
 
 constexpr unsigned MaxThreads = 1024;
 
-template <class T>
-bool ParseWhole(std::string_view s, T& out) {
-    if (s.empty() || s.front() == '+' || s.front() == '-') return false;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && end == s.data() + s.size();
-}
+using cli::ParseWhole;
 
 std::vector<std::string> SplitList(std::string_view text) {
     std::vector<std::string> out;
@@ -125,9 +121,7 @@ SimulateCommand::Parsed SimulateCommand::Parse(const std::vector<std::string>& a
     cli.set_help_flag();
     cli.allow_extras();
     cli.add_flag("-h,--help", o.help)->disable_flag_override();
-    auto text = [&](const char* name, std::optional<std::string>& out) {
-        cli.add_option_function<std::string>(name, [&out](const std::string& v) { out = v; });
-    };
+    auto text = [&](const char* name, std::optional<std::string>& out) { cli::AddText(cli, name, out); };
     text("--matches", raw.matches);
     text("--seats", raw.seats);
     text("--players", raw.players);
@@ -137,23 +131,9 @@ SimulateCommand::Parsed SimulateCommand::Parse(const std::vector<std::string>& a
     text("--json", raw.json);
     text("--csv", raw.csv);
     text("--records", raw.records);
-    std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes the arguments last first
-    try {
-        cli.parse(reversed);
-    } catch (const CLI::ArgumentMismatch& e) {
-        const std::string what = e.what();
-        if (what.find("flag override") != std::string::npos) return bad("--help takes no value");
-        return bad(what.substr(0, what.find(':')) + " needs a value");
-    } catch (const CLI::ParseError& e) {
-        return bad(e.what());
-    }
-    if (const std::vector<std::string> extra = cli.remaining(); !extra.empty()) {
-        const std::string& first = extra.front();
-        if (first.rfind("-", 0) == 0) return bad("unknown option '" + first + "'");
-        return bad("unexpected argument '" + first + "'");
-    }
+    if (std::string why = cli::Parse(cli, args); !why.empty()) return bad(why);
     if (o.help) return {o, ""};
-    auto missing = [](const std::optional<std::string>& v) { return v && (v->empty() || v->rfind("--", 0) == 0); };
+    const auto missing = cli::Missing;
     match::sim::RunConfig& run = o.run;
     if (raw.matches) {
         if (missing(raw.matches)) return bad("--matches needs a number of matches");
