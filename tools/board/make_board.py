@@ -9,6 +9,7 @@ the top. Travel is clockwise; seats in turn order Yellow (top left), Blue (top r
 Green (bottom left), so each start cell sits beside its own yard.
 """
 import json
+import argparse
 import os
 import sys
 
@@ -293,7 +294,9 @@ def dump(n, depth=0):
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "assets", "Prefabs", "Views",
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0] if __doc__ else None)
+    parser.add_argument("out", nargs="?", help="where to write the template (default: the one in assets/)")
+    out = parser.parse_args().out or os.path.join(here, "..", "..", "assets", "Prefabs", "Views",
                                                              "GameView.json")
     with open(out, "w", encoding="utf-8") as f:
         f.write(dump(game_view()) + "\n")

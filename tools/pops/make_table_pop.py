@@ -5,6 +5,7 @@ seat (colour, who plays, the computer's level, the name), the rule switches and 
 Run from anywhere: python3 tools/pops/make_table_pop.py [output]. The output is committed; rerun after edits.
 """
 import json
+import argparse
 import os
 import sys
 
@@ -150,7 +151,9 @@ def dump(n, depth=0):
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "assets", "Prefabs", "Pops",
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0] if __doc__ else None)
+    parser.add_argument("out", nargs="?", help="where to write the template (default: the one in assets/)")
+    out = parser.parse_args().out or os.path.join(here, "..", "..", "assets", "Prefabs", "Pops",
                                                              "TablePop.json")
     with open(out, "w", encoding="utf-8") as f:
         f.write(dump(table_pop()) + "\n")
