@@ -13,7 +13,6 @@
 #include "engine/base/Log.hpp"
 #include "engine/tween/Tween.hpp"
 #include "engine/tween/TweenManager.hpp"
-#include "core/utils/GameSpeed.hpp"
 #include "match/BoardPlacer.hpp"
 #include "match/GameSettings.hpp"
 #include "match/GameSpeed.hpp"
@@ -202,7 +201,7 @@ void GameManager::ComputerStep(std::function<void()> step, float seconds) {
         [this, turn, step = std::move(step)] {
             if (turn == turnNumber_ && !state_.Over()) step();
         },
-        GameSpeed::Scaled(core::GameSpeed::Scaled(seconds)));
+        GameSpeed::Scaled(seconds));
 }
 
 void GameManager::ComputerPlays() {
