@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include "engine/base/Log.hpp"
 #include "engine/data/Prefs.hpp"
 #include "engine/input/Pointer.hpp"
+#include "engine/parts/LayoutRect.hpp"
 #include "match/GameData.hpp"
 #include "match/setup/CurrentTable.hpp"
 #include "match/setup/RuleSwitches.hpp"
@@ -158,6 +160,35 @@ TEST(TablePopTest, ADoubleTapOnTheTableButtonOpensOnePopUp) {
         run.t.Tap(pop->closeBtn.Get());
         run.t.engine.Run(1);
         EXPECT_EQ(tables(), 0u);
+    }
+}
+
+// A control drawn over another hides it and takes its taps (START once covered the last rule switch).
+TEST(TablePopTest, StartCoversNoOtherPartOfThePanel) {
+    testing_support::TempDir data;
+    HomeRun run(data);
+    screens::TablePop* pop = run.Open();
+    ASSERT_NE(pop, nullptr);
+    struct Box {
+        float left, bottom, right, top;
+    };
+    auto boxOf = [](const engine::Node* node) {
+        const engine::Vec2 low = engine::LayoutRect::LowerLeftOf(node), size = engine::LayoutRect::SizeOf(node);
+        const engine::Vec3 a = node->LocalToWorld({low.x, low.y, 0});
+        const engine::Vec3 b = node->LocalToWorld({low.x + size.x, low.y + size.y, 0});
+        return Box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    };
+    const engine::Node* start = pop->startBtn.Get();
+    ASSERT_NE(start, nullptr);
+    const Box s = boxOf(start);
+    const engine::Node* panel = start->Parent();
+    for (size_t i = 0; i < panel->ChildCount(); ++i) {
+        const engine::Node* other = panel->Child(i);
+        if (other == start || !other->ActiveInHierarchy() || other->Name() == "Shadow" || other->Name() == "Body")
+            continue;
+        const Box o = boxOf(other);
+        const bool apart = s.right <= o.left || o.right <= s.left || s.top <= o.bottom || o.top <= s.bottom;
+        EXPECT_TRUE(apart) << "START overlaps " << other->Name();
     }
 }
 

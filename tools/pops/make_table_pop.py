@@ -114,18 +114,19 @@ def table_pop():
             node("BarA", 40, 8, (0, 0), [image("#FFFFFF", radius=4, hit=False)], rotation=45),
             node("BarB", 40, 8, (0, 0), [image("#FFFFFF", radius=4, hit=False)], rotation=-45),
         ]),
-        node("SeatsLabel", 240, 60, (-545, top - 150), [text("Seats", 40, INK, True, "Left")]),
+        node("SeatsLabel", 240, 60, (-545, top - 160), [text("Seats", 40, INK, True, "Left")]),
     ]
     for k, n in enumerate((2, 3, 4)):
-        children.append(button(f"Count{n}", 110, 76, (-330 + 130 * k, top - 150), str(n), size=40))
-    children.append(node("Summary", 520, 60, (400, top - 150), [text("4 players", 34, SECONDARY, True)]))
+        children.append(button(f"Count{n}", 110, 76, (-330 + 130 * k, top - 160), str(n), size=40))
+    # Who plays, then START at the end of the same line: the rule rows fill the panel's foot.
+    children.append(node("Summary", 420, 60, (230, top - 160), [text("4 players", 28, SECONDARY, True, "Left")]))
+    children.append(button("TableStartBtn", 260, 84, (590, top - 160), "START", face=GOLD, edge=GOLD_DARK, size=44))
     for i in range(SEATS):
-        children.append(seat_row(i, top - 235 - 78 * i))
-    children.append(node("Divider", 1340, 2, (0, top - 512), [image("#CFD8DC", "Rect", hit=False)]))
+        children.append(seat_row(i, top - 250 - 78 * i))
+    children.append(node("Divider", 1340, 2, (0, top - 530), [image("#CFD8DC", "Rect", hit=False)]))
     for i in range(RULE_ROWS):
-        # two columns, filled down the left first; the start button takes the last place
-        children.append(rule_row(i, (-355 + 710 * (i // 4), top - 555 - 76 * (i % 4))))
-    children.append(button("TableStartBtn", 400, 100, (355, top - 805), "START", face=GOLD, edge=GOLD_DARK, size=52))
+        # two columns, filled down the left first
+        children.append(rule_row(i, (-355 + 710 * (i // 4), top - 575 - 76 * (i % 4))))
     panel = node("Panel", W, H, (0, -45), [image(PANEL, radius=28)], children)
     manager = {
         "type": "TablePop", "closeBtn": {"ref": "Panel/CloseBtn"}, "startBtn": {"ref": "Panel/TableStartBtn"},
