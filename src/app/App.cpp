@@ -25,21 +25,6 @@
 #include "ui/UIButton.hpp"
 
 namespace app {
-namespace {
-
-// Whether a tap at `at` reaches `node`: the topmost node there is the node, inside it or one of its parents.
-bool TapReaches(engine::Engine& engine, engine::Node* node, engine::Vec2 at, const engine::Node** target = nullptr) {
-    const engine::Node* hit = engine.Pointer().HitTest(engine.CurrentScene(), at);
-    if (target) *target = hit;
-    for (const engine::Node* n = hit; n; n = n->Parent())
-        if (n == node) return true;
-    for (const engine::Node* n = node; n; n = n->Parent())
-        if (n == hit) return true;
-    return false;
-}
-
-}  // namespace
-
 App::App(Options options, std::ostream& out, std::ostream& err) : options_(std::move(options)), out_(out), err_(err) {}
 
 App::~App() = default;
@@ -191,7 +176,9 @@ void App::ReportStart() {
     engine::Node* button = SceneLookup::ByPath(engine_->CurrentScene(), StartButton);
     if (!button || !button->ActiveInHierarchy()) return;
     const auto* ui = button->GetComponent<ui::UIButton>();
-    if (!ui || !ui->interactable || !TapReaches(*engine_, button, engine::CanvasPositionOf(button))) return;
+    if (!ui || !ui->interactable) return;
+    const engine::Node* hit = engine_->Pointer().HitTest(engine_->CurrentScene(), engine::CanvasPositionOf(button));
+    if (!SceneLookup::TapReaches(hit, button)) return;
     reportStart_ = false;
     char line[160];
     std::snprintf(line, sizeof line, "ludo: the start button takes a tap after %.3f s (frame %llu, %.3f s of game clock)",
@@ -216,8 +203,8 @@ bool App::Tap(const std::string& path, std::string* why) {
         return false;
     }
     const engine::Vec2 at = engine::CanvasPositionOf(node);
-    const engine::Node* target = nullptr;
-    if (!TapReaches(*engine_, node, at, &target))
+    const engine::Node* target = engine_->Pointer().HitTest(scene, at);
+    if (!SceneLookup::TapReaches(target, node))
         err_ << "ludo: note: the touch at " << path << " lands on '" << (target ? target->Name() : "nothing") << "'\n";
     loop_->Tap(at);
     // The press in one frame, the release in the next, as a quick click would be.

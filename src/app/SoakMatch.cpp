@@ -26,15 +26,6 @@ bool Leaves(const std::string& name) {
     return name.find("Home") != std::string::npos || name.find("Back") != std::string::npos;
 }
 
-// The same test the tap itself makes: the touch lands on the node, inside it or on what holds it.
-bool Related(const engine::Node* hit, const engine::Node* node) {
-    for (const engine::Node* n = hit; n; n = n->Parent())
-        if (n == node) return true;
-    for (const engine::Node* n = node; n; n = n->Parent())
-        if (n == hit) return true;
-    return false;
-}
-
 }  // namespace
 
 SoakMatch::Result SoakMatch::Play(App& app, uint64_t seed, const Limits& limits, std::ostream& script) {
@@ -62,7 +53,7 @@ SoakMatch::Result SoakMatch::Play(App& app, uint64_t seed, const Limits& limits,
         std::vector<engine::Node*> all = SceneLookup::Tappable(scene);
         // Only what a tap reaches: a pop-up covers the board beneath it.
         std::erase_if(all, [&](const engine::Node* n) {
-            return !Related(app.GetEngine().Pointer().HitTest(scene, engine::CanvasPositionOf(n)), n);
+            return !SceneLookup::TapReaches(app.GetEngine().Pointer().HitTest(scene, engine::CanvasPositionOf(n)), n);
         });
         // Most runs stay in their match to its end; every fourth also leaves it at random moments.
         if (!restless && dump.value("live", false))
