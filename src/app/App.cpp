@@ -181,7 +181,8 @@ void App::ReportStart() {
     if (!SceneLookup::TapReaches(hit, button)) return;
     reportStart_ = false;
     char line[160];
-    std::snprintf(line, sizeof line, "ludo: the start button takes a tap after %.3f s (frame %llu, %.3f s of game clock)",
+    std::snprintf(line, sizeof line,
+                  "ludo: the start button takes a tap after %.3f s (frame %llu, %.3f s of game clock)",
                   SecondsSinceProcessStart(), static_cast<unsigned long long>(loop_->Frames()), loop_->Elapsed());
     out_ << line << std::endl;
 }

@@ -134,7 +134,8 @@ void GameLoop::Wait(Clock::time_point start) {
         // Nothing moves: sleep until the next thing is due or anything arrives, input or work from a thread.
         deadline_ = {};
         idled_ = true;
-        const Clock::time_point until = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(idle));
+        const Clock::time_point until =
+            start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(idle));
         for (Clock::time_point now = Clock::now(); now < until && !engine_.HasNewWork(); now = Clock::now())
             if (window_.WaitForEvent(std::chrono::duration<double>(until - now).count())) break;
         return;

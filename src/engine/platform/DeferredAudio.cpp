@@ -8,7 +8,9 @@ namespace engine {
 DeferredAudio::DeferredAudio(Opener open) : opening_(std::async(std::launch::async, std::move(open))) {}
 
 // The device closes here, on the thread that owns the engine.
-DeferredAudio::~DeferredAudio() { (void)Device(); }
+DeferredAudio::~DeferredAudio() {
+    (void)Device();
+}
 
 AudioBackend& DeferredAudio::Device() {
     std::call_once(opened_, [this] {

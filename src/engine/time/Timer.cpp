@@ -13,7 +13,9 @@ namespace engine {
 
 TimerService::~TimerService() = default;
 
-double TimerService::NextDueInMs() const { return std::numeric_limits<double>::infinity(); }
+double TimerService::NextDueInMs() const {
+    return std::numeric_limits<double>::infinity();
+}
 
 // ---- ThreadTimer
 

@@ -126,8 +126,14 @@ TEST(NextFrameTest, AFrameInWhichAnythingHappenedIsFollowedByOneAtOnce) {
     };
     const std::vector<Case> cases = {
         {"posted work", [](Board& b) { b.engine->Post([] {}); }},
-        {"a press", [](Board& b) { b.engine->Pointer().Down({0, 0}); }},
-        {"a key", [](Board& b) { b.engine->Keys().Press({Key::Space, false}); }},
+        {"a press",
+         [](Board& b) {
+             b.engine->Pointer().Down({0, 0});
+         }},
+        {"a key",
+         [](Board& b) {
+             b.engine->Keys().Press({Key::Space, false});
+         }},
         {"a component made", [](Board& b) { b.node->AddChild("new")->AddComponent<Plain>(); }},
         {"a node destroyed", [](Board& b) { Node::Destroy(b.node, true); }},
         {"a node that wanted every frame destroyed",

@@ -47,7 +47,7 @@ TEST_F(TweenTest, YoyoBobGoesUpAndBackAlongTheSameCurve) {
     struct Case {
         const char* name;
         float step;
-        float pace;  // what the tween asks of a window; it must change no value
+        float pace;                                      // what the tween asks of a window; it must change no value
         std::vector<std::pair<double, float>> expected;  // time, local y
     };
     const std::vector<Case> cases = {
