@@ -1,16 +1,20 @@
 #include "app/App.hpp"
 
+#include <cstdio>
+#include <cstdlib>
 #include <ostream>
 
 #include "app/AppIdentity.hpp"
 #include "app/AppPaths.hpp"
 #include "app/GameHooks.hpp"
 #include "app/SceneLookup.hpp"
+#include "app/StartClock.hpp"
 #include "engine/Engine.hpp"
 #include "engine/scene/SceneManager.hpp"
 #include "engine/input/Keys.hpp"
 #include "engine/input/Pointer.hpp"
 #include "engine/data/Resources.hpp"
+#include "engine/platform/DeferredAudio.hpp"
 #include "engine/platform/sdl/FontFinder.hpp"
 #include "engine/platform/sdl/SdlAudio.hpp"
 #include "engine/platform/sdl/SdlRenderer.hpp"
@@ -18,9 +22,9 @@
 #include "match/record/MatchReplay.hpp"
 #include "match/record/RecordStore.hpp"
 #include "match/setup/CurrentTable.hpp"
+#include "ui/UIButton.hpp"
 
 namespace app {
-
 App::App(Options options, std::ostream& out, std::ostream& err) : options_(std::move(options)), out_(out), err_(err) {}
 
 App::~App() = default;
@@ -75,6 +79,8 @@ int App::Run() {
     eo.virtualTimer = options_.headless;
     eo.loaderThread = !options_.headless;
     engine_ = std::make_unique<engine::Engine>(eo);
+    // A window's loop sleeps while nothing moves; what the engine's threads hand over wakes it.
+    if (!options_.headless) engine_->SetWakeHook([w = window_.get()] { w->Wake(); });
 
     engine::SdlRendererOptions ro;
     ro.fonts = engine::FontFinder::Find();
@@ -84,8 +90,10 @@ int App::Run() {
     auto renderer = std::make_unique<engine::SdlRenderer>(window_->Renderer(), ro);
     renderer_ = renderer.get();
     engine_->SetRenderer(std::move(renderer));
+    // The device opens while the loading scene runs; the first sound is decoded well after.
     if (!options_.headless)
-        if (auto audio = engine::SdlAudio::Open()) engine_->SetAudio(std::move(audio));
+        engine_->SetAudio(std::make_unique<engine::DeferredAudio>(
+            []() -> std::unique_ptr<engine::AudioBackend> { return engine::SdlAudio::Open(); }));
 
     RegisterAllComponents();
     automation_ = MakeGameAutomation(*engine_);
@@ -103,6 +111,8 @@ int App::Run() {
     }
 
     loop_ = std::make_unique<GameLoop>(*engine_, *window_);
+    const char* report = std::getenv("LUDO_START_REPORT");
+    reportStart_ = report && *report;
     loop_->SetRedrawHook([r = renderer_] { r->Invalidate(); });
     int status = 0;
     if (driver_) {
@@ -156,9 +166,25 @@ bool App::QuitPending() {
 
 bool App::Frame() {
     if (!loop_->Frame()) return false;
+    if (reportStart_) ReportStart();
     // Headless, nobody would ever read the loading screen's message: stop instead of waiting for ever.
     if (options_.headless && startFailure_.empty()) startFailure_ = automation_->StartFailure();
     return startFailure_.empty();
+}
+
+void App::ReportStart() {
+    engine::Node* button = SceneLookup::ByPath(engine_->CurrentScene(), StartButton);
+    if (!button || !button->ActiveInHierarchy()) return;
+    const auto* ui = button->GetComponent<ui::UIButton>();
+    if (!ui || !ui->interactable) return;
+    const engine::Node* hit = engine_->Pointer().HitTest(engine_->CurrentScene(), engine::CanvasPositionOf(button));
+    if (!SceneLookup::TapReaches(hit, button)) return;
+    reportStart_ = false;
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "ludo: the start button takes a tap after %.3f s (frame %llu, %.3f s of game clock)",
+                  SecondsSinceProcessStart(), static_cast<unsigned long long>(loop_->Frames()), loop_->Elapsed());
+    out_ << line << std::endl;
 }
 
 bool App::RunFor(double seconds) {
@@ -179,10 +205,7 @@ bool App::Tap(const std::string& path, std::string* why) {
     }
     const engine::Vec2 at = engine::CanvasPositionOf(node);
     const engine::Node* target = engine_->Pointer().HitTest(scene, at);
-    bool related = false;
-    for (const engine::Node* n = target; n && !related; n = n->Parent()) related = n == node;
-    for (const engine::Node* n = node; n && !related; n = n->Parent()) related = n == target;
-    if (!related)
+    if (!SceneLookup::TapReaches(target, node))
         err_ << "ludo: note: the touch at " << path << " lands on '" << (target ? target->Name() : "nothing") << "'\n";
     loop_->Tap(at);
     // The press in one frame, the release in the next, as a quick click would be.

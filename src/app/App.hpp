@@ -47,12 +47,16 @@ public:
     engine::Engine& GetEngine() { return *engine_; }
 
     static constexpr const char* StartScene = "Loading";
+    static constexpr const char* StartButton = "StartBtn";  // on the home view
 
 private:
     bool FrameLimitReached() const;
     bool ReplayWatched();
     // One frame; false once the game stops (closed, or a headless run whose loading failed).
     bool Frame();
+    // With LUDO_START_REPORT set: after the first frame in which the start button takes a tap, says how long
+    // the start took.
+    void ReportStart();
 
     Options options_;
     std::ostream& out_;
@@ -66,6 +70,7 @@ private:
     uint64_t replayEndFrame_ = 0;
     static constexpr uint64_t ReplayEndFrames = 150;  // 2.5 s to show the result
     std::string startFailure_;  // set when a headless run stopped because the game could not load
+    bool reportStart_ = false;  // until the start has been reported
 };
 
 }  // namespace app

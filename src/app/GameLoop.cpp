@@ -1,7 +1,6 @@
 #include "app/GameLoop.hpp"
 
 #include <algorithm>
-#include <thread>
 #include <vector>
 
 #include "app/SceneLookup.hpp"
@@ -89,35 +88,79 @@ bool GameLoop::Frame() {
         engine_.Pointer().Up(*pendingRelease_);
         pendingRelease_.reset();
     }
+    const bool paced = !window_.Headless();
+    if (paced && idled_) CatchUp();
     engine::InputEvent e;
     while (window_.Poll(e)) Handle(e);
     if (quit_) return false;
 
-    const bool paced = !window_.Headless();
     const Clock::time_point start = Clock::now();
     float dt = headlessStep_;
     if (paced) {
         dt = lastFrame_ ? ClampStep(std::chrono::duration<double>(start - *lastFrame_).count()) : Step;
         lastFrame_ = start;
     }
+    Tick(dt);
+    if (paced) Wait(start);
+    return !quit_;
+}
+
+void GameLoop::Tick(float dt) {
     UpdateCameras();
     engine_.Tick(dt);
     ++frames_;
     elapsed_ += dt;
+}
 
+double GameLoop::IdleWait(double nextFrameIn) {
+    if (!(nextFrameIn > Step)) return 0;  // also NaN
+    return std::min(nextFrameIn, static_cast<double>(MaxIdle));
+}
+
+// The time a wait for input passed goes by in a frame of its own, before the input: what the input starts
+// then begins with an ordinary step instead of the whole wait.
+void GameLoop::CatchUp() {
+    idled_ = false;
+    const Clock::time_point now = Clock::now();
+    const double gap = lastFrame_ ? std::chrono::duration<double>(now - *lastFrame_).count() : 0;
+    if (!(gap > MaxStep)) return;
+    lastFrame_ = now;
+    Tick(static_cast<float>(std::min(gap, static_cast<double>(MaxIdle + MaxStep))));
+}
+
+void GameLoop::Wait(Clock::time_point start) {
+    const double idle = pendingRelease_ ? 0 : IdleWait(engine_.NextFrameIn());
+    if (idle > 0) {
+        // Nothing moves: sleep until the next thing is due or anything arrives, input or work from a thread.
+        deadline_ = {};
+        idled_ = true;
+        const Clock::time_point until =
+            start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(idle));
+        for (Clock::time_point now = Clock::now(); now < until && !engine_.HasNewWork(); now = Clock::now())
+            if (window_.WaitForEvent(std::chrono::duration<double>(until - now).count())) break;
+        return;
+    }
     // The software renderer has no real vsync (SDL reports one, but presenting never waits): sleep to the
     // next frame's deadline instead of spinning. Were presenting to wait, the deadline would simply have passed.
-    if (paced) {
-        const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(Step));
-        if (deadline_ == Clock::time_point{}) deadline_ = start;
-        deadline_ += step;
-        const Clock::time_point now = Clock::now();
-        if (deadline_ + step < now)
-            deadline_ = now;  // far behind: start afresh rather than rush to catch up
-        else
-            std::this_thread::sleep_until(deadline_);
+    const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(Step));
+    if (deadline_ == Clock::time_point{}) deadline_ = start;
+    deadline_ += step;
+    Clock::time_point now = Clock::now();
+    if (deadline_ + step < now) {
+        deadline_ = now;  // far behind: start afresh rather than rush to catch up
+        return;
     }
-    return !quit_;
+    // Input is taken as it comes (the next frame sees it as it would have); work a thread finished (a load)
+    // runs at once rather than a frame later.
+    while (now < deadline_ && !quit_) {
+        if (engine_.HasNewWork()) {
+            deadline_ = now;
+            return;
+        }
+        engine::InputEvent e;
+        if (window_.Wait(e, std::chrono::duration<double>(deadline_ - now).count())) Handle(e);
+        now = Clock::now();
+    }
 }
 
 // Effects that adapt to the screen read the cameras' pixel size; they follow the drawable's size.

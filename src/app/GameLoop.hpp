@@ -18,8 +18,9 @@ struct KeyPress;
 namespace app {
 
 // The frame loop: platform events become pointer events, then one engine frame.
-// In a window frames follow the wall clock at 60 a second (the step clamped so a stall never jumps time);
-// headless they run back to back on the virtual clock, 1/60 s each.
+// In a window frames follow the wall clock at 60 a second (the step clamped so a stall never jumps time)
+// while anything moves; when nothing does, the loop sleeps until input arrives or the engine's next frame is
+// due (at most MaxIdle). Headless they run back to back on the virtual clock, 1/60 s each.
 class GameLoop {
 public:
     GameLoop(engine::Engine& engine, engine::SdlWindow& window);
@@ -51,11 +52,19 @@ public:
 
     static constexpr float Step = 1.0f / 60.0f;
     static constexpr float MaxStep = 0.1f;
+    // The longest sleep while nothing moves: whatever forgot to say it is due is late by this much at most.
+    static constexpr float MaxIdle = 0.5f;
     // The wall-clock step, clamped to [0, MaxStep] so that a stall (a dragged window) never jumps time.
     static float ClampStep(double seconds);
+    // How long a window sleeps for input after a frame, given the engine's NextFrameIn: 0 to keep the display
+    // rate (the next frame is due within one), else up to MaxIdle.
+    static double IdleWait(double nextFrameIn);
 
 private:
     using Clock = std::chrono::steady_clock;
+    void Tick(float dt);
+    void Wait(Clock::time_point frameStart);
+    void CatchUp();
     void UpdateCameras();
 
     engine::Engine& engine_;
@@ -68,6 +77,7 @@ private:
     uint64_t releaseFrame_ = 0;  // the release is queued once this many frames have run
     std::optional<Clock::time_point> lastFrame_;
     Clock::time_point deadline_{};
+    bool idled_ = false;  // the last frame was followed by a sleep for input
     std::function<void()> redrawHook_;
     const engine::Scene* cameraScene_ = nullptr;
     size_t cameraRoots_ = 0;

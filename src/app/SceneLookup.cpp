@@ -101,4 +101,12 @@ std::vector<engine::Node*> SceneLookup::Tappable(engine::Scene& scene) {
     return out;
 }
 
+bool SceneLookup::TapReaches(const engine::Node* hit, const engine::Node* node) {
+    for (const engine::Node* n = hit; n; n = n->Parent())
+        if (n == node) return true;
+    for (const engine::Node* n = node; n; n = n->Parent())
+        if (n == hit) return true;
+    return false;
+}
+
 }  // namespace app

@@ -24,6 +24,10 @@ public:
     // open or the top one has no active close button.
     static engine::Node* TopPopupCloseButton(engine::Scene& scene);
 
+    // Whether a touch whose topmost node is `hit` counts as a tap on `node`: it lands on the node, inside it or
+    // on what holds it.
+    static bool TapReaches(const engine::Node* hit, const engine::Node* node);
+
     // The full path of a node from its scene root, as ByPath reads it.
     static std::string PathOf(const engine::Node* node);
     // Every shown node that answers a tap (has a pointer handler) and that its full path names without doubt

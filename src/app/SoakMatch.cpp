@@ -27,15 +27,6 @@ bool Leaves(const std::string& name) {
     return name.find("Home") != std::string::npos || name.find("Back") != std::string::npos;
 }
 
-// The same test the tap itself makes: the touch lands on the node, inside it or on what holds it.
-bool Related(const engine::Node* hit, const engine::Node* node) {
-    for (const engine::Node* n = hit; n; n = n->Parent())
-        if (n == node) return true;
-    for (const engine::Node* n = node; n; n = n->Parent())
-        if (n == hit) return true;
-    return false;
-}
-
 }  // namespace
 
 SoakMatch::Result SoakMatch::Play(App& app, uint64_t seed, const Limits& limits, std::ostream& script) {
@@ -66,7 +57,7 @@ SoakMatch::Result SoakMatch::Play(App& app, uint64_t seed, const Limits& limits,
         auto reachable = [&](std::vector<engine::Node*>& from) -> engine::Node* {
             while (!from.empty()) {
                 engine::Node* n = from[pick(from.size())];
-                if (Related(app.GetEngine().Pointer().HitTest(scene, engine::CanvasPositionOf(n)), n)) return n;
+                if (SceneLookup::TapReaches(app.GetEngine().Pointer().HitTest(scene, engine::CanvasPositionOf(n)), n)) return n;
                 std::erase(from, n);
             }
             return nullptr;

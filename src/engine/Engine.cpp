@@ -1,5 +1,6 @@
 #include "engine/Engine.hpp"
 
+#include <algorithm>
 #include <cassert>
 
 #include "engine/platform/Audio.hpp"
@@ -101,6 +102,19 @@ bool Engine::Shutdown() {
 void Engine::Post(std::function<void()> fn) {
     std::lock_guard lock(queueMutex_);
     queue_.push_back(std::move(fn));
+    if (IsMainThread()) return;
+    ++offThreadPosts_;
+    if (wake_) wake_();
+}
+
+bool Engine::HasNewWork() {
+    std::lock_guard lock(queueMutex_);
+    return offThreadPosts_ != drainedPosts_;
+}
+
+void Engine::SetWakeHook(std::function<void()> wake) {
+    std::lock_guard lock(queueMutex_);
+    wake_ = std::move(wake);
 }
 
 void Engine::DelayCall(Component* owner, float seconds, std::function<void()> action) {
@@ -127,30 +141,58 @@ void Engine::Tick(float dt) {
     time_ += deltaTime_;
     unscaledTime_ += dt;
 
+    // Anything that happened in this frame may show only in the next: what changed is followed by a frame.
+    bool changed = created_;
+    created_ = false;
     timer_->OnFrame(unscaledTime_ * 1000.0);
-    DrainQueue();
+    changed = DrainQueue() || changed;
+    changed = changed || pointer_->HasPending() || keys_->HasPending();
     pointer_->Dispatch(*scene_);
     keys_->Dispatch();
-    lifecycle_.RunStarts(frameCount_);
+    changed = lifecycle_.RunStarts(frameCount_) || changed;
     lifecycle_.RunUpdates(*scene_, deltaTime_);
-    delayed_.Run(frameCount_, time_);
-    tweens_->Update(deltaTime_);
+    changed = delayed_.Run(frameCount_, time_) || changed;
+    changed = tweens_->Update(deltaTime_) || changed;
+    const double updatesIn = lifecycle_.NextUpdateIn();  // before the flush frees what it looks at
+    changed = changed || lifecycle_.HasDestroyed();
     lifecycle_.FlushDestroyed();
     if (prefs_) prefs_->SaveIfDirty();
     if (renderingEnabled_) {
         BuildDisplayList(*scene_, *lastList_);
         renderer_->Render(*lastList_);
     }
+    nextFrameIn_ = ComputeNextFrameIn(changed, updatesIn);
     inTick_ = false;
 }
 
-void Engine::DrainQueue() {
+double Engine::ComputeNextFrameIn(bool changed, double updatesIn) {
+    if (changed || created_) return 0;
+    {
+        std::lock_guard lock(queueMutex_);
+        if (!queue_.empty()) return 0;
+    }
+    constexpr double Forever = Component::Forever;
+    // Scaled waits stretch with a slower clock; a stopped clock never brings them.
+    const auto unscaled = [this](double scaled) {
+        if (!(scaled > 0)) return 0.0;
+        return timeScale_ > 0 ? scaled / timeScale_ : Forever;
+    };
+    double in = timer_->NextDueInMs() / 1000.0;
+    in = std::min(in, unscaled(updatesIn));
+    in = std::min(in, unscaled(tweens_->NextStepIn()));
+    in = std::min(in, unscaled(delayed_.NextDueIn(time_)));
+    return in > 0 ? in : 0;
+}
+
+bool Engine::DrainQueue() {
     std::vector<std::function<void()>> work;
     {
         std::lock_guard lock(queueMutex_);
         work.swap(queue_);
+        drainedPosts_ = offThreadPosts_;
     }
     for (auto& fn : work) fn();
+    return !work.empty();
 }
 
 }  // namespace engine

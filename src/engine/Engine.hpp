@@ -51,6 +51,7 @@ enum class Orientation { Any, LandscapeLeft };
 //   7 destroyed nodes are freed
 //   8 preferences are saved if anything changed
 //   9 the display list is built and handed to the renderer
+// and then works out how long the next frame may wait (NextFrameIn).
 class Engine final : public SceneHost {
 public:
     explicit Engine(EngineOptions options = {});
@@ -78,10 +79,23 @@ public:
     void SetOrientation(Orientation o) { orientation_ = o; }
     Orientation GetOrientation() const { return orientation_; }
 
+    // ---- pacing, for a loop that sleeps while nothing moves
+    // Unscaled seconds after the last frame until the next one is due when no input arrives: 0 when it should
+    // follow at the display rate (something moves, or the last frame changed anything), else the longest wait
+    // the paced tweens, component updates, delayed calls and timers allow; infinity when nothing waits.
+    // Posted work is always due at once (see SetWakeHook).
+    double NextFrameIn() const { return nextFrameIn_; }
+
     // ---- threads
     // Thread-safe: runs fn on the main thread at the start of the next frame.
     void Post(std::function<void()> fn) override;
     bool IsMainThread() const { return std::this_thread::get_id() == mainThread_; }
+    // True when another thread posted work since the last frame took the queue: a loop waiting for the next
+    // frame may run it at once. (Work posted by the frame itself waits for the next frame at the usual pace.)
+    bool HasNewWork();
+    // Called by every Post from another thread, on that thread, so that a loop waiting for input wakes for
+    // the work. Must be thread-safe and must not post.
+    void SetWakeHook(std::function<void()> wake);
 
     // ---- delayed calls, owned by a component: never within this call, never after the owner is destroyed.
     // seconds <= 0 waits for the next frame; otherwise seconds of scaled game time.
@@ -121,10 +135,15 @@ public:
 
 private:
     void QueueFree(std::unique_ptr<Node> node) override;
-    void NotifyCreated(Component& c) override { lifecycle_.NotifyCreated(c, frameCount_); }
+    void NotifyCreated(Component& c) override {
+        created_ = true;
+        lifecycle_.NotifyCreated(c, frameCount_);
+    }
     void QueueDestroyInPlace(Node& n) override { lifecycle_.QueueDestroyInPlace(n); }
     std::unique_ptr<StringBridge> MakeBridge() const;
-    void DrainQueue();
+    // True when it ran anything.
+    bool DrainQueue();
+    double ComputeNextFrameIn(bool changed, double updatesIn);
 
     EngineOptions options_;
     std::thread::id mainThread_;
@@ -136,9 +155,13 @@ private:
     Orientation orientation_ = Orientation::Any;
     bool renderingEnabled_ = true;
     bool shutDown_ = false;
+    bool created_ = false;  // components were created since the last frame's end
+    double nextFrameIn_ = 0;
 
     std::mutex queueMutex_;
     std::vector<std::function<void()>> queue_;
+    std::function<void()> wake_;  // guarded by queueMutex_, like the two counts
+    uint64_t offThreadPosts_ = 0, drainedPosts_ = 0;
 
     DelayedCalls delayed_;
     Lifecycle lifecycle_;

@@ -50,6 +50,10 @@ void BoardEffects::Trail(const std::vector<engine::Vec3>& cells, ColorEnum color
 
 bool BoardEffects::TrailShown() const { return trail_.Get() != nullptr; }
 
+bool BoardEffects::Running() const {
+    return TrailShown() || !flights_.empty() || !bursts_.empty();
+}
+
 void BoardEffects::Fly(Piece* piece, engine::Vec3 from) {
     if (!piece || !piece->GetData()) return;
     const float duration = GameSpeed::Scaled(FlightTime);

@@ -35,6 +35,8 @@ public:
     bool TrailShown() const;
     size_t Flights() const { return flights_.size(); }
     size_t Bursts() const { return bursts_.size(); }
+    // Something still fades, flies or bursts: Update has work every frame.
+    bool Running() const;
 
 private:
     struct Flight {

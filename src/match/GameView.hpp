@@ -44,6 +44,8 @@ protected:
     void OnDestroy() override;
     void OnUpdate(float dt) override;
     bool WantsUpdate() const override { return true; }
+    // A replay moves by the clock; otherwise the updates follow what the frames' events changed.
+    double UpdateDueIn() const override { return replaying_ ? 0 : Forever; }
 
 private:
     void RefreshUndo();

@@ -60,6 +60,7 @@ protected:
     void OnDisable() override;
     void OnUpdate(float dt) override { effects_.Update(dt); }
     bool WantsUpdate() const override { return true; }
+    double UpdateDueIn() const override { return effects_.Running() ? 0 : Forever; }
 
 private:
     void Say(const std::string& text);

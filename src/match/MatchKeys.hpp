@@ -33,6 +33,8 @@ protected:
     void OnDisable() override;
     void OnUpdate(float dt) override;
     bool WantsUpdate() const override { return true; }
+    // The ring follows the focused piece, which moves or changes only in frames that run anyway.
+    double UpdateDueIn() const override { return Forever; }
     void OnDestroy() override;
 
 private:

@@ -15,6 +15,7 @@ protected:
     void OnStart() override;
     void OnUpdate(float dt) override;
     bool WantsUpdate() const override { return true; }
+    double UpdateDueIn() const override { return logicTimer > 0 ? logicTimer : 0; }
 };
 
 }  // namespace screens

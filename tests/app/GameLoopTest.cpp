@@ -145,4 +145,21 @@ TEST(GameLoopStepTest, ClampsTheWallClockStep) {
     for (const Case& c : cases) EXPECT_FLOAT_EQ(GameLoop::ClampStep(c.seconds), c.expected) << c.seconds;
 }
 
+// A window sleeps only when the next frame is due later than the display's next one, and never for long.
+TEST(GameLoopStepTest, SleepsForInputOnlyWhenNothingIsDueWithinAFrame) {
+    struct Case {
+        double nextFrameIn;
+        double expected;
+    };
+    const Case cases[] = {{0, 0},
+                          {GameLoop::Step / 2, 0},
+                          {GameLoop::Step, 0},
+                          {1.0 / 20, 1.0 / 20},
+                          {2.5, GameLoop::MaxIdle},
+                          {std::numeric_limits<double>::infinity(), GameLoop::MaxIdle},
+                          {std::numeric_limits<double>::quiet_NaN(), 0},
+                          {-1, 0}};
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(GameLoop::IdleWait(c.nextFrameIn), c.expected) << c.nextFrameIn;
+}
+
 }  // namespace

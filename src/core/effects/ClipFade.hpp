@@ -26,6 +26,7 @@ protected:
     void OnStart() override;
     void OnUpdate(float dt) override;
     bool WantsUpdate() const override { return true; }
+    double UpdateDueIn() const override { return speed > 0 ? 0 : Forever; }
 };
 
 }  // namespace core

@@ -12,6 +12,7 @@ public:
 protected:
     void OnUpdate(float dt) override;
     bool WantsUpdate() const override { return true; }
+    double UpdateDueIn() const override { return rotationSpeed == 0 ? Forever : 0; }
 };
 
 }  // namespace core

@@ -1,5 +1,6 @@
 #include "core/effects/TextureCycler.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "core/effects/EffectMaterial.hpp"
@@ -36,6 +37,11 @@ void TextureCycler::OnUpdate(float dt) {
         elapsed_ -= Interval;
         ChangeTexture();
     }
+}
+
+double TextureCycler::UpdateDueIn() const {
+    if (!running_ || textures.empty()) return Forever;
+    return startFrame_ ? 0 : std::max(0.0, static_cast<double>(Interval - elapsed_));
 }
 
 void TextureCycler::ChangeTexture() {

@@ -24,6 +24,7 @@ protected:
     void OnStart() override;
     void OnUpdate(float dt) override;
     bool WantsUpdate() const override { return true; }
+    double UpdateDueIn() const override;
 
 private:
     bool running_ = false;

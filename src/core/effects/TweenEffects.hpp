@@ -11,6 +11,10 @@ public:
     static void PlayFloat(engine::Node* node);
     // Breathes the node's local scale to 0.1 more on every axis and back, 0.3 s each way (in-sine).
     static void PlayBreath(engine::Node* node);
+
+    // Steps a second an endless animation asks for: a window where nothing else moves draws this often
+    // instead of at the display rate.
+    static constexpr float EndlessPace = 20;
 };
 
 }  // namespace core

@@ -1,5 +1,6 @@
 #include "core/utils/CommonUtils.hpp"
 
+#include "core/effects/TweenEffects.hpp"
 #include "core/services/ResLoader.hpp"
 #include "engine/platform/Bridge.hpp"
 #include "engine/Engine.hpp"
@@ -54,7 +55,8 @@ void CommonUtils::PulseScale(engine::Node* node) {
             const engine::Vec3 c = n->LocalScale();
             engine::ScaleLocal(n, {c.x - 0.1f, c.y - 0.1f, c.z}, 0.6f)
                 ->SetEase(engine::Ease::InSine)
-                ->SetLoops(-1, engine::LoopType::Yoyo);
+                ->SetLoops(-1, engine::LoopType::Yoyo)
+                ->SetPace(TweenEffects::EndlessPace);
         });
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 #include "engine/scene/Object.hpp"
 
 namespace engine {
@@ -21,6 +23,8 @@ public:
     Node* GetNode() const { return node_; }
     bool IsEnabled() const { return enabled_; }  // OnEnable ran last (not OnDisable)
     bool IsStarted() const { return started_; }
+    // "Never, unless something happens" for waits such as UpdateDueIn.
+    static constexpr double Forever = std::numeric_limits<double>::infinity();
 
 protected:
     virtual void OnCreate() {}
@@ -31,6 +35,10 @@ protected:
     virtual void OnDestroy() {}
     // Components that override OnUpdate return true here so the frame loop visits them.
     virtual bool WantsUpdate() const { return false; }
+    // Scaled seconds the next OnUpdate may wait, seen after this frame, if nothing else happens: 0 (the default)
+    // for every frame, Forever when only events change what the updates do. A window with nothing moving
+    // sleeps that long; a frame in which anything happened is always followed by another.
+    virtual double UpdateDueIn() const { return 0; }
 
 private:
     friend class Node;

@@ -1,5 +1,6 @@
 #include "engine/scene/Lifecycle.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/scene/Node.hpp"
@@ -17,8 +18,9 @@ void Lifecycle::Retire(std::unique_ptr<Scene> scene) {
     if (scene) oldScenes_.push_back(std::move(scene));
 }
 
-void Lifecycle::RunStarts(uint64_t frame) {
-    if (pendingStart_.empty()) return;
+bool Lifecycle::RunStarts(uint64_t frame) {
+    if (pendingStart_.empty()) return false;
+    bool started = false;
     std::vector<PendingStart> batch;
     batch.swap(pendingStart_);
     for (auto& p : batch) {
@@ -30,8 +32,10 @@ void Lifecycle::RunStarts(uint64_t frame) {
             continue;
         }
         c->started_ = true;
+        started = true;
         c->OnStart();
     }
+    return started;
 }
 
 void Lifecycle::RunUpdates(const Scene& scene, float dt) {
@@ -53,6 +57,16 @@ void Lifecycle::RunUpdates(const Scene& scene, float dt) {
         if (c->IsDestroying() || !c->enabled_ || !c->node_->ActiveInHierarchy()) continue;
         c->OnUpdate(dt);
     }
+}
+
+double Lifecycle::NextUpdateIn() const {
+    double in = Component::Forever;
+    for (const Component* c : updateList_) {
+        if (c->IsDestroying() || !c->enabled_ || !c->node_->ActiveInHierarchy()) continue;
+        in = std::min(in, c->UpdateDueIn());
+        if (!(in > 0)) return 0;  // also NaN
+    }
+    return in;
 }
 
 void Lifecycle::FreeTree(std::unique_ptr<Node> node) {

@@ -27,8 +27,13 @@ public:
     // A scene that is no longer current; freed with the destroyed nodes.
     void Retire(std::unique_ptr<Scene> scene);
 
-    void RunStarts(uint64_t frame);
+    // True when any component started.
+    bool RunStarts(uint64_t frame);
     void RunUpdates(const Scene& scene, float dt);
+    // The soonest UpdateDueIn of the components this frame's updates visited; valid until the flush.
+    double NextUpdateIn() const;
+    // True when the flush frees anything.
+    bool HasDestroyed() const { return !freeQueue_.empty() || !pendingDestroy_.empty() || !oldScenes_.empty(); }
     void FlushDestroyed();
 
 private:

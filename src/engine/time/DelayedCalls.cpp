@@ -1,5 +1,7 @@
 #include "engine/time/DelayedCalls.hpp"
 
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "engine/scene/Component.hpp"
@@ -11,8 +13,8 @@ void DelayedCalls::Add(Component* owner, uint64_t frame, double due, std::functi
     calls_.push_back({owner->Id(), owner, frame, due, std::move(action)});
 }
 
-void DelayedCalls::Run(uint64_t frame, double now) {
-    if (calls_.empty()) return;
+bool DelayedCalls::Run(uint64_t frame, double now) {
+    if (calls_.empty()) return false;
     std::vector<Call> batch;
     batch.swap(calls_);
     std::vector<Call> keep;
@@ -25,9 +27,20 @@ void DelayedCalls::Run(uint64_t frame, double now) {
         }
         if (c.action) c.action();
     }
+    const bool changed = keep.size() != batch.size() || !calls_.empty();
     // Calls started by the actions above come after the ones still waiting.
     for (auto& c : calls_) keep.push_back(std::move(c));
     calls_.swap(keep);
+    return changed;
+}
+
+double DelayedCalls::NextDueIn(double now) const {
+    double in = std::numeric_limits<double>::infinity();
+    for (const Call& c : calls_) {
+        if (c.due < 0) return 0;
+        in = std::min(in, std::max(0.0, c.due - now));
+    }
+    return in;
 }
 
 }  // namespace engine

@@ -15,7 +15,11 @@ public:
     // Never runs in the frame it was asked in; due <= 0 means the next frame.
     void Add(Component* owner, uint64_t frame, double due, std::function<void()> action);
     // Runs the calls due at `now` in `frame`; calls added by them wait behind the ones still pending.
-    void Run(uint64_t frame, double now);
+    // True when any ran or was dropped with its owner.
+    bool Run(uint64_t frame, double now);
+    // Scaled seconds from `now` until the first call is due: 0 for one that waits for the next frame,
+    // infinity when none waits.
+    double NextDueIn(double now) const;
     size_t Pending() const { return calls_.size(); }
     void Clear() { calls_.clear(); }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <limits>
 #include <mutex>
 #include <set>
 #include <utility>
@@ -11,6 +12,10 @@
 namespace engine {
 
 TimerService::~TimerService() = default;
+
+double TimerService::NextDueInMs() const {
+    return std::numeric_limits<double>::infinity();
+}
 
 // ---- ThreadTimer
 
@@ -148,6 +153,12 @@ void VirtualTimer::Cancel(uint64_t id) {
 }
 
 bool VirtualTimer::IsPending(uint64_t id) const { return timers_.count(id) > 0; }
+
+double VirtualTimer::NextDueInMs() const {
+    double in = std::numeric_limits<double>::infinity();
+    for (const auto& [id, e] : timers_) in = std::min(in, std::max(0.0, e.dueMs - nowMs_));
+    return in;
+}
 
 void VirtualTimer::OnFrame(double unscaledNowMs) {
     nowMs_ = unscaledNowMs;

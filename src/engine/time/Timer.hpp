@@ -21,6 +21,9 @@ public:
     virtual bool IsPending(uint64_t id) const = 0;
     // The engine calls it at the start of each frame with its unscaled clock.
     virtual void OnFrame(double unscaledNowMs) { (void)unscaledNowMs; }
+    // Milliseconds of the unscaled frame clock until OnFrame has an expiry to run; infinity for timers that
+    // hand their expiries over by themselves.
+    virtual double NextDueInMs() const;
 };
 
 // Wall-clock timers on a thread of their own. An expiry is posted to the main thread, and dropped there
@@ -60,6 +63,7 @@ public:
     void Cancel(uint64_t id) override;
     bool IsPending(uint64_t id) const override;
     void OnFrame(double unscaledNowMs) override;
+    double NextDueInMs() const override;
 
 private:
     struct Entry {

@@ -73,6 +73,11 @@ TweenPtr Tween::OnUpdate(std::function<void()> fn) {
     return shared_from_this();
 }
 
+TweenPtr Tween::SetPace(float stepsPerSecond) {
+    pace_ = stepsPerSecond > 0 ? stepsPerSecond : 0;  // also NaN
+    return shared_from_this();
+}
+
 float Tween::Duration() const {
     return static_cast<float>(LoopLength());
 }

@@ -40,6 +40,9 @@ public:
     TweenPtr OnComplete(std::function<void()> fn);  // when it plays to its end (all loops)
     TweenPtr OnKill(std::function<void()> fn);      // once, when it ends: completed, killed or target gone
     TweenPtr OnUpdate(std::function<void()> fn);    // after each applied step
+    // Steps a second this tween is content with (0, the default: every display frame). A window that shows
+    // nothing else moving may then run its frames this slowly. The tween itself follows whatever steps it gets.
+    TweenPtr SetPace(float stepsPerSecond);
 
     // Ends the tween now. complete=false leaves the value where it stands and runs only OnKill; complete=true
     // jumps to the end (an endless tween to the end of its current loop), then runs OnComplete and OnKill.
@@ -55,6 +58,7 @@ public:
     int Loops() const { return loops_; }
     LoopType GetLoopType() const { return loopType_; }
     Ease GetEase() const { return ease_; }
+    float Pace() const { return pace_; }
     virtual bool IsSequence() const { return false; }
 
 protected:
@@ -83,6 +87,7 @@ protected:
     int loops_ = 1;
     LoopType loopType_ = LoopType::Restart;
     Ease ease_ = Ease::Default;
+    float pace_ = 0;
     std::function<void()> onUpdate_;
     double pos_ = -1;  // position (delay excluded) last applied; -1 before the start
     bool begun_ = false;

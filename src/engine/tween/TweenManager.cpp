@@ -1,6 +1,7 @@
 #include "engine/tween/TweenManager.hpp"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/scene/Object.hpp"
 
@@ -15,7 +16,8 @@ void TweenManager::Add(TweenPtr tween) {
     added_.push_back(std::move(tween));
 }
 
-void TweenManager::Update(float dt) {
+bool TweenManager::Update(float dt) {
+    bool changed = !added_.empty();
     for (auto& t : added_)
         if (!t->member_ && !t->ended_) running_.push_back(std::move(t));
     added_.clear();
@@ -29,7 +31,19 @@ void TweenManager::Update(float dt) {
             t->StepAlone(dt);
         }
     }
-    std::erase_if(running_, [](const TweenPtr& t) { return t->ended_ || t->member_; });
+    changed = std::erase_if(running_, [](const TweenPtr& t) { return t->ended_ || t->member_; }) > 0 || changed;
+    return changed;
+}
+
+double TweenManager::NextStepIn() const {
+    if (!added_.empty()) return 0;
+    double in = std::numeric_limits<double>::infinity();
+    for (const auto& t : running_) {
+        if (t->ended_ || t->member_) continue;
+        if (t->Pace() <= 0) return 0;
+        in = std::min(in, 1.0 / t->Pace());
+    }
+    return in;
 }
 
 template <class Pred>

@@ -23,7 +23,11 @@ public:
     TweenManager& operator=(const TweenManager&) = delete;
 
     // Scaled seconds; 0 freezes everything. Tweens added during the update start on the next one.
-    void Update(float dt);
+    // True when tweens started or ended in it.
+    bool Update(float dt);
+    // Scaled seconds until a tween needs its next step: 0 while one wants every frame (or waits to start),
+    // the longest wait its pace allows when only paced tweens run, infinity when none runs.
+    double NextStepIn() const;
 
     // These act on tweens playing on their own; a sequence's members are reached through the sequence.
     // Each returns how many tweens it ended.

@@ -47,17 +47,19 @@ TEST_F(TweenTest, YoyoBobGoesUpAndBackAlongTheSameCurve) {
     struct Case {
         const char* name;
         float step;
+        float pace;                                      // what the tween asks of a window; it must change no value
         std::vector<std::pair<double, float>> expected;  // time, local y
     };
     const std::vector<Case> cases = {
-        {"60 fps", Frame, {{0.15, 205}, {0.3, 210}, {0.45, 205}, {0.6, 200}, {0.9, 210}}},
+        {"60 fps", Frame, 0, {{0.15, 205}, {0.3, 210}, {0.45, 205}, {0.6, 200}, {0.9, 210}}},
+        {"60 fps, paced at 20", Frame, 20, {{0.15, 205}, {0.3, 210}, {0.45, 205}, {0.6, 200}, {0.9, 210}}},
         // Long frames: the leftover of each goes into the next half (in-out-sine at 1/3 is 0.25, at 2/3 0.75).
-        {"quarter-second frames", 0.25f, {{0.25, 209.330127f}, {0.5, 202.5f}, {0.75, 205}, {1.0, 207.5f}}},
+        {"quarter-second frames", 0.25f, 0, {{0.25, 209.330127f}, {0.5, 202.5f}, {0.75, 205}, {1.0, 207.5f}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Node* n = MakeNode("arrow", {0, 200, 0});
-        MoveLocalY(n, 210, 0.3f)->SetEase(Ease::InOutSine)->SetLoops(-1, LoopType::Yoyo);
+        MoveLocalY(n, 210, 0.3f)->SetEase(Ease::InOutSine)->SetLoops(-1, LoopType::Yoyo)->SetPace(c.pace);
         double now = 0;
         for (auto [time, y] : c.expected) {
             engine.Run(time - now, c.step);

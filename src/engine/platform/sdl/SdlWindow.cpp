@@ -1,6 +1,7 @@
 #include "engine/platform/sdl/SdlWindow.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <optional>
 
@@ -24,6 +25,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, std::
         if (!win->surface_) return fail("Cannot create an off-screen surface");
         win->renderer_ = SDL_CreateSoftwareRenderer(win->surface_);
         if (!win->renderer_) return fail("Cannot create the software renderer");
+        win->RegisterWake();
         return win;
     }
     // Keeps SDL from loading OpenGL behind the software renderer's window surface.
@@ -43,7 +45,13 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, std::
     SDL_SetWindowMinimumSize(win->window_, MinWidth, MinHeight);
     win->renderer_ = SDL_CreateRenderer(win->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!win->renderer_) return fail("Cannot create the software renderer");
+    win->RegisterWake();
     return win;
+}
+
+void SdlWindow::RegisterWake() {
+    const Uint32 wake = SDL_RegisterEvents(1);
+    if (wake != static_cast<Uint32>(-1)) wakeEvent_ = wake;
 }
 
 SdlWindow::~SdlWindow() {
@@ -82,6 +90,34 @@ bool SdlWindow::Poll(InputEvent& out) {
         if (out.type != InputEvent::Type::None) return true;
     }
     return false;
+}
+
+namespace {
+
+// SDL waits in whole milliseconds; rounding up never wakes before the time asked.
+int WaitMs(double seconds) {
+    if (!(seconds > 0)) return 0;
+    return static_cast<int>(std::min(std::ceil(seconds * 1000.0), 3'600'000.0));
+}
+
+}  // namespace
+
+bool SdlWindow::Wait(InputEvent& out, double seconds) {
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, WaitMs(seconds)) == 0) return false;
+    out = Translate(e, WindowSize());
+    return true;
+}
+
+bool SdlWindow::WaitForEvent(double seconds) {
+    return SDL_WaitEventTimeout(nullptr, WaitMs(seconds)) != 0;
+}
+
+void SdlWindow::Wake() {
+    if (!wakeEvent_) return;
+    SDL_Event e{};
+    e.type = wakeEvent_;
+    SDL_PushEvent(&e);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -50,6 +51,13 @@ public:
 
     // The next pending event, translated; false when there is none.
     bool Poll(InputEvent& out);
+    // Waits up to `seconds` for an event and takes it (translated, Type::None for one the game does not use);
+    // false when none came.
+    bool Wait(InputEvent& out, double seconds);
+    // Waits up to `seconds` for an event and leaves it for Poll; false when none came.
+    bool WaitForEvent(double seconds);
+    // Thread-safe: ends a wait at once (the event it sends is one the game does not use).
+    void Wake();
     // Maps one SDL event, given the window's size; Type::None for events the game does not use.
     InputEvent Translate(const SDL_Event& e, Vec2 windowSize);
 
@@ -59,12 +67,14 @@ public:
 
 private:
     SdlWindow() = default;
+    void RegisterWake();
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // headless target
     SDL_Renderer* renderer_ = nullptr;
     Vec2 canvas_{1920, 1080};
     long long finger_ = -1;  // the touch that acts as the pointer, -1: none
+    uint32_t wakeEvent_ = 0;  // the event type Wake sends; 0 until SDL gave one
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 
 #include <SDL.h>
 
@@ -106,3 +107,17 @@ TEST_F(SdlWindowTest, HeadlessDrawsAtTheAskedSizeWithoutAWindow) {
 }
 
 }  // namespace
+
+// A loop that sleeps for input must wake when another thread hands it work, and must find the wake-up
+// event harmless: the game sees no input from it.
+TEST_F(SdlWindowTest, AWakeFromAnotherThreadEndsAWaitAndReadsAsNoInput) {
+    InputEvent e;
+    while (window->Poll(e)) {
+    }
+    std::thread waker([this] { window->Wake(); });
+    EXPECT_TRUE(window->WaitForEvent(30)) << "the wait ran to its end: the wake-up never arrived";
+    waker.join();
+    EXPECT_TRUE(window->Wait(e, 30)) << "the wake-up stays queued until it is taken";
+    EXPECT_EQ(e.type, Type::None);
+    EXPECT_FALSE(window->Poll(e)) << "one wake-up, one event";
+}
