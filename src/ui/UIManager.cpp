@@ -296,8 +296,10 @@ void UIManager::RefreshMask(BaseView* view, bool closing) {
         auto* below = layer->Child(static_cast<size_t>(index - 1))->GetComponent<BaseView>();
         level = below && below->isTransparent ? 0 : maskAlpha;
     }
-    if (engine::Node* touch = mask->FindChild("TouchLayer")) touch->SetActive(view->isTouchClose);
-    if (auto* image = mask->GetComponent<engine::Image>()) image->raycastTarget = view->isBlocker;
+    // Once the last one closes the mask only fades: it takes no taps, so the button beneath answers at once.
+    const BaseView* rule = closing && index < 2 ? nullptr : view;
+    if (engine::Node* touch = mask->FindChild("TouchLayer")) touch->SetActive(rule && rule->isTouchClose);
+    if (auto* image = mask->GetComponent<engine::Image>()) image->raycastTarget = rule && rule->isBlocker;
     if (!mask->ActiveSelf()) mask->SetActive(true);
 
     engine::GroupOpacity* group = GroupOf(mask);

@@ -177,6 +177,38 @@ TEST_F(UIManagerTest, TouchesOnTheMaskFollowTheFlagsOfTheTopPopUp) {
     }
 }
 
+// The mask fades out after its last pop-up has gone; while it fades it must not swallow the next tap.
+TEST_F(UIManagerTest, WhileTheMaskFadesOutATapReachesWhatIsBeneath) {
+    engine::Node* view = Enter("PlainView");
+    engine::Node* btn = view->FindChild("Btn");
+    int clicks = 0;
+    view->GetComponent<ProbeView>()->BindButton(btn, [&] { ++clicks; }, ui::BtnTransition::NONE,
+                                                ui::UIButtonEvent::CLICK);
+    for (const char* name : {"PopA", "PopC"}) {  // touch-close, and blocker only
+        clicks = 0;
+        ProbeView* pop = Open(name, VIEWTYPE::Pop);
+        Run(0.4);
+        pop->Close();
+        Run(0.05);
+        ASSERT_TRUE(PopMask()->ActiveSelf()) << name << ": still fading";
+        Tap(btn);
+        EXPECT_EQ(clicks, 1) << name;
+        Run(0.4);
+    }
+    // Closing the upper of two leaves a pop-up that still covers the button.
+    ProbeView* lower = Open("PopC", VIEWTYPE::Pop);
+    Run(0.4);
+    ProbeView* upper = Open("PopC", VIEWTYPE::Pop);
+    Run(0.4);
+    upper->Close();
+    Run(0.05);
+    clicks = 0;
+    Tap(btn);
+    EXPECT_EQ(clicks, 0);
+    lower->Close();
+    Run(0.4);
+}
+
 TEST_F(UIManagerTest, EnterViewReplacesTheViewClosesPopUpsAndTipsAndDeactivatesTheTipMask) {
     engine::Ref<engine::Node> old(Enter("PlainView"));
     Open("PopA", VIEWTYPE::Pop);
