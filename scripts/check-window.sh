@@ -15,7 +15,8 @@ for tool in xvfb-run xdotool import; do
     command -v "$tool" >/dev/null || { echo "missing $tool (run: make setup-test)" >&2; exit 1; }
 done
 
-export LUDO="$ludo" OUT="$out"
+# PLAY in a 1280 by 720 window (PLAY_AT="X Y" for another layout)
+export LUDO="$ludo" OUT="$out" PLAY_AT="${PLAY_AT:-446 486}"
 xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" bash -c '
     set -euo pipefail
     "$LUDO" --windowed 1280x720 --data-dir "$OUT/data" >"$OUT/ludo.log" 2>&1 &
@@ -31,7 +32,8 @@ xvfb-run -a -s "-screen 0 1280x720x24 -nolisten tcp" bash -c '
     before=$(ticks); sleep 5; after=$(ticks)
     echo "idle CPU: $(( (after - before) * 100 / (5 * hz) )) % of one core"
 
-    xdotool mousemove --window "$wid" 640 497 click 1  # PLAY
+    read -r px py <<<"$PLAY_AT"
+    xdotool mousemove --window "$wid" "$px" "$py" click 1  # PLAY
     sleep 2.5
     import -window root "$OUT/game.png"
     xdotool key --window "$wid" Escape

@@ -14,7 +14,6 @@
 #include "engine/input/Keys.hpp"
 #include "engine/input/Pointer.hpp"
 #include "engine/data/Resources.hpp"
-#include "engine/platform/DeferredAudio.hpp"
 #include "engine/platform/sdl/FontFinder.hpp"
 #include "engine/platform/sdl/SdlAudio.hpp"
 #include "engine/platform/sdl/SdlRenderer.hpp"
@@ -90,10 +89,10 @@ int App::Run() {
     auto renderer = std::make_unique<engine::SdlRenderer>(window_->Renderer(), ro);
     renderer_ = renderer.get();
     engine_->SetRenderer(std::move(renderer));
-    // The device opens while the loading scene runs; the first sound is decoded well after.
+    // On this thread: SDL sets up its subsystems only on the thread that owns it (opened elsewhere, its
+    // per-thread state was never freed).
     if (!options_.headless)
-        engine_->SetAudio(std::make_unique<engine::DeferredAudio>(
-            []() -> std::unique_ptr<engine::AudioBackend> { return engine::SdlAudio::Open(); }));
+        if (auto audio = engine::SdlAudio::Open()) engine_->SetAudio(std::move(audio));
 
     RegisterAllComponents();
     automation_ = MakeGameAutomation(*engine_);
