@@ -1,6 +1,7 @@
 #include "engine/platform/Audio.hpp"
 
 #include <cstring>
+#include <vector>
 
 namespace engine {
 
@@ -28,6 +29,7 @@ bool NullAudio::Decode(AudioClipAsset& clip) {
     }
     if (byteRate == 0) return false;
     clip.seconds = static_cast<float>(dataSize) / static_cast<float>(byteRate);
+    std::vector<uint8_t>().swap(clip.bytes);  // nothing plays it: its length is all that is needed
     return true;
 }
 

@@ -51,14 +51,13 @@ inline uint32_t Argb(Color c) {
 
 constexpr Color NoTint{1, 1, 1, 1};
 
-// FNV-1a over quantised values: what a run of items or one item looks like.
+// A hash of quantised values: what a run of items or one item looks like. Taken over every static run each
+// frame, so it mixes a whole word at a time (a multiply and a shift) rather than byte by byte.
 class Signature {
 public:
     void Add(uint64_t v) {
-        for (int i = 0; i < 8; ++i) {
-            hash_ ^= (v >> (8 * i)) & 0xFF;
-            hash_ *= 1099511628211ull;
-        }
+        hash_ = (hash_ ^ v) * 0x9E3779B97F4A7C15ull;
+        hash_ ^= hash_ >> 29;
     }
     void Add(float v, float step) { Add(static_cast<uint64_t>(std::llround(static_cast<double>(v) / step))); }
     void Add(const std::string& s) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -39,7 +40,9 @@ std::unique_ptr<SdlAudio> SdlAudio::Open() {
         Log::Warning(std::string("No sound device (") + SDL_GetError() + "): the game runs silent");
         return nullptr;
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // The clips are recorded at 22,050 Hz or less, so a higher rate only makes every decoded clip (the music
+    // above all) bigger; 512 frames keep the delay of a sound where 1,024 frames at 44,100 Hz had it.
+    if (Mix_OpenAudio(22050, MIX_DEFAULT_FORMAT, 2, 512) != 0) {
         Log::Warning(std::string("No sound device (") + Mix_GetError() + "): the game runs silent");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
@@ -79,6 +82,7 @@ bool SdlAudio::Decode(AudioClipAsset& clip) {
         clip.seconds = static_cast<float>(static_cast<double>(decoded->pcm.size()) / bytesPerSecond);
     }
     clip.decoded = std::move(decoded);
+    std::vector<uint8_t>().swap(clip.bytes);  // the file is not read again: the decoded form plays
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <SDL_image.h>
 
 #include "engine/base/Log.hpp"
+#include "engine/platform/sdl/Backdrop.hpp"
 #include "engine/platform/sdl/DrawHelpers.hpp"
 #include "engine/platform/sdl/StaticRuns.hpp"
 
@@ -18,15 +19,22 @@ namespace {
 
 constexpr float Pi = 3.14159265358979f;
 
-// An opaque rectangle over the whole canvas area (the usual background) makes clearing it needless.
-bool CoversArea(const DrawItem& it, const Affine& toPixels, const SDL_Rect& area) {
-    if (it.kind != DrawItem::Kind::Image || it.shape != Shape::Rect || it.sprite || it.cacheRoot != 0 || it.color.a < 1)
-        return false;
-    const Affine m = toPixels * it.world;
-    if (!Upright(m)) return false;
-    const Vec3 a = m.Apply({it.x, it.y + it.h, 0}), b = m.Apply({it.x + it.w, it.y, 0});
-    return a.x <= static_cast<float>(area.x) && a.y <= static_cast<float>(area.y) &&
-           b.x >= static_cast<float>(area.x + area.w) && b.y >= static_cast<float>(area.y + area.h);
+DirtyRegion::Rect PixelArea(const Letterbox& box) {
+    const int x = static_cast<int>(std::lround(box.x)), y = static_cast<int>(std::lround(box.y));
+    return {x, y, x + static_cast<int>(std::lround(box.width)), y + static_cast<int>(std::lround(box.height))};
+}
+
+// What of r lies outside hole, as up to four rectangles (the bands above and below, the sides between).
+void Subtract(const SDL_Rect& r, const SDL_Rect& hole, std::vector<SDL_Rect>& out) {
+    SDL_Rect in;
+    if (!SDL_IntersectRect(&r, &hole, &in)) {
+        out.push_back(r);
+        return;
+    }
+    if (in.y > r.y) out.push_back({r.x, r.y, r.w, in.y - r.y});
+    if (in.y + in.h < r.y + r.h) out.push_back({r.x, in.y + in.h, r.w, r.y + r.h - in.y - in.h});
+    if (in.x > r.x) out.push_back({r.x, in.y, in.x - r.x, in.h});
+    if (in.x + in.w < r.x + r.w) out.push_back({in.x + in.w, in.y, r.x + r.w - in.x - in.w, in.h});
 }
 
 }  // namespace
@@ -44,6 +52,7 @@ SdlRenderer::~SdlRenderer() = default;
 
 void SdlRenderer::Render(const DisplayList& list) {
     if (!options_.drawFrames) return;
+    runs_.NewList();
     if (!options_.partialRedraw) {
         Draw(list, nullptr);
         Present(nullptr);
@@ -51,8 +60,9 @@ void SdlRenderer::Render(const DisplayList& list) {
     }
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-    const Affine toPixels =
-        Letterbox::Fit(list.canvasSize, static_cast<float>(ow), static_cast<float>(oh)).CanvasToPixels();
+    const Letterbox box = Letterbox::Fit(list.canvasSize, static_cast<float>(ow), static_cast<float>(oh));
+    const Affine toPixels = box.CanvasToPixels();
+    const Backdrop backdrop(list, toPixels, ow, PixelArea(box), TextWidths());
     // A static run about to be drawn anew changes pixels the list does not show changing.
     bool rebuild = false;
     for (size_t i = 0; i < list.items.size();) {
@@ -61,7 +71,7 @@ void SdlRenderer::Render(const DisplayList& list) {
             continue;
         }
         bool r = false;
-        i = runs_.WouldRebuild(list, i, toPixels, r);
+        i = runs_.WouldRebuild(list, i, toPixels, backdrop, r);
         rebuild = rebuild || r;
     }
     // What was drawn approximately last frame (scaled from a coarser size, faded) is drawn exactly now.
@@ -80,6 +90,10 @@ void SdlRenderer::Render(const DisplayList& list) {
     } else {
         ++stats_.skippedFrames;  // nothing changed: the screen already shows this frame
     }
+}
+
+Backdrop::TextWidth SdlRenderer::TextWidths() {
+    return [this](const std::string& text, int px, bool bold) { return textures_.TextWidth(text, px, bold); };
 }
 
 void SdlRenderer::Present(const std::vector<DirtyRegion::Rect>* parts) {
@@ -114,13 +128,13 @@ void SdlRenderer::DrawPart(const DisplayList& list, const DirtyRegion::Rect* cli
         outputW_ = ow, outputH_ = oh;
         const size_t screen = static_cast<size_t>(ow) * static_cast<size_t>(oh) * 4;
         textures_.SetBudget(options_.textureBudget ? options_.textureBudget
-                                                   : std::clamp<size_t>(2 * screen, 8u << 20, 128u << 20));
+                                                   : std::clamp<size_t>(screen * 3 / 4, 3u << 20, 64u << 20));
     }
 
-    const SDL_Rect area{static_cast<int>(std::lround(letterbox_.x)), static_cast<int>(std::lround(letterbox_.y)),
-                        static_cast<int>(std::lround(letterbox_.width)),
-                        static_cast<int>(std::lround(letterbox_.height))};
+    const DirtyRegion::Rect areaRect = PixelArea(letterbox_);
+    const SDL_Rect area{areaRect.x0, areaRect.y0, areaRect.x1 - areaRect.x0, areaRect.y1 - areaRect.y0};
     const Affine toPixels = letterbox_.CanvasToPixels();
+    Backdrop backdrop(list, toPixels, ow, areaRect, TextWidths());
     // Each full-screen pass costs a fair share of a frame: paint the bars and the background only where
     // nothing opaque covers them anyway.
     SDL_Rect inside = area;  // what is drawn this frame
@@ -131,23 +145,50 @@ void SdlRenderer::DrawPart(const DisplayList& list, const DirtyRegion::Rect* cli
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     if (!clip && (area.x > 0 || area.y > 0 || area.w < ow || area.h < oh)) SDL_RenderClear(renderer_);
-    if (list.items.empty() || !CoversArea(list.items.front(), toPixels, area)) {
-        const Color& bg = list.clearColor;
-        SDL_SetRenderDrawColor(renderer_, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
-        SDL_RenderFillRect(renderer_, &inside);
-    }
+    // The backdrop (the clear colour, or the first item when it is an opaque rectangle over everything) is
+    // painted only where no opaque copy of a static run will cover it anyway.
+    const std::vector<SDL_Rect> fills = BackdropParts(list, toPixels, backdrop, inside);
+    const uint32_t bg = backdrop.Colour();
+    SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(bg >> 16), static_cast<Uint8>(bg >> 8),
+                           static_cast<Uint8>(bg), 255);
+    if (!fills.empty()) SDL_RenderFillRects(renderer_, fills.data(), static_cast<int>(fills.size()));
     SDL_RenderSetClipRect(renderer_, &inside);
     const DirtyRegion::Rect part{inside.x, inside.y, inside.x + inside.w, inside.y + inside.h};
-    for (size_t i = 0; i < list.items.size();) {
+    backdrop_ = &backdrop;
+    for (size_t i = backdrop.FirstCovers() ? 1 : 0; i < list.items.size();) {
         if (list.items[i].cacheRoot != 0 && targetsSupported_) {
-            i = runs_.Draw(*this, list, i, toPixels, stats_.frames);
+            i = runs_.Draw(*this, list, i, toPixels, backdrop, stats_.frames);
             continue;
         }
+        drawIndex_ = i;
         if (!clip || part.Intersects(DirtyRegion::Bounds(list.items[i], toPixels, ow)))
             DrawOne(list.items[i], toPixels, 1);
         ++i;
     }
+    backdrop_ = nullptr;
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+std::vector<SDL_Rect> SdlRenderer::BackdropParts(const DisplayList& list, const Affine& toPixels,
+                                                 const Backdrop& backdrop, const SDL_Rect& inside) const {
+    std::vector<SDL_Rect> parts;
+    if (inside.w <= 0 || inside.h <= 0) return parts;
+    parts.push_back(inside);
+    for (size_t i = 0; i < list.items.size() && targetsSupported_;) {
+        const uint64_t root = list.items[i].cacheRoot;
+        if (root == 0) {
+            ++i;
+            continue;
+        }
+        if (const auto cover = runs_.Cover(list, i, toPixels, backdrop)) {
+            const SDL_Rect hole{cover->x, cover->y, cover->w, cover->h};
+            std::vector<SDL_Rect> left;
+            for (const SDL_Rect& p : parts) Subtract(p, hole, left);
+            parts.swap(left);
+        }
+        while (i < list.items.size() && list.items[i].cacheRoot == root) ++i;
+    }
+    return parts;
 }
 
 bool SdlRenderer::SaveScreenshot(const DisplayList& list, const std::filesystem::path& file) {
@@ -219,6 +260,11 @@ void SdlRenderer::DrawImage(const DrawItem& item, const Affine& m, Color color) 
     if ((item.sprite || item.shape == Shape::Rect) && Upright(m) && color.a >= 1) {
         const Vec3 topLeft = m.Apply({item.x, item.y + item.h, 0});
         const SDL_FRect r{topLeft.x, topLeft.y, pw, ph};
+        if (backdrop_ && !drawingRun_)
+            backdrop_->AddLayer(drawIndex_,
+                                {static_cast<int>(std::ceil(r.x)) + 1, static_cast<int>(std::ceil(r.y)) + 1,
+                                 static_cast<int>(std::floor(r.x + r.w)) - 1, static_cast<int>(std::floor(r.y + r.h)) - 1},
+                                Argb(Color{color.r, color.g, color.b, 1}));
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), 255);
         SDL_RenderFillRectF(renderer_, &r);
@@ -241,8 +287,63 @@ void SdlRenderer::DrawImage(const DrawItem& item, const Affine& m, Color color) 
     // not make a new texture every frame of the fade.
     const Color tint = motion.fading ? Color{1, 1, 1, color.a} : NoTint;
     if (motion.fading) color.a = 1;
+    if (const auto* e = OverBackdrop(item, m, p, motion, color)) {
+        DrawTexture(e->texture, e->width, e->height, m, item.x, item.y, item.w, item.h, NoTint);
+        return;
+    }
+    if (DrawBands(item, m, p, motion, color, tint)) return;
     if (const auto* e = textures_.Shape(p, Argb(color)))
         DrawTexture(e->texture, e->width, e->height, m, item.x, item.y, item.w, item.h, tint);
+}
+
+bool SdlRenderer::DrawBands(const DrawItem& item, const Affine& m, const ShapeRaster::Params& p, Motion motion,
+                            Color color, Color tint) {
+    // A plain rectangle is one colour to its edges (every pixel fully covered), so a band of it copied again and
+    // again shows the same pixels as one texture of its whole size: a dimmed screen does not cost a screenful.
+    constexpr int BandPixels = 64 * 1024;
+    if (p.shape != Shape::Rect || motion.resizing || !Upright(m) || p.width * p.height <= 2 * BandPixels) return false;
+    const float pw = static_cast<float>(p.width), ph = static_cast<float>(p.height);
+    if (std::fabs(item.w * ScaleX(m) - pw) >= 1.5f || std::fabs(item.h * ScaleY(m) - ph) >= 1.5f) return false;
+    ShapeRaster::Params band = p;
+    band.height = std::clamp(BandPixels / p.width, 1, p.height);
+    const CachedTexture* e = textures_.Shape(band, Argb(color));
+    if (!e) return false;
+    // Placed as DrawTexture places a copy at its own size.
+    const Vec3 c = m.Apply({item.x + item.w / 2, item.y + item.h / 2, 0});
+    const float left = std::round(c.x - pw / 2), top = std::round(c.y - ph / 2);
+    SDL_SetTextureColorMod(e->texture, ToByte(tint.r), ToByte(tint.g), ToByte(tint.b));
+    SDL_SetTextureAlphaMod(e->texture, ToByte(tint.a));
+    for (int y = 0; y < p.height; y += e->height) {
+        const int h = std::min(e->height, p.height - y);
+        const SDL_Rect src{0, 0, e->width, h};
+        const SDL_FRect dst{left, top + static_cast<float>(y), pw, static_cast<float>(h)};
+        SDL_RenderCopyF(renderer_, e->texture, &src, &dst);
+    }
+    return true;
+}
+
+const CachedTexture* SdlRenderer::OverBackdrop(const DrawItem& item, const Affine& m, const ShapeRaster::Params& p,
+                                               Motion motion, Color color) {
+    // Worth a texture of its own only when large, and only while it holds still at its own size.
+    constexpr int MinPixels = 32 * 32;
+    if (!backdrop_ || drawingRun_ || !targetsSupported_ || motion.fading || motion.resizing || !Upright(m) ||
+        p.width * p.height < MinPixels)
+        return nullptr;
+    if (std::fabs(item.w * ScaleX(m) - static_cast<float>(p.width)) >= 1.5f ||
+        std::fabs(item.h * ScaleY(m) - static_cast<float>(p.height)) >= 1.5f)
+        return nullptr;  // clamped to the largest texture: drawn scaled
+    // Where DrawTexture puts a copy at its own size.
+    const Vec3 c = m.Apply({item.x + item.w / 2, item.y + item.h / 2, 0});
+    const int left = static_cast<int>(std::round(c.x - static_cast<float>(p.width) / 2));
+    const int top = static_cast<int>(std::round(c.y - static_cast<float>(p.height) / 2));
+    const auto under = backdrop_->Under(drawIndex_, {left - 1, top - 1, left + p.width + 1, top + p.height + 1});
+    const CachedTexture* e = under ? textures_.ShapeOver(p, Argb(color), *under) : nullptr;
+    // A rectangle, rounded or not, is one colour inside its edge: what lies on it can be blended onto that too.
+    constexpr int Edge = 2;  // the anti-aliased rim, left out
+    if (e && e->middle && (p.shape == Shape::Rect || p.shape == Shape::RoundRect))
+        backdrop_->AddLayer(drawIndex_, {left + Edge, top + Edge, left + p.width - Edge, top + p.height - Edge},
+                            e->middle, p.radius - Edge);
+    return e;
 }
 
 float SdlRenderer::Bucket(float size) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/platform/Letterbox.hpp"
+#include "engine/platform/sdl/Backdrop.hpp"
 #include "engine/platform/Render.hpp"
 #include "engine/platform/sdl/DirtyRegion.hpp"
 #include "engine/platform/sdl/FontFinder.hpp"
@@ -15,6 +16,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
 
 namespace engine {
 
@@ -37,7 +39,10 @@ public:
 
     void Render(const DisplayList& list) override;
     // Draws the whole list.
-    void Draw(const DisplayList& list) { Draw(list, nullptr); }
+    void Draw(const DisplayList& list) {
+        runs_.NewList();
+        Draw(list, nullptr);
+    }
     // The next Render draws everything again (the window was uncovered or resized).
     void Invalidate() { dirty_.Invalidate(); }
     // Draws the list and writes the frame as a PNG; false (and a log line) when it cannot.
@@ -78,6 +83,12 @@ private:
     void Present(const std::vector<DirtyRegion::Rect>* parts);
     void DrawOne(const DrawItem& item, const Affine& worldToPixels, float alphaScale);
     void DrawImage(const DrawItem& item, const Affine& m, Color color);
+    // A large plain rectangle drawn as copies of one band of it; false when it is not one.
+    bool DrawBands(const DrawItem& item, const Affine& m, const ShapeRaster::Params& p, Motion motion, Color color,
+                   Color tint);
+    // The shape blended onto the plain backdrop once, when nothing but the backdrop lies under it; or nullptr.
+    const CachedTexture* OverBackdrop(const DrawItem& item, const Affine& m, const ShapeRaster::Params& p,
+                                      Motion motion, Color color);
     void DrawText(const DrawItem& item, const Affine& m, Color color);
     bool PlaceText(const DrawItem& item, const Affine& m, Color color, TextPlacement& out);
     void DrawLine(const DrawItem& item, const Affine& worldToPixels, Color color);
@@ -85,6 +96,10 @@ private:
     void DrawTexture(SDL_Texture* texture, int texW, int texH, const Affine& m, float x, float y, float w, float h,
                      Color color);
     void DropStaleRuns();
+    Backdrop::TextWidth TextWidths();
+    // The parts of `inside` where the backdrop shows before anything is drawn over it.
+    std::vector<SDL_Rect> BackdropParts(const DisplayList& list, const Affine& toPixels, const Backdrop& backdrop,
+                                        const SDL_Rect& inside) const;
     // Compares the item with what its node drew last frame, and remembers it for the next.
     Motion Track(const DrawItem& item, float pixelWidth, float pixelHeight, Color color);
     // The next size up on a coarse scale, for drawing what is being scaled.
@@ -106,6 +121,8 @@ private:
     };
     std::unordered_map<uint64_t, Seen> seen_;  // by node and item kind
     bool drawingRun_ = false;
+    Backdrop* backdrop_ = nullptr;  // of the part being drawn
+    size_t drawIndex_ = 0;                // the list item being drawn
     DirtyRegion dirty_;
     Stats stats_;
 };

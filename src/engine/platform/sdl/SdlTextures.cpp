@@ -79,39 +79,115 @@ void SdlTextures::SetBudget(size_t bytes) {
     textMasks_.SetBudget(bytes / 8);
 }
 
+void SdlTextures::SetScratch(bool on) {
+    scratch_ = on;
+    if (!on) scratchTextures_.clear();
+}
+
 const CachedTexture* SdlTextures::Tinted(std::string key, const Mask& mask, uint32_t argb) {
     for (int shift = 0; shift < 32; shift += 8) key += static_cast<char>((argb >> shift) & 0xFF);
     if (const CachedTexture* t = tinted_.Find(key)) return t;
     const uint32_t rgb = argb & 0x00FFFFFFu, a = argb >> 24;
-    std::vector<Uint32> pixels(mask.alpha.size());
-    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = (((a * mask.alpha[i] + 127) / 255) << 24) | rgb;
+    // Written straight into the texture: a copy beside it would double the memory of a large shape.
     SDL_Texture* t =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, mask.width, mask.height);
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, mask.width, mask.height);
     if (!t) return nullptr;
-    SDL_UpdateTexture(t, nullptr, pixels.data(), mask.width * 4);
+    void* locked = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(t, nullptr, &locked, &pitch) != 0) {
+        SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    for (int y = 0; y < mask.height; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(locked) + static_cast<ptrdiff_t>(y) * pitch);
+        const uint8_t* cover = mask.alpha.data() + static_cast<size_t>(y) * static_cast<size_t>(mask.width);
+        for (int x = 0; x < mask.width; ++x) row[x] = (((a * cover[x] + 127) / 255) << 24) | rgb;
+    }
+    SDL_UnlockTexture(t);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     ++stats_.texturesMade;
+    if (scratch_) {
+        // Used once, right away: the one before it is done with.
+        scratchTextures_.clear();
+        return &scratchTextures_.emplace_back(t, mask.width, mask.height);
+    }
     return tinted_.Insert(key, CachedTexture(t, mask.width, mask.height));
 }
 
-const CachedTexture* SdlTextures::Shape(const ShapeRaster::Params& params, uint32_t argb) {
-    if (params.width <= 0 || params.height <= 0) return nullptr;
+ShapeRaster::Params SdlTextures::Clamped(const ShapeRaster::Params& params) {
     ShapeRaster::Params p = params;
     p.width = std::min(p.width, MaxTextureSide);
     p.height = std::min(p.height, MaxTextureSide);
-    const Mask* mask = shapeMasks_.Find(p);
-    if (!mask) {
-        ++stats_.shapesRasterised;
-        mask = shapeMasks_.Insert(p, Mask{p.width, p.height, ShapeRaster::Coverage(p)});
-    }
+    return p;
+}
+
+std::string SdlTextures::ShapeKey(const ShapeRaster::Params& p) {
     std::string key(1, 's');
     key.append(reinterpret_cast<const char*>(&p.shape), sizeof p.shape);
     key.append(reinterpret_cast<const char*>(&p.width), sizeof p.width);
     key.append(reinterpret_cast<const char*>(&p.height), sizeof p.height);
     key.append(reinterpret_cast<const char*>(&p.radius), sizeof p.radius);
     key.append(reinterpret_cast<const char*>(&p.points), sizeof p.points);
-    return Tinted(std::move(key), *mask, argb);
+    return key;
+}
+
+const CachedTexture* SdlTextures::Shape(const ShapeRaster::Params& params, uint32_t argb) {
+    if (params.width <= 0 || params.height <= 0) return nullptr;
+    const ShapeRaster::Params p = Clamped(params);
+    const Mask* mask = shapeMasks_.Find(p);
+    if (!mask) {
+        ++stats_.shapesRasterised;
+        mask = shapeMasks_.Insert(p, Mask{p.width, p.height, ShapeRaster::Coverage(p)});
+    }
+    return Tinted(ShapeKey(p), *mask, argb);
+}
+
+SDL_Texture* SdlTextures::BlendOnto(SDL_Renderer* renderer, SDL_Texture* source, int width, int height,
+                                    uint32_t colour) {
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!t) return nullptr;
+    if (SDL_SetRenderTarget(renderer, t) != 0) {
+        SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    // Blended by the renderer itself, so the pixels are the ones a blended copy onto that colour gives.
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(colour >> 16), static_cast<Uint8>(colour >> 8),
+                           static_cast<Uint8>(colour), 255);
+    SDL_RenderClear(renderer);
+    SDL_SetTextureColorMod(source, 255, 255, 255);
+    SDL_SetTextureAlphaMod(source, 255);
+    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(renderer, source, nullptr, nullptr);
+    return t;
+}
+
+const CachedTexture* SdlTextures::ShapeOver(const ShapeRaster::Params& params, uint32_t argb, uint32_t backdrop) {
+    if (params.width <= 0 || params.height <= 0) return nullptr;
+    const ShapeRaster::Params p = Clamped(params);
+    std::string key = ShapeKey(p);
+    key += 'o';
+    for (uint32_t v : {argb, backdrop})
+        for (int shift = 0; shift < 32; shift += 8) key += static_cast<char>((v >> shift) & 0xFF);
+    if (const CachedTexture* t = tinted_.Find(key)) return t;
+    const CachedTexture* shape = Shape(p, argb);
+    if (!shape) return nullptr;
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_Texture* t = BlendOnto(renderer_, shape->texture, shape->width, shape->height, backdrop);
+    if (!t) {
+        SDL_SetRenderTarget(renderer_, previous);
+        return nullptr;
+    }
+    CachedTexture made(t, shape->width, shape->height);
+    const SDL_Rect middle{made.width / 2, made.height / 2, 1, 1};
+    made.middle = SDL_RenderReadPixels(renderer_, &middle, SDL_PIXELFORMAT_ARGB8888, &made.middle, 4) == 0
+                      ? made.middle | 0xFF000000u
+                      : 0;
+    SDL_SetRenderTarget(renderer_, previous);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+    ++stats_.texturesMade;
+    return tinted_.Insert(key, std::move(made));
 }
 
 TTF_Font* SdlTextures::Font(int pixelSize, bool bold) {

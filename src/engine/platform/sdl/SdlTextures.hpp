@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_map>
 #include <cstdint>
+#include <deque>
 
 #include "engine/data/Resource.hpp"
 #include "engine/platform/ShapeRaster.hpp"
@@ -29,6 +30,11 @@ public:
 
     // The shape in a colour (ARGB, straight alpha) with anti-aliased edges; nullptr for an empty size.
     const CachedTexture* Shape(const ShapeRaster::Params& params, uint32_t argb);
+    // The same shape blended once onto an opaque colour (ARGB): an opaque texture, copied without blending.
+    const CachedTexture* ShapeOver(const ShapeRaster::Params& params, uint32_t argb, uint32_t backdrop);
+    // A new target texture of the size given, holding `source` blended onto an opaque colour (ARGB); it is left
+    // the renderer's target. nullptr when it cannot be made.
+    static SDL_Texture* BlendOnto(SDL_Renderer* renderer, SDL_Texture* source, int width, int height, uint32_t colour);
     // Text at a pixel size in a colour. wrapWidth < 0: one line; 0: lines break at newlines only; > 0: also
     // at that width.
     const CachedTexture* Text(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAlign align,
@@ -39,6 +45,9 @@ public:
     const CachedTexture* Sprite(const std::shared_ptr<const SpriteAsset>& sprite, bool grey);
 
     bool HasFonts() const { return regular_ != nullptr; }
+    // While on, textures made are not cached but kept until it is turned off: a static run drawn into its own
+    // texture needs its parts once, and caching them would keep a second copy of the board.
+    void SetScratch(bool on);
     // Bytes of textures kept; masks get an eighth of it each.
     void SetBudget(size_t bytes);
 
@@ -53,6 +62,8 @@ public:
 
 private:
     TTF_Font* Font(int pixelSize, bool bold);
+    static ShapeRaster::Params Clamped(const ShapeRaster::Params& params);
+    static std::string ShapeKey(const ShapeRaster::Params& clamped);
     const CachedTexture* Tinted(std::string key, const Mask& mask, uint32_t argb);
 
     SDL_Renderer* renderer_;
@@ -70,6 +81,8 @@ private:
     };
     std::unordered_map<const SpriteAsset*, SpriteTextures> sprites_;
     std::unordered_map<std::string, int> widths_;
+    bool scratch_ = false;
+    std::deque<CachedTexture> scratchTextures_;  // a deque: pointers to its entries stay valid as it grows
     Stats stats_;
 };
 

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include "engine/platform/sdl/Backdrop.hpp"
 #include "engine/platform/sdl/DrawHelpers.hpp"
 #include "engine/platform/sdl/SdlRenderer.hpp"
 
@@ -23,6 +24,10 @@ struct Box {
     bool Empty() const { return x1 <= x0 || y1 <= y0; }
 };
 
+bool Same(const Affine& a, const Affine& b) {
+    return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty;
+}
+
 }  // namespace
 
 StaticRuns::~StaticRuns() {
@@ -30,7 +35,8 @@ StaticRuns::~StaticRuns() {
         if (run.texture) SDL_DestroyTexture(run.texture);
 }
 
-StaticRuns::Plan StaticRuns::MakePlan(const DisplayList& list, size_t begin, const Affine& canvasToPixels) const {
+StaticRuns::Plan StaticRuns::MakePlan(const DisplayList& list, size_t begin, const Affine& canvasToPixels,
+                                      const Backdrop& backdrop) const {
     Plan p;
     const uint64_t rootId = list.items[begin].cacheRoot;
     p.root = rootId;
@@ -75,7 +81,30 @@ StaticRuns::Plan StaticRuns::MakePlan(const DisplayList& list, size_t begin, con
         }
     }
     p.signature = sig.Value();
+    if (const auto it = runs_.find(rootId); it != runs_.end() && it->second.texture)
+        p.backdrop = BackdropUnder(it->second, p, begin, backdrop);
     return p;
+}
+
+const StaticRuns::Plan& StaticRuns::PlanFor(const DisplayList& list, size_t begin, const Affine& canvasToPixels,
+                                            const Backdrop& backdrop) const {
+    const uint64_t root = list.items[begin].cacheRoot;
+    const auto it = plans_.find(root);
+    if (it != plans_.end() && it->second.begin == begin && Same(it->second.canvasToPixels, canvasToPixels))
+        return it->second.plan;
+    Memo& m = plans_[root];
+    m = {begin, canvasToPixels, MakePlan(list, begin, canvasToPixels, backdrop)};
+    return m.plan;
+}
+
+uint32_t StaticRuns::BackdropUnder(const Run& run, const Plan& p, size_t begin, const Backdrop& backdrop) {
+    if (!Upright(p.rootToPixels)) return 0;  // a turned copy would show its texture's corners
+    const Vec3 a = p.rootToPixels.Apply({run.x0, run.y1, 0}), b = p.rootToPixels.Apply({run.x1, run.y0, 0});
+    // A pixel of slack for the rounding of where the copy lands.
+    const DirtyRegion::Rect r{static_cast<int>(std::floor(a.x)) - 1, static_cast<int>(std::floor(a.y)) - 1,
+                              static_cast<int>(std::ceil(b.x)) + 1, static_cast<int>(std::ceil(b.y)) + 1};
+    // Layers are left out: they are only known where this frame draws, and a run must decide the same everywhere.
+    return backdrop.Under(begin, r, false).value_or(0);
 }
 
 // Redrawn when its look changed, when it grew a lot (a copy scaled up would blur), or once it holds still at
@@ -83,21 +112,21 @@ StaticRuns::Plan StaticRuns::MakePlan(const DisplayList& list, size_t begin, con
 bool StaticRuns::Stale(const Run* run, const Plan& p) {
     if (!run || !run->texture) return true;
     const bool settled = std::fabs(p.scale - run->lastScale) <= 1e-4f * p.scale;
-    return run->signature != p.signature || p.scale > run->scale * 1.25f ||
+    return run->signature != p.signature || run->backdrop != p.backdrop || p.scale > run->scale * 1.25f ||
            (settled && std::fabs(p.scale / run->scale - 1) > 0.02f);
 }
 
 size_t StaticRuns::WouldRebuild(const DisplayList& list, size_t begin, const Affine& canvasToPixels,
-                                bool& rebuild) const {
-    const Plan p = MakePlan(list, begin, canvasToPixels);
+                                const Backdrop& backdrop, bool& rebuild) const {
+    const Plan& p = PlanFor(list, begin, canvasToPixels, backdrop);
     const auto it = runs_.find(p.root);
     rebuild = p.rootWorld && p.visible && Stale(it == runs_.end() ? nullptr : &it->second, p);
     return p.end;
 }
 
 size_t StaticRuns::Draw(SdlRenderer& r, const DisplayList& list, size_t begin, const Affine& canvasToPixels,
-                        uint64_t frame) {
-    const Plan p = MakePlan(list, begin, canvasToPixels);
+                        const Backdrop& backdrop, uint64_t frame) {
+    const Plan p = PlanFor(list, begin, canvasToPixels, backdrop);
     if (!p.rootWorld) {
         for (size_t i = begin; i < p.end; ++i) r.DrawOne(list.items[i], canvasToPixels, 1);
         return p.end;
@@ -109,15 +138,24 @@ size_t StaticRuns::Draw(SdlRenderer& r, const DisplayList& list, size_t begin, c
     run.lastScale = p.scale;
     if (stale) {
         run.signature = p.signature;
-        Rebuild(r, run, list, begin, p.end, p.rootInverse, p.scale, p.alpha);
+        Rebuild(r, run, list, begin, p, backdrop);
+        plans_.erase(p.root);  // its backdrop was worked out for the old texture
     }
     if (run.texture) Copy(r, run, p.rootToPixels, p.alpha);
     return p.end;
 }
 
-void StaticRuns::Rebuild(SdlRenderer& r, Run& run, const DisplayList& list, size_t begin, size_t end,
-                         const Affine& rootInverse, float scale, float alpha) {
+void StaticRuns::Rebuild(SdlRenderer& r, Run& run, const DisplayList& list, size_t begin, const Plan& plan,
+                         const Backdrop& backdrop) {
+    const size_t end = plan.end;
+    const Affine& rootInverse = plan.rootInverse;
+    const float scale = plan.scale, alpha = plan.alpha;
     ++redraws_;
+    struct Scratch {
+        SdlTextures& textures;
+        explicit Scratch(SdlTextures& t) : textures(t) { textures.SetScratch(true); }
+        ~Scratch() { textures.SetScratch(false); }
+    } scratch(r.Textures());
     r.drawingRun_ = true;
     const Affine scaleOnly{scale, 0, 0, -scale, 0, 0, 0};
     Box box;
@@ -169,6 +207,7 @@ void StaticRuns::Rebuild(SdlRenderer& r, Run& run, const DisplayList& list, size
     // Texture pixels span exactly tw / k units, so the drawn box matches the texture.
     run.x0 = box.x0, run.y1 = box.y1;
     run.x1 = box.x0 + static_cast<float>(tw) / k, run.y0 = box.y1 - static_cast<float>(th) / k;
+    run.backdrop = BackdropUnder(run, plan, begin, backdrop);
 
     SDL_SetRenderTarget(renderer_, run.texture);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -179,27 +218,60 @@ void StaticRuns::Rebuild(SdlRenderer& r, Run& run, const DisplayList& list, size
     r.drawingRun_ = true;
     for (size_t i = begin; i < end; ++i) r.DrawOne(list.items[i], worldToTexture, 1 / alpha);
     r.drawingRun_ = false;
+    run.blocks.clear();
+    if (run.backdrop != 0 && Flatten(run)) {
+        run.blocks.push_back({{0, 0, tw, th}, true});
+        SDL_SetRenderTarget(renderer_, nullptr);
+        return;
+    }
+    run.backdrop = 0;
     // Read back once, to find the part that can be copied without blending.
     std::vector<uint32_t> pixels(static_cast<size_t>(tw) * static_cast<size_t>(th));
-    run.blocks.clear();
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), tw * 4) == 0)
         run.blocks = Blocks(pixels, tw, th);
     SDL_SetRenderTarget(renderer_, nullptr);
 }
 
+// The run's texture blended onto its backdrop colour, as a copy to the screen would blend it, so that the
+// opaque copy shows exactly the same pixels.
+bool StaticRuns::Flatten(Run& run) {
+    SDL_Texture* flat = SdlTextures::BlendOnto(renderer_, run.texture, run.width, run.height, run.backdrop);
+    if (!flat) return false;
+    SDL_DestroyTexture(run.texture);
+    run.texture = flat;
+    SDL_SetTextureBlendMode(flat, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(flat, SDL_ScaleModeLinear);
+    return true;
+}
+
+std::optional<StaticRuns::PixelRect> StaticRuns::OwnSizePlace(const Run& run, const Affine& m) {
+    const float pw = (run.x1 - run.x0) * ScaleX(m), ph = (run.y1 - run.y0) * ScaleY(m);
+    if (!Upright(m) || std::fabs(pw - static_cast<float>(run.width)) >= 1.5f ||
+        std::fabs(ph - static_cast<float>(run.height)) >= 1.5f)
+        return std::nullopt;
+    const Vec3 c = m.Apply({(run.x0 + run.x1) / 2, (run.y0 + run.y1) / 2, 0});
+    return PixelRect{static_cast<int>(std::lround(c.x - static_cast<float>(run.width) / 2)),
+                     static_cast<int>(std::lround(c.y - static_cast<float>(run.height) / 2)), run.width, run.height};
+}
+
+std::optional<StaticRuns::PixelRect> StaticRuns::Cover(const DisplayList& list, size_t begin,
+                                                       const Affine& canvasToPixels, const Backdrop& backdrop) const {
+    const auto it = runs_.find(list.items[begin].cacheRoot);
+    if (it == runs_.end() || !it->second.texture || it->second.backdrop == 0) return std::nullopt;
+    const Plan& p = PlanFor(list, begin, canvasToPixels, backdrop);
+    if (!p.rootWorld || !p.visible || p.alpha < 1 || Stale(&it->second, p)) return std::nullopt;
+    return OwnSizePlace(it->second, p.rootToPixels);
+}
+
 // At its own size and fully shown, the opaque parts are plain copies and only the rest is blended.
 void StaticRuns::Copy(SdlRenderer& r, const Run& run, const Affine& m, float alpha) {
-    const float pw = (run.x1 - run.x0) * ScaleX(m), ph = (run.y1 - run.y0) * ScaleY(m);
-    const bool ownSize =
-        std::fabs(pw - static_cast<float>(run.width)) < 1.5f && std::fabs(ph - static_cast<float>(run.height)) < 1.5f;
-    if (alpha < 1 || !Upright(m) || !ownSize || run.blocks.empty()) {
+    const std::optional<PixelRect> place = OwnSizePlace(run, m);
+    if (alpha < 1 || !place || run.blocks.empty()) {
         r.DrawTexture(run.texture, run.width, run.height, m, run.x0, run.y0, run.x1 - run.x0, run.y1 - run.y0,
                       {1, 1, 1, alpha});
         return;
     }
-    const Vec3 c = m.Apply({(run.x0 + run.x1) / 2, (run.y0 + run.y1) / 2, 0});
-    const int left = static_cast<int>(std::lround(c.x - static_cast<float>(run.width) / 2));
-    const int top = static_cast<int>(std::lround(c.y - static_cast<float>(run.height) / 2));
+    const int left = place->x, top = place->y;
     SDL_SetTextureColorMod(run.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(run.texture, 255);
     for (bool opaque : {true, false}) {

@@ -16,18 +16,20 @@ namespace engine {
 struct CachedTexture {
     CachedTexture() = default;
     CachedTexture(SDL_Texture* t, int w, int h) : texture(t), width(w), height(h) {}
-    CachedTexture(CachedTexture&& o) noexcept : texture(o.texture), width(o.width), height(o.height) {
+    CachedTexture(CachedTexture&& o) noexcept
+        : texture(o.texture), width(o.width), height(o.height), middle(o.middle) {
         o.texture = nullptr;
     }
     CachedTexture& operator=(CachedTexture&& o) noexcept {
         std::swap(texture, o.texture);
-        width = o.width, height = o.height;
+        width = o.width, height = o.height, middle = o.middle;
         return *this;
     }
     ~CachedTexture();
 
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
+    uint32_t middle = 0;  // of a texture made opaque: its middle pixel (ARGB)
     size_t Bytes() const { return static_cast<size_t>(width) * static_cast<size_t>(height) * 4; }
 };
 

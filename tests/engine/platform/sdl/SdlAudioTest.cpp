@@ -53,6 +53,7 @@ TEST_F(SdlAudioTest, DecodesEverySynthesizedClip) {
         auto clip = Clip(name);
         ASSERT_FALSE(clip->bytes.empty()) << name << " was not synthesized";
         EXPECT_TRUE(audio->Decode(*clip)) << name;
+        EXPECT_TRUE(clip->bytes.empty()) << name << ": the file is let go once decoded, not kept beside it";
         EXPECT_GT(clip->seconds, 0.05f) << name;
         EXPECT_LT(clip->seconds, 10.f) << name;
     }

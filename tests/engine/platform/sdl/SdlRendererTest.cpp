@@ -18,6 +18,7 @@ using engine::Color;
 using engine::DisplayList;
 using engine::DrawItem;
 using engine::Shape;
+using engine::Vec3;
 
 namespace {
 
@@ -606,6 +607,120 @@ TEST_F(PartialRedrawTest, AScaledItemEndsSharpOnceItHoldsStill) {
     const auto want = fresh.Pixels();
     EXPECT_EQ(partial.Pixels(), want);
     EXPECT_EQ(whole.Pixels(), want);
+}
+
+// Translucent things over the plain backdrop are blended onto its colour once and then copied opaque; a large
+// plain rectangle is copied in bands. Either way the frame must be the one blending every time would give.
+class BlendOnceTest : public SdlRendererTest {
+protected:
+    static constexpr uint64_t Root = 77;
+    static DrawItem Ground() { return Box(0, 0, 1920, 1080, {0.06f, 0.22f, 0.29f, 1}); }
+    static DrawItem Rounded(float cx, float cy, float w, float h, Color c, float radius) {
+        DrawItem it = Box(cx, cy, w, h, c, Shape::RoundRect);
+        it.radius = radius;
+        return it;
+    }
+    static std::vector<DrawItem> Bar() {
+        return {Box(0, 500, 1920, 80, {0, 0, 0, 0.35f}), Rounded(-800, 500, 300, 60, {0.04f, 0.15f, 0.2f, 0.8f}, 10)};
+    }
+    // A board: a soft shadow, an opaque frame, translucent marks; a static run.
+    static std::vector<DrawItem> Board(Vec3 at) {
+        const Affine world = Affine::Trs(at, 0, {1, 1, 1});
+        std::vector<DrawItem> run = {Rounded(0, -10, 640, 640, {0, 0, 0, 0.25f}, 40),
+                                     Rounded(0, 0, 620, 620, {0.24f, 0.17f, 0.14f, 1}, 30),
+                                     Box(-100, 0, 80, 80, {1, 1, 1, 0.45f}, Shape::Circle),
+                                     Box(100, 0, 80, 80, {1, 0.8f, 0.1f, 0.7f}, Shape::Star)};
+        for (DrawItem& it : run) {
+            it.world = world * it.world;
+            it.cacheRoot = Root;
+        }
+        return run;
+    }
+    DisplayList Scene(const std::vector<std::vector<DrawItem>>& groups, Vec3 boardAt = {0, 0, 0}) {
+        DisplayList l;
+        l.items.push_back(Ground());
+        for (const auto& g : groups) l.items.insert(l.items.end(), g.begin(), g.end());
+        l.cacheRoots = {{Root, Affine::Trs(boardAt, 0, {1, 1, 1})}};
+        return l;
+    }
+    // What shows, without the alpha the target keeps (a window has none).
+    std::vector<Uint32> Shown() {
+        std::vector<Uint32> px(static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h));
+        SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), surface->w * 4);
+        for (Uint32& p : px) p &= 0x00FFFFFFu;
+        return px;
+    }
+    std::vector<Uint32> DrawnFresh(const DisplayList& l) {
+        Make(960, 540, engine::FontFinder::Find());
+        renderer->Draw(l);
+        renderer->Draw(l);  // the second frame uses what the first one made
+        return Shown();
+    }
+    static size_t Differ(const std::vector<Uint32>& a, const std::vector<Uint32>& b) {
+        size_t n = a.size() == b.size() ? 0 : std::max(a.size(), b.size());
+        for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) n += a[i] != b[i];
+        return n;
+    }
+};
+
+TEST_F(BlendOnceTest, ThingsOverThePlainBackdropLookAsIfBlendedEveryFrame) {
+    struct Case {
+        const char* name;
+        std::vector<std::vector<DrawItem>> groups;
+    };
+    const std::vector<Case> cases = {
+        {"a translucent bar", {{Box(0, 500, 1920, 80, {0, 0, 0, 0.35f})}}},
+        {"a rounded panel", {{Rounded(-700, 300, 400, 220, {0.04f, 0.15f, 0.2f, 0.5f}, 12)}}},
+        {"a panel on the bar", {Bar()}},
+        {"a board with a soft shadow", {Board({0, 0, 0})}},
+        {"all of them", {Board({0, -20, 0}), Bar(), {Rounded(-700, 0, 400, 220, {0.04f, 0.15f, 0.2f, 0.5f}, 12)}}},
+    };
+    for (const Case& c : cases) {
+        const DisplayList fast = Scene(c.groups);
+        // Anything under them, even an invisible item, makes them blend the usual way.
+        DisplayList usual = fast;
+        usual.items.insert(usual.items.begin() + 1, Box(0, 0, 1920, 1080, {0, 0, 0, 0}));
+        const auto want = DrawnFresh(usual);
+        const size_t plainBytes = renderer->Textures().TextureBytes();
+        const auto got = DrawnFresh(fast);
+        EXPECT_EQ(Differ(got, want), 0u) << c.name;
+        if (c.groups.front().front().cacheRoot == 0) {
+            EXPECT_GT(renderer->Textures().TextureBytes(), plainBytes) << c.name << ": not drawn the quick way";
+        }
+    }
+}
+
+TEST_F(BlendOnceTest, TheBackdropShowsEverywhereAnOpaqueBoardDoesNotCover) {
+    for (const Vec3 at : {Vec3{0, 0, 0}, Vec3{300, -40, 0}}) {
+        const DisplayList l = Scene({Board(at)}, at);
+        const auto want = DrawnFresh(l);
+        // Whatever the target held before must not show through where the backdrop was left unpainted.
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 255, 0, 255));
+        renderer->Draw(l);
+        EXPECT_EQ(Differ(Shown(), want), 0u) << "board at " << at.x;
+        // The board moved: the part it left is painted again.
+        const DisplayList moved = Scene({Board({at.x + 200, at.y, 0})}, {at.x + 200, at.y, 0});
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 255, 0, 255));
+        renderer->Draw(moved);
+        const auto got = Shown();
+        EXPECT_EQ(Differ(got, DrawnFresh(moved)), 0u) << "board moved from " << at.x;
+    }
+}
+
+TEST_F(BlendOnceTest, AStaticRunKeepsNoCopiesOfItsParts) {
+    renderer->Draw(Scene({Board({0, 0, 0})}));
+    EXPECT_EQ(renderer->GetStats().cacheRedraws, 1u);
+    EXPECT_EQ(renderer->Textures().TextureBytes(), 0u) << "the run's texture holds the picture; its parts go";
+}
+
+TEST_F(BlendOnceTest, ADimmedScreenIsCopiedInBandsWithTheSamePixels) {
+    const DrawItem mark = Box(0, 0, 500, 500, {1, 0, 0, 1}, Shape::Circle);
+    std::vector<DrawItem> quarters;  // each small enough to be drawn whole
+    for (int k = 0; k < 4; ++k) quarters.push_back(Box(0, 405 - 270.f * k, 1920, 270, {0, 0, 0, 0.5f}));
+    const auto want = DrawnFresh(Scene({{mark}, quarters}));
+    const auto got = DrawnFresh(Scene({{mark, Box(0, 0, 1920, 1080, {0, 0, 0, 0.5f})}}));
+    EXPECT_EQ(Differ(got, want), 0u);
+    EXPECT_LT(renderer->Textures().TextureBytes(), 960u * 540 * 4 / 2) << "a band, not a screenful";
 }
 
 }  // namespace
