@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/scene/Object.hpp"
 
 namespace engine {
 
 class Node;
 class Lifecycle;
+enum class PartKind : uint8_t;
 
 // Behaviour attached to a node. Lifecycle, in the order the engine calls it:
 //   OnCreate   once, right after the component and its whole tree were built;
@@ -29,17 +32,24 @@ protected:
     virtual void OnStart() {}
     virtual void OnUpdate(float dt) { (void)dt; }
     virtual void OnDestroy() {}
-    // Components that override OnUpdate return true here so the frame loop visits them.
+    // Components that override OnUpdate return true here so the frame loop visits them. Asked once per
+    // component, so the answer must not change.
     virtual bool WantsUpdate() const { return false; }
 
 private:
     friend class Node;
     friend class Lifecycle;
+    friend PartKind KindOf(const Component& c);
+    friend PartKind ClassifyPart(const Component& c);
     Node* node_ = nullptr;
     bool created_ = false;
     bool enabled_ = false;
     bool started_ = false;
     bool destroyedCalled_ = false;
+    // Which drawing part this is, plus one; 0 until first asked (a component's type never changes). Kept here so
+    // that the per-frame walks read it beside the flags they read anyway.
+    mutable uint8_t partKind_ = 0;
+    int8_t wantsUpdate_ = -1;  // WantsUpdate() once asked; -1 before
 };
 
 }  // namespace engine
