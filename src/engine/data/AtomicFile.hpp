@@ -25,7 +25,8 @@ public:
         const std::filesystem::path folder = file.parent_path();
         std::error_code ec;
         if (folder.empty() || std::filesystem::is_directory(folder, ec)) return false;
-        return MakeFolder(folder, error) && Write(file, bytes, error);
+        std::string folderError;  // the write's message, which names the file, is the one to keep
+        return MakeFolder(folder, folderError) && Write(file, bytes, error);
     }
 
     // Creates `file` with `bytes` (fsynced) only if nothing of that name exists yet; never replaces anything.
