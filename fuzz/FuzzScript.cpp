@@ -24,8 +24,10 @@ bool Sound(const app::ScriptCommand& c) {
             return c.face >= 1 && c.face <= 6;
         case Kind::Tap:
         case Kind::Screenshot:
+        case Kind::Key:
             return !c.text.empty() && c.text.find_first_of(std::string_view("\n\0", 2)) == std::string::npos;
         case Kind::Dump:
+        case Kind::Settle:
             return true;
     }
     return false;
@@ -44,8 +46,12 @@ std::string Line(const app::ScriptCommand& c) {
             return "tap " + c.text;
         case Kind::Screenshot:
             return "screenshot " + c.text;
+        case Kind::Key:
+            return "key " + c.text;
         case Kind::Dump:
             return "dump";
+        case Kind::Settle:
+            return "settle";
     }
     return {};
 }

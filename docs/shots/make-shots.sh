@@ -28,6 +28,10 @@ opening() {
 } > "$work/board.script"
 "$ludo" --headless --seed 3 --data-dir "$work/board" --script "$work/board.script"
 
+# Two seats opposite each other: only their corners are used, and the yard of the seat to roll glows.
+printf 'wait 4\ntap StartBtn\nwait 2.5\nscreenshot docs/two-seats.png\n' > "$work/two.script"
+"$ludo" --headless --seed 3 --data-dir "$work/two" --table yellow=person,red=person --script "$work/two.script"
+
 {
     printf 'wait 4\ntap SettingBtn\nwait 1\ntap MarksBtn\nkey escape\nwait 1\ntap StartBtn\nwait 2.5\n'
     opening 6

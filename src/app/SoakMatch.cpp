@@ -1,5 +1,6 @@
 #include "app/SoakMatch.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <random>
 #include <string>
@@ -60,28 +61,40 @@ SoakMatch::Result SoakMatch::Play(App& app, uint64_t seed, const Limits& limits,
         // What moves the match on is tapped more often than the rest, so that a run ends a match.
         engine::Scene& scene = app.GetEngine().CurrentScene();
         std::vector<engine::Node*> all = SceneLookup::Tappable(scene);
-        // Only what a tap reaches: a pop-up covers the board beneath it.
-        std::erase_if(all, [&](const engine::Node* n) {
-            return !Related(app.GetEngine().Pointer().HitTest(scene, engine::CanvasPositionOf(n)), n);
-        });
+        // Only what a tap reaches (a pop-up covers the board beneath it). Tried on the node drawn, not on all of
+        // them up front: a hit test per tappable node per command was a good part of a run.
+        auto reachable = [&](std::vector<engine::Node*>& from) -> engine::Node* {
+            while (!from.empty()) {
+                engine::Node* n = from[pick(from.size())];
+                if (Related(app.GetEngine().Pointer().HitTest(scene, engine::CanvasPositionOf(n)), n)) return n;
+                std::erase(from, n);
+            }
+            return nullptr;
+        };
         // Most runs stay in their match to its end; every fourth also leaves it at random moments.
         if (!restless && dump.value("live", false))
             std::erase_if(all, [](const engine::Node* n) { return Leaves(n->Name()); });
+        // Read the dump once: copying its piece list for every tappable node made the harness, not the game,
+        // most of a run's time under the sanitizers.
+        const bool canRoll = dump.value("canRollDice", false);
+        std::vector<std::string> lit;
+        if (const auto pieces = dump.find("pieces"); pieces != dump.end() && pieces->is_array())
+            for (const auto& p : *pieces)
+                if (p.value("highlighted", false)) lit.push_back(p.value("name", ""));
         std::vector<engine::Node*> onward;
         for (engine::Node* n : all) {
-            if (n->Name() == "Dice" && dump.value("canRollDice", false)) onward.push_back(n);
-            for (const auto& p : dump.value("pieces", nlohmann::json::array()))
-                if (p.value("highlighted", false) && p.value("name", "") == n->Name()) onward.push_back(n);
+            if (canRoll && n->Name() == "Dice") onward.push_back(n);
+            onward.insert(onward.end(), std::ranges::count(lit, n->Name()), n);
         }
         // Pop-ups of one kind may pile up (the rules button stays reachable above them): close them as often.
         engine::Node* close = SceneLookup::TopPopupCloseButton(scene);
-        std::string path;
+        engine::Node* target = nullptr;
         if (close && chance(0.3))
-            path = SceneLookup::PathOf(close);
+            target = close;
         else if (!onward.empty() && chance(0.7))
-            path = SceneLookup::PathOf(onward[pick(onward.size())]);
-        else if (!all.empty() && chance(0.5))
-            path = SceneLookup::PathOf(all[pick(all.size())]);
+            target = reachable(onward);
+        if (!target && !all.empty() && chance(0.5)) target = reachable(all);
+        const std::string path = target ? SceneLookup::PathOf(target) : std::string();
         const double wait = limits.step * static_cast<double>(1 + pick(12));
         const std::string line = path.empty() ? "wait " + Number(wait) : "tap " + path;
         script << line << '\n' << std::flush;

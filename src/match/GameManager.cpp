@@ -2,27 +2,22 @@
 
 #include <string>
 
-#include "core/services/EventCenter.hpp"
 #include "core/utils/NumUtils.hpp"
 #include "core/services/PreloadEvent.hpp"
 #include "core/utils/Random.hpp"
-#include "core/utils/RandomPick.hpp"
 #include "core/effects/TweenEffects.hpp"
 #include "core/services/EventNames.hpp"
 #include "engine/Engine.hpp"
 #include "engine/base/Log.hpp"
-#include "engine/tween/Tween.hpp"
 #include "engine/tween/TweenManager.hpp"
-#include "core/utils/GameSpeed.hpp"
 #include "match/BoardPlacer.hpp"
+#include "match/ComputerPlay.hpp"
 #include "match/GameSettings.hpp"
 #include "match/GameSpeed.hpp"
 #include "match/MatchFeel.hpp"
-#include "engine/tween/Sequence.hpp"
-#include "match/BoardGeometry.hpp"
 #include "match/Piece.hpp"
+#include "match/PieceWalk.hpp"
 #include "ui/UIButton.hpp"
-#include "match/model/Board.hpp"
 
 namespace match {
 
@@ -57,10 +52,7 @@ void GameManager::OnCreate() {
     diceButton_ = BindButton(
         dice.Get(),
         [this] {
-            if (!canRollDice) return;
-            const std::optional<int32_t> face = forcedFace_;
-            forcedFace_.reset();
-            RollDice(face.value_or(-1));
+            if (canRollDice) RollTapped();
         },
         ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
     if (auto* b = diceButton_.Get()) b->interactable = canRollDice;
@@ -186,14 +178,13 @@ void GameManager::DealCurrRound(const engine::Args&) {
     if (engine::Node* a = arrow.Get()) a->SetActive(true);
     ++turnNumber_;
     SetCanRollDice(!ComputerTurn());
-    if (ComputerTurn())
-        ComputerStep(
-            [this] {
-                const std::optional<int32_t> face = forcedFace_;
-                forcedFace_.reset();
-                RollDice(face.value_or(-1));
-            },
-            ComputerTurns::RollPause);
+    if (ComputerTurn()) ComputerPlay(*this).Roll();
+}
+
+void GameManager::RollTapped() {
+    const std::optional<int32_t> face = forcedFace_;
+    forcedFace_.reset();
+    RollDice(face.value_or(-1));
 }
 
 void GameManager::ComputerStep(std::function<void()> step, float seconds) {
@@ -202,27 +193,7 @@ void GameManager::ComputerStep(std::function<void()> step, float seconds) {
         [this, turn, step = std::move(step)] {
             if (turn == turnNumber_ && !state_.Over()) step();
         },
-        GameSpeed::Scaled(core::GameSpeed::Scaled(seconds)));
-}
-
-void GameManager::ComputerPlays() {
-    const int32_t choice = computer_.Choose(state_, rules_, roll_.moves);
-    Piece* piece = BoardPlacer(*this).PieceAt({roll_.seat, static_cast<uint8_t>(choice)});
-    if (!piece) return;
-    // Marked like a piece that may move, but no tap takes it.
-    piece->SetClickable(true);
-    if (auto* b = piece->GetNode()->GetComponent<ui::UIButton>()) b->interactable = false;
-    engine::Ref<Piece> chosen(piece);
-    ComputerStep(
-        [this, chosen] {
-            Piece* p = chosen.Get();
-            if (!p) return;
-            p->SetClickable(false);
-            computerMoving_ = true;
-            DealPiece({engine::Ref<engine::Component>(p)});
-            computerMoving_ = false;
-        },
-        ComputerTurns::MarkPause);
+        GameSpeed::Scaled(seconds));
 }
 
 void GameManager::RollDice(int requested) {
@@ -260,7 +231,7 @@ void GameManager::DealPlayerOperation() {
         return;
     }
     if (ComputerTurn()) {
-        ComputerPlays();
+        ComputerPlay(*this).Play();
         return;
     }
     std::vector<Piece*> lit;
@@ -296,82 +267,20 @@ void GameManager::DealPiece(const engine::Args& args) {
     PieceMove(piece);
 }
 
-std::function<void()> GameManager::StepDone(Piece* piece) {
-    engine::Ref<GameManager> self(this);
-    engine::Ref<Piece> moving(piece);
-    return [self, moving] {
-        // Stopped because the board is going away: no turn continues on it.
-        GameManager* m = self.Get();
-        Piece* p = moving.Get();
-        if (!m || !p) return;
-        m->DealNeedToGo({engine::Ref<engine::Component>(p)});
-    };
-}
-
 void GameManager::PieceMove(Piece* pieceCom) {
-    walked_ = 0;
-    needToGoStep = move_.walkLength;
-    StepOn(pieceCom);
-}
-
-void GameManager::StepOn(Piece* piece) {
-    PieceData* data = piece ? piece->GetData() : nullptr;
-    if (!data || walked_ >= move_.walkLength) return;
-    const int32_t step = move_.walk[walked_++];
-    baseNum = step >= data->step ? 1 : -1;
-    data->step = step;
-    data->pathIndex = model::Board::PathIndexOf(move_.color, step);
-    piece->MoveTo(BoardPlacer(*this).StepPosition(step, piece->color, piece->GetNode()->LocalPosition()),
-                  StepDone(piece));
+    PieceWalk(*this).Begin(pieceCom);
 }
 
 void GameManager::DealNeedToGo(const engine::Args& args) {
-    Piece* piece = PieceArg(args);
-    if (!piece || !piece->GetData()) return;
-    piece->GetNode()->SetLocalScale({1, 1, 1});
-    SortPiece();
-    needToGoStep -= 1;
-    if (needToGoStep > 0) {
-        StepOn(piece);
-        return;
-    }
-    if (move_.finished) {
-        if (onMoveEnded) onMoveEnded(move_);
-        const bool won = TweenArrivalEnd(piece);
-        if (MatchFeel* f = feel_.Get()) f->MoveLanded(move_);
-        if (won) return;  // the match is over
-    } else {
-        EatPiece(piece);
-        if (MatchFeel* f = feel_.Get()) f->MoveLanded(move_);
-        if (onMoveEnded) onMoveEnded(move_);
-    }
-    DealCurrRound({});
+    PieceWalk(*this).StepEnded(PieceArg(args));
 }
 
 bool GameManager::TweenArrivalEnd(Piece* pieceCom) {
-    if (!pieceCom) return false;
-    const int32_t seat = move_.mover.seat;
-    const ColorEnum color = pieceCom->color;
-    PlaySfx("right", false);
-    arrivalNum = 0;
-    for (int32_t p = 0; p < Rules::PiecesPerSeat; ++p) arrivalNum += state_.Step(seat, p) == EndStep ? 1 : 0;
-    BoardPlacer(*this).PlaceFinished(pieceCom, arrivalNum - 1);
-    if (state_.winner == seat) {
-        // Stored before the dispatch: the result pop-up reads it while "GameOver" is handled.
-        GameData::Instance()->winColor = color;
-        core::EventCenter::Dispatch(core::events::GameOver, {color == ColorEnum::Yellow});
-        return true;
-    }
-    return false;
+    return PieceWalk(*this).Finish(pieceCom);
 }
 
 void GameManager::EatPiece(Piece*) {
-    for (size_t k = 0; k < move_.captureCount; ++k) {
-        PlaySfx("eat", false);
-        if (Piece* other = BoardPlacer(*this).PieceAt(move_.captured[k]))
-            other->ResetToHome(*other->GetData(), other->color);
-    }
-    BoardPlacer(*this).LayOutStack(move_);
+    PieceWalk(*this).Land();
 }
 
 void GameManager::GameEnd(const engine::Args&) {
@@ -379,14 +288,7 @@ void GameManager::GameEnd(const engine::Args&) {
 }
 
 Piece* GameManager::ChooseComputerPiece() {
-    const LudoPlayerData* seat = CurrentSeat();
-    if (!seat) return nullptr;
-    const std::vector<Piece*> pieces = SeatPieces(*seat);
-    std::vector<int32_t> steps;
-    for (Piece* p : pieces) steps.push_back(p->GetData() ? p->GetData()->step : 0);
-    std::vector<Piece*> set;
-    for (size_t i : Rules::ComputerChoices(steps, currDiceIndex + 1)) set.push_back(pieces[i]);
-    return core::RandomPick::PickRandom(set);
+    return ComputerPlay(*this).RandomPiece();
 }
 
 }  // namespace match

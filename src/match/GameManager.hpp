@@ -32,6 +32,8 @@ class Piece;
 // calls and animation completions only.
 class GameManager : public ui::BaseComponent {
     friend class BoardPlacer;  // builds the seats and lays out the board for the controller
+    friend class PieceWalk;    // walks and lands the move in progress
+    friend class ComputerPlay;  // paces a computer seat's turn
 
 public:
     // ---- layout
@@ -144,9 +146,6 @@ private:
     PieceData CreatePieceData(engine::Node* node) { return PieceData{node, std::nullopt, 0, node->LocalPosition()}; }
     LudoPlayerData CreateLudoPlayerData(ColorEnum color) { return LudoPlayerData{color, {}}; }
     void ShowFace(int32_t face) { BoardPlacer(*this).ShowFace(face); }
-    void StepOn(Piece* piece);
-    // The completion of a step: continues the move unless the board is being torn down.
-    std::function<void()> StepDone(Piece* piece);
 
     int32_t currPlayerIndex = 0;
     bool canRollDice = true;
@@ -160,9 +159,10 @@ private:
     engine::Ref<MatchFeel> feel_;
     std::optional<int32_t> forcedFace_;
 
+    // A roll asked for by a tap or a computer seat: the forced face when one is set, else a random one.
+    void RollTapped();
     // A computer turn's next step, unless the turn it belongs to has been left (a replay, the match's end).
     void ComputerStep(std::function<void()> step, float seconds);
-    void ComputerPlays();
 
     Table table_ = Table::Seed(), nextTable_ = Table::Seed();
     ComputerTurns computer_;

@@ -6,13 +6,29 @@
 namespace match {
 namespace {
 
-// Board units; the board is drawn at about 1.42, so texts of 20 and more stay above 28 on the canvas.
-constexpr float Width = 210, Height = 112;
-constexpr float Gap = 165;  // from the die's corner outwards to the panel's centre
+// Board units.
+constexpr float Width = 226, Height = 120;
+constexpr float Gap = 165;  // from the die's corner outwards to the panel's centre: between its pad and the edge
+// Texts start right of the seat's strip; the name leaves room for the colour-blind mark.
+constexpr float TextLeft = -Width / 2 + 23, LineWidth = Width / 2 - 5 - TextLeft, NameWidth = LineWidth - 36;
+// The glow runs in from the yard's edge over its coloured band: frames of faint light, each wider than the
+// last, all from the edge, so the light fades inwards without seams between bands.
+constexpr float GlowStep = 3.5f;
+constexpr int GlowFrames = 6;
+constexpr float GlowAlpha = 0.17f;  // of each frame
 
 engine::Text* TextOf(engine::Node* panel, const char* name) {
     engine::Node* n = panel ? panel->FindChild(name) : nullptr;
     return n ? n->GetComponent<engine::Text>() : nullptr;
+}
+
+// A square frame of four strips that never overlap, so one alpha covers it evenly.
+void Frame(engine::Node* parent, float side, float band, engine::Color color) {
+    const float edge = side / 2 - band / 2, inner = side - 2 * band;
+    FeelNodes::Shape(parent, "Top", engine::Shape::Rect, {side, band}, color, {0, edge, 0});
+    FeelNodes::Shape(parent, "Bottom", engine::Shape::Rect, {side, band}, color, {0, -edge, 0});
+    FeelNodes::Shape(parent, "Left", engine::Shape::Rect, {band, inner}, color, {-edge, 0, 0});
+    FeelNodes::Shape(parent, "Right", engine::Shape::Rect, {band, inner}, color, {edge, 0, 0});
 }
 
 }  // namespace
@@ -22,6 +38,9 @@ void SeatPanels::Build(engine::Node* board, engine::Node* corners, const Table& 
         if (engine::Node* n = ref.Get()) engine::Node::Destroy(n, true);
     panels_.clear();
     if (!board) return;
+    // Sizes are chosen on the canvas; the panels live in the board's own, scaled units.
+    const float scale = board->LocalScale().y > 0 ? board->LocalScale().y : 1.0f;
+    const float nameFont = NameSize / scale, lineFont = LineSize / scale;
     for (size_t s = 0; s < table.seats.size(); ++s) {
         const Seat& seat = table.seats[s];
         engine::Node* corner = corners ? corners->Child(static_cast<size_t>(seat.color)) : nullptr;
@@ -35,24 +54,51 @@ void SeatPanels::Build(engine::Node* board, engine::Node* corners, const Table& 
         glow->radius = 18;
         FeelNodes::Shape(panel, "Back", engine::Shape::RoundRect, {Width, Height}, FeelNodes::Hex(0x0B2633, 0.92f))
             ->radius = 14;
-        FeelNodes::Shape(panel, "Strip", engine::Shape::RoundRect, {10, Height - 20}, FeelNodes::Main(seat.color),
-                         {-Width / 2 + 14, 0, 0})
-            ->radius = 5;
+        FeelNodes::Shape(panel, "Strip", engine::Shape::RoundRect, {8, Height - 20}, FeelNodes::Main(seat.color),
+                         {-Width / 2 + 12, 0, 0})
+            ->radius = 4;
         const std::string name = table.CallName(s);
-        FeelNodes::Label(panel, "Name", name, {Width - 64, 34}, 22, FeelNodes::Hex(0xFFFFFF), {6, 30, 0}, true,
-                         engine::TextAlign::Left);
+        FeelNodes::Label(panel, "Name", name, {NameWidth, nameFont + 8}, nameFont, FeelNodes::Hex(0xFFFFFF),
+                         {TextLeft + NameWidth / 2, 34, 0}, true, engine::TextAlign::Left);
         const std::string role = seat.player == SeatPlayer::Computer
                                      ? "Computer · " + std::string(LevelName(seat.level))
                                      : std::string("Player");
-        FeelNodes::Label(panel, "Role", role, {Width - 40, 30}, 20, FeelNodes::Hex(0xCFE3EC), {10, -2, 0}, false,
-                         engine::TextAlign::Left);
-        FeelNodes::Label(panel, "Home", "Home 0 of 4", {Width - 40, 30}, 20, FeelNodes::Hex(0xCFE3EC), {10, -32, 0},
-                         false, engine::TextAlign::Left);
+        FeelNodes::Label(panel, "Role", role, {LineWidth, lineFont + 8}, lineFont, FeelNodes::Hex(0xCFE3EC),
+                         {TextLeft + LineWidth / 2, 0, 0}, false, engine::TextAlign::Left);
+        FeelNodes::Label(panel, "Home", "Home 0 of 4", {LineWidth, lineFont + 8}, lineFont,
+                         FeelNodes::Hex(0xCFE3EC), {TextLeft + LineWidth / 2, -32, 0}, false, engine::TextAlign::Left);
         engine::Node* markSpot = panel->AddChild("MarkSpot");
-        markSpot->SetLocalPosition({Width / 2 - 24, 30, 0});
+        markSpot->SetLocalPosition({Width / 2 - 24, 34, 0});
         FeelNodes::Mark(markSpot, seat.color, 22, FeelNodes::Hex(0xFFFFFF));
         markSpot->SetActive(false);
         panels_.push_back(panel);
+    }
+    BuildGlows(board, table);
+}
+
+void SeatPanels::BuildGlows(engine::Node* board, const Table& table) {
+    if (engine::Node* old = glowLayer_.Get()) engine::Node::Destroy(old, true);
+    glows_.clear();
+    engine::Node* drawn = board->FindChild("Static");
+    engine::Node* layer = board->AddChild(GlowsName);
+    // Over the cached board, under everything that moves on it.
+    if (drawn) layer->SetSiblingIndex(drawn->SiblingIndex() + 1);
+    glowLayer_ = layer;
+    for (const Seat& seat : table.seats) {
+        engine::Node* yard = drawn ? drawn->FindChild(std::string("Yard") + std::string(ColorName(seat.color))) : nullptr;
+        if (!yard) {
+            glows_.emplace_back();
+            continue;
+        }
+        engine::Node* glow = layer->AddChild(std::string(ColorName(seat.color)));
+        glow->SetLocalPosition(drawn->LocalPosition() + yard->LocalPosition());
+        // Inside the yard's dark outline.
+        const float side = engine::LayoutRect::SizeOf(yard).x - 4;
+        for (int k = 1; k <= GlowFrames; ++k)
+            Frame(glow, side, GlowStep * static_cast<float>(k), FeelNodes::Hex(0xFFFFFF, GlowAlpha));
+
+        glow->SetActive(false);
+        glows_.push_back(glow);
     }
 }
 
@@ -62,6 +108,7 @@ void SeatPanels::Refresh(const std::vector<int>& home, int lit, bool marks) {
         if (!panel) continue;
         const bool on = static_cast<int>(s) == lit;
         if (engine::Node* glow = panel->FindChild("Glow")) glow->SetActive(on);
+        if (engine::Node* yard = YardGlow(s)) yard->SetActive(on);
         if (auto* fade = panel->GetComponent<engine::GroupOpacity>()) fade->alpha = on ? 1.0f : DimAlpha;
         if (engine::Text* t = TextOf(panel, "Home"); t && s < home.size())
             t->text = "Home " + std::to_string(home[s]) + " of 4";
@@ -71,9 +118,16 @@ void SeatPanels::Refresh(const std::vector<int>& home, int lit, bool marks) {
 
 engine::Node* SeatPanels::Panel(size_t seat) const { return seat < panels_.size() ? panels_[seat].Get() : nullptr; }
 
+engine::Node* SeatPanels::YardGlow(size_t seat) const { return seat < glows_.size() ? glows_[seat].Get() : nullptr; }
+
 bool SeatPanels::IsLit(size_t seat) const {
     engine::Node* p = Panel(seat);
     engine::Node* glow = p ? p->FindChild("Glow") : nullptr;
+    return glow && glow->ActiveSelf();
+}
+
+bool SeatPanels::YardGlows(size_t seat) const {
+    engine::Node* glow = YardGlow(seat);
     return glow && glow->ActiveSelf();
 }
 

@@ -11,24 +11,35 @@
 namespace match {
 
 // One panel beside each seat's yard: its name, "Computer · Hard" for a computer seat, how many pieces are
-// home, and the seat's colour-blind mark. The seat to roll is lit; the others dim.
+// home, and the seat's colour-blind mark. The seat to roll is lit: its panel and its yard glow; the other
+// panels dim.
 class SeatPanels {
 public:
-    // Panels for the seats of `table`, each beside its corner of `corners` (child k for colour k), under `board`;
-    // an earlier set is replaced.
+    // Panels for the seats of `table`, each beside its corner of `corners` (child k for colour k), under `board`,
+    // and a glow for each of their yards (found in the board's cached drawing); an earlier set is replaced.
     void Build(engine::Node* board, engine::Node* corners, const Table& table);
     // `home[k]`: finished pieces of seat k; `lit`: the seat to roll, or -1.
     void Refresh(const std::vector<int>& home, int lit, bool marks);
 
     engine::Node* Panel(size_t seat) const;
+    engine::Node* YardGlow(size_t seat) const;
     size_t Count() const { return panels_.size(); }
     bool IsLit(size_t seat) const;
+    bool YardGlows(size_t seat) const;
     std::string HomeText(size_t seat) const;
 
     static constexpr float DimAlpha = 0.55f;
+    // Text sizes on the canvas, whatever the board's scale: never below the smallest text allowed, and
+    // "Computer · Normal" still fits beside the board at 16:9.
+    static constexpr float NameSize = 36, LineSize = 28;
+    static constexpr const char* GlowsName = "YardGlows";
 
 private:
+    void BuildGlows(engine::Node* board, const Table& table);
+
     std::vector<engine::Ref<engine::Node>> panels_;
+    std::vector<engine::Ref<engine::Node>> glows_;  // one per seat; absent when the board has no such yard
+    engine::Ref<engine::Node> glowLayer_;
 };
 
 }  // namespace match

@@ -46,6 +46,11 @@ int IndexIn(const engine::Node* layer, const engine::Node* node) {
     return -1;
 }
 
+// A touch while the view still scales in is the second of a double tap on what opened it: it stays open.
+bool ClosesOnTouch(const BaseView* view) {
+    return view && view->isTouchClose && !engine::Engine::Get().Tweens().IsTweening(view->GetNode());
+}
+
 }  // namespace
 
 void UIManager::OnCreate() {
@@ -116,7 +121,7 @@ void UIManager::OnPopMaskClick(UIButton*) {
     engine::Node* layer = PopLayer.Get();
     if (!layer || layer->ChildCount() < 2) return;
     auto* view = layer->Child(layer->ChildCount() - 1)->GetComponent<BaseView>();
-    if (view && view->isTouchClose) view->PlayClose();
+    if (ClosesOnTouch(view)) view->PlayClose();
 }
 
 void UIManager::OnTipMaskClick(UIButton*) {

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "MatchTable.hpp"
-#include "core/utils/GameSpeed.hpp"
 #include "core/utils/Random.hpp"
 #include "match/GameData.hpp"
 #include "match/GameManager.hpp"
+#include "match/GameSpeed.hpp"
 #include "match/Piece.hpp"
 #include "match/setup/CurrentTable.hpp"
 #include "match/setup/TableOption.hpp"
@@ -23,11 +23,10 @@ match::Table TableOf(const char* text) {
     return parsed.table.value_or(match::Table::Seed());
 }
 
+// The tables play at the Fast speed (after the engine is up: the speed is a preference), so the runs stay short.
 struct ComputerTurnsTest : ::testing::Test {
-    void SetUp() override { core::GameSpeed::SetFactor(4); }
     void TearDown() override {
         CurrentTable::Reset();
-        core::GameSpeed::SetFactor(1);
         core::Random::Unfix();
         match::GameData::Instance()->winColor = match::ColorEnum::Yellow;
         match::GameData::Instance()->gameState = match::GameState::None;
@@ -41,6 +40,7 @@ TEST_F(ComputerTurnsTest, AllComputerTablesPlayThemselvesToAWinnerShowingOnlyThe
         const match::Table table = TableOf(text);
         CurrentTable::SetForRun(table);
         MatchTable t(0.05f);
+        match::GameSpeed::Set(match::GameSpeed::Speed::Fast);
         t.EnterGame();
         match::GameManager* m = t.Manager();
         ASSERT_NE(m, nullptr);
@@ -56,6 +56,7 @@ TEST_F(ComputerTurnsTest, AllComputerTablesPlayThemselvesToAWinnerShowingOnlyThe
 TEST_F(ComputerTurnsTest, TapsDuringAComputerTurnDoNothing) {
     CurrentTable::SetForRun(TableOf("yellow=normal,red=normal"));
     MatchTable t(0.05f);
+    match::GameSpeed::Set(match::GameSpeed::Speed::Fast);
     t.EnterGame();
     match::GameManager* m = t.Manager();
     ASSERT_NE(m, nullptr);
@@ -79,6 +80,7 @@ TEST_F(ComputerTurnsTest, TheSameSeedPlaysTheSameMatch) {
         core::Random::FixSeed(4242);
         CurrentTable::SetForRun(TableOf("yellow=easy,blue=normal,red=normal"));
         MatchTable t(0.05f);
+        match::GameSpeed::Set(match::GameSpeed::Speed::Fast);
         t.EnterGame();
         std::vector<std::string> log;
         t.Manager()->onMoveEnded = [&](const match::model::Outcome& o) {

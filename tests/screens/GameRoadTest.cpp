@@ -74,20 +74,20 @@ TEST_F(GameRoadTest, FromTheLoadingScreenThroughAWholeMatchAndBackHome) {
     t.engine->SetRenderingEnabled(false);
     engine::LogCapture log;
 
-    // Loading: twelve loads of 7.5 % each, then the game scene.
+    // Loading: fourteen loads, one at a time, of 90/14 % each, then the game scene.
     std::string error;
     ASSERT_TRUE(t.engine->Scenes().LoadScene("Loading", &error)) << error;
     auto* loading = t.engine->CurrentScene().Find("Canvas")->GetComponent<screens::LoadingScene>();
     ASSERT_NE(loading, nullptr);
     std::vector<float> steps;
-    while (steps.size() < 12 && t.engine->FrameCount() < 300) {
+    while (steps.size() < 14 && t.engine->FrameCount() < 300) {
         const float before = loading->progressBar->GetProgress();
         t.engine.Frames(1);
         const float now = loading->progressBar->GetProgress();
         if (now != before) steps.push_back(now);
     }
-    ASSERT_EQ(steps.size(), 12u);
-    EXPECT_NEAR(steps.front(), 0.075f, 1e-6f);
+    ASSERT_EQ(steps.size(), 14u);
+    EXPECT_NEAR(steps.front(), 0.9f / 14, 1e-6f);
     EXPECT_NEAR(steps.back(), 0.9f, 1e-5f);
 
     // The game scene: the top bar and the home view, with the settings button.

@@ -126,17 +126,17 @@ TEST_F(LoadingSceneTest, PreloadFillsNinetyPercentThenTheGameSceneOpens) {
 
     std::vector<float> seen;
     t.engine.Frames(1);
-    EXPECT_EQ(loading->preloadTotal, 12);
+    EXPECT_EQ(loading->preloadTotal, 14);
     EXPECT_FLOAT_EQ(bar->fullWidth, 900);
-    while (seen.size() < 12 && t.engine->FrameCount() < 200) {
+    while (seen.size() < 14 && t.engine->FrameCount() < 200) {
         const float before = bar->GetProgress();
         t.engine.Frames(1);
         if (bar->GetProgress() != before) seen.push_back(bar->GetProgress());
     }
-    ASSERT_EQ(seen.size(), 12u);
-    EXPECT_NEAR(seen.front(), 0.075f, 1e-6f);
+    ASSERT_EQ(seen.size(), 14u);
+    EXPECT_NEAR(seen.front(), 0.9f / 14, 1e-6f);
     EXPECT_NEAR(seen.back(), 0.9f, 1e-5f);
-    for (size_t i = 1; i < seen.size(); ++i) EXPECT_NEAR(seen[i] - seen[i - 1], 0.075f, 1e-5f) << i;
+    for (size_t i = 1; i < seen.size(); ++i) EXPECT_NEAR(seen[i] - seen[i - 1], 0.9f / 14, 1e-5f) << i;
     EXPECT_EQ(loading->statusText->text, "");
     EXPECT_EQ(bar->percentLabel->text, "90%");
 
@@ -161,7 +161,7 @@ TEST_F(LoadingSceneTest, AMissingResourceStopsTheLoadAndSaysWhich) {
     LoadingScene* loading = Scene();
     ASSERT_NE(loading, nullptr);  // still the loading scene
     EXPECT_EQ(ui::UIManager::inst, nullptr);
-    EXPECT_NEAR(loading->progressBar->GetProgress(), 0.9f / 13, 1e-6f);  // the first load only
+    EXPECT_NEAR(loading->progressBar->GetProgress(), 0.9f / 15, 1e-6f);  // the first load only
     EXPECT_EQ(loading->statusText->text, "Failed to load resource at Prefabs/Views/Nowhere");
     EXPECT_TRUE(log.Contains("Loading stopped: Failed to load resource at Prefabs/Views/Nowhere"));
 }

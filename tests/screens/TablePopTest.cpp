@@ -5,6 +5,7 @@
 #include "ScreenTestKit.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/data/Prefs.hpp"
+#include "engine/input/Pointer.hpp"
 #include "match/GameData.hpp"
 #include "match/setup/CurrentTable.hpp"
 #include "match/setup/RuleSwitches.hpp"
@@ -125,6 +126,38 @@ TEST(TablePopTest, ColourTapsKeepEveryColourOnceAndTwoSeatsOpposite) {
             EXPECT_TRUE(copy.Mend().empty()) << count << " seats, tap " << tap;
             EXPECT_EQ(copy.seats.size(), count);
         }
+    }
+}
+
+// The second tap of a quick double tap lands while the pop-up is still opening: in the same frame, or a few
+// frames later on the growing pop-up and its mask. One pop-up opens and stays, nothing in it is pressed, and
+// once it is closed the button opens it again.
+TEST(TablePopTest, ADoubleTapOnTheTableButtonOpensOnePopUp) {
+    testing_support::TempDir data;
+    HomeRun run(data);
+    engine::Node* layer = ui::UIManager::inst->PopLayer.Get();
+    auto tables = [&] {
+        size_t n = 0;
+        for (size_t i = 0; i < layer->ChildCount(); ++i)
+            n += layer->Child(i)->GetComponent<screens::TablePop>() != nullptr;
+        return n;
+    };
+    for (const int gap : {0, 1, 6, 12}) {
+        SCOPED_TRACE("second tap " + std::to_string(gap) + " frames later");
+        const engine::Vec2 at = engine::CanvasPositionOf(run.t.Find("TableBtn"));
+        for (int tap = 0; tap < 2; ++tap) {
+            run.t.engine->Pointer().Down(at);
+            run.t.engine->Pointer().Up(at);
+            if (tap == 0) run.t.engine.Frames(gap);
+        }
+        run.t.engine.Run(0.5);
+        ASSERT_EQ(tables(), 1u);
+        EXPECT_EQ(run.t.Find("GameView"), nullptr) << "the second tap pressed something in the pop-up";
+        auto* pop = layer->Child(layer->ChildCount() - 1)->GetComponent<screens::TablePop>();
+        ASSERT_NE(pop, nullptr);
+        run.t.Tap(pop->closeBtn.Get());
+        run.t.engine.Run(1);
+        EXPECT_EQ(tables(), 0u);
     }
 }
 

@@ -8,10 +8,11 @@ Board frame: 15 x 15 cells of 41 units, origin at the centre, x right, y up. Cel
 the top. Travel is clockwise; seats in turn order Yellow (top left), Blue (top right), Red (bottom right),
 Green (bottom left), so each start cell sits beside its own yard.
 """
-import json
-import argparse
 import os
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import template_writer  # noqa: E402
 
 CELL = 41
 COLORS = ["Yellow", "Blue", "Red", "Green"]
@@ -282,24 +283,8 @@ def game_view():
     return view
 
 
-def dump(n, depth=0):
-    """One node per line block: its own keys compact, its children indented below it."""
-    pad = "  " * depth
-    keys = [f"{json.dumps(k)}: {json.dumps(v, separators=(', ', ': '))}" for k, v in n.items() if k != "children"]
-    if "children" not in n:
-        return pad + "{" + ", ".join(keys) + "}"
-    inner = ",\n".join(dump(c, depth + 1) for c in n["children"])
-    return pad + "{" + ", ".join(keys) + ', "children": [\n' + inner + "\n" + pad + "]}"
-
-
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0] if __doc__ else None)
-    parser.add_argument("out", nargs="?", help="where to write the template (default: the one in assets/)")
-    out = parser.parse_args().out or os.path.join(here, "..", "..", "assets", "Prefabs", "Views",
-                                                             "GameView.json")
-    with open(out, "w", encoding="utf-8") as f:
-        f.write(dump(game_view()) + "\n")
+    template_writer.write(game_view, "Prefabs/Views/GameView.json", __doc__.splitlines()[0])
 
 
 if __name__ == "__main__":

@@ -4,10 +4,11 @@ seat (colour, who plays, the computer's level, the name), the rule switches and 
 
 Run from anywhere: python3 tools/pops/make_table_pop.py [output]. The output is committed; rerun after edits.
 """
-import json
-import argparse
 import os
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import template_writer  # noqa: E402
 
 INK = "#263238"
 SECONDARY = "#546E7A"
@@ -139,24 +140,8 @@ def table_pop():
             "children": [panel]}
 
 
-def dump(n, depth=0):
-    """One node per line block: its own keys compact, its children indented below it."""
-    pad = "  " * depth
-    keys = [f"{json.dumps(k)}: {json.dumps(v, separators=(', ', ': '))}" for k, v in n.items() if k != "children"]
-    if "children" not in n:
-        return pad + "{" + ", ".join(keys) + "}"
-    inner = ",\n".join(dump(c, depth + 1) for c in n["children"])
-    return pad + "{" + ", ".join(keys) + ', "children": [\n' + inner + "\n" + pad + "]}"
-
-
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0] if __doc__ else None)
-    parser.add_argument("out", nargs="?", help="where to write the template (default: the one in assets/)")
-    out = parser.parse_args().out or os.path.join(here, "..", "..", "assets", "Prefabs", "Pops",
-                                                             "TablePop.json")
-    with open(out, "w", encoding="utf-8") as f:
-        f.write(dump(table_pop()) + "\n")
+    template_writer.write(table_pop, "Prefabs/Pops/TablePop.json", __doc__.splitlines()[0])
 
 
 if __name__ == "__main__":

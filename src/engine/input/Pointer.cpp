@@ -1,6 +1,7 @@
 #include "engine/input/Pointer.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/parts/Image.hpp"
@@ -21,6 +22,9 @@ struct Hit {
 void HitWalk(Node* n, const Affine& parentWorld, Vec2 parentSize, Hit& hit) {
     if (!n->ActiveInHierarchy() || n->IsDestroying()) return;
     const Affine world = parentWorld * n->LocalMatrix();
+    // Scaled to nothing (a pop-up as its opening begins), it and everything under it cover no point; the
+    // inverse of its transform would send every point to its origin.
+    if (std::fabs(world.a * world.d - world.b * world.c) < 1e-12f) return;
     const NodeParts parts(*n);
     const LayoutRect* rect = parts.Rect();
     bool target = false;

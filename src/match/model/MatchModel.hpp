@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "match/model/Board.hpp"
 #include "match/model/MatchState.hpp"
 #include "match/model/Outcome.hpp"
 #include "match/model/RuleSet.hpp"
@@ -21,7 +22,7 @@ public:
     static MatchState Start(const Seats& seats, const RuleSet& rules, uint64_t seed, int32_t drawnSeat);
 
     // Whether a piece on `step` may move with `pips` (1..6). Branch-free: dice make every branch a coin toss.
-    static bool CanMove(int32_t step, int32_t pips, const RuleSet& rules) {
+    static constexpr bool CanMove(int32_t step, int32_t pips, const RuleSet& rules) {
         const unsigned home = step == 0;
         const unsigned leaves = (pips == 6) | ((pips == 1) & rules.Has(RuleOption::LeaveOnOne));
         const unsigned fits = (step < 57) & (!rules.Has(RuleOption::ExactFinish) | (step + pips <= 57));
@@ -29,10 +30,14 @@ public:
     }
     // The step a move from `step` with `pips` ends on: one step out of the yard, else the pips, walking back
     // from the finish with what is left.
-    static int32_t Target(int32_t step, int32_t pips);
+    static constexpr int32_t Target(int32_t step, int32_t pips) {
+        const int32_t t = step + pips;
+        const int32_t walked = t > Board::EndStep ? 2 * Board::EndStep - t : t;
+        return step == 0 ? 1 : walked;
+    }
     // The moves of the seat to play for the waiting roll (none when no roll waits or the match is over).
-    static MoveList LegalMoves(const MatchState& s, const RuleSet& rules);
-    static MoveList LegalMoves(const MatchState& s, const RuleSet& rules, int32_t pips);
+    static inline MoveList LegalMoves(const MatchState& s, const RuleSet& rules);
+    static inline MoveList LegalMoves(const MatchState& s, const RuleSet& rules, int32_t pips);
 
     struct Rolled {
         MatchState state;
@@ -43,7 +48,7 @@ public:
     // nothing changes and the outcome's pips are 0.
     static Rolled Roll(const MatchState& s, const RuleSet& rules, std::optional<int32_t> forcedPips = std::nullopt);
     // Roll in place, for simulations: `s` becomes the rolled state.
-    static void RollInPlace(MatchState& s, const RuleSet& rules, RollOutcome& out,
+    static inline void RollInPlace(MatchState& s, const RuleSet& rules, RollOutcome& out,
                             std::optional<int32_t> forcedPips = std::nullopt);
 
     struct Applied {
@@ -54,7 +59,7 @@ public:
     static std::optional<Applied> Apply(const MatchState& s, const RuleSet& rules, int32_t piece);
     // Apply without the outcome, for simulations: false (and `s` unchanged) when not a legal move. `captured`,
     // when given, gets a bit per captured piece (bit seat * 4 + piece).
-    [[nodiscard]] static bool Advance(MatchState& s, const RuleSet& rules, int32_t piece, uint32_t* captured = nullptr);
+    [[nodiscard]] static inline bool Advance(MatchState& s, const RuleSet& rules, int32_t piece, uint32_t* captured = nullptr);
 
     // What is wrong with a state ("" when nothing): pieces, seats, the waiting roll and the winner in range,
     // at most one seat finished, no two colours resting on one ordinary cell.
@@ -62,3 +67,5 @@ public:
 };
 
 }  // namespace match::model
+
+#include "match/model/MoveRules.hpp"

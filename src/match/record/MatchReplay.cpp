@@ -1,8 +1,8 @@
 #include "match/record/MatchReplay.hpp"
 
-#include "core/utils/GameSpeed.hpp"
 #include "engine/base/Log.hpp"
 #include "match/GameManager.hpp"
+#include "match/GameSpeed.hpp"
 #include "match/Piece.hpp"
 #include "match/record/MatchRecorder.hpp"
 
@@ -123,7 +123,7 @@ void MatchReplay::Update(GameManager& manager, float dt) {
             return;
         }
         if ((p->pause -= dt) > 0) return;
-        p->pause = core::GameSpeed::Scaled(PauseBeforeRoll);
+        p->pause = GameSpeed::Scaled(PauseBeforeRoll);
         const MatchRecord::Roll roll =
             more ? MatchRecord::Roll{p->record.moves[p->next].face, p->record.moves[p->next].forced}
                  : *p->record.rolled;

@@ -87,7 +87,8 @@ TEST(ResCatalogTest, ListsHoldTheCataloguePathsInOrder) {
     EXPECT_EQ(ResCatalog::AudioPathEnum, (std::vector<std::string>{"Audios/bgm", "Audios/click", "Audios/gold"}));
     EXPECT_EQ(ResCatalog::PrefabPathEnum,
               (std::vector<std::string>{"Prefabs/Views/HomeView", "Prefabs/Views/GameView", "Prefabs/Pops/GetGoldPop",
-                                        "Prefabs/Pops/SettlementPop", "Prefabs/Pops/SettingPop", "Prefabs/Tips/GoldTip",
+                                        "Prefabs/Pops/SettlementPop", "Prefabs/Pops/SettingPop",
+                                        "Prefabs/Pops/DetailsPop", "Prefabs/Pops/TablePop", "Prefabs/Tips/GoldTip",
                                         "Prefabs/Tips/TextTip", "Prefabs/UI/MenuUI", "Prefabs/Entity/Gold"}));
     EXPECT_TRUE(ResCatalog::ExtraPathEnum.empty());
     EXPECT_TRUE(ResCatalog::SkeletonPathEnum.empty());

@@ -151,6 +151,15 @@ TEST_F(PointerTest, WhatCountsAsATouchTarget) {
         {"an inactive node receives none", [](Node* top) { top->SetActive(false); }, "A"},
         {"an image that does not intercept passes the touch on",
          [](Node* top) { top->GetComponent<Image>()->raycastTarget = false; }, "A"},
+        // A pop-up starts its opening animation at scale 0: it covers nothing yet, neither do its children.
+        {"a node scaled to nothing receives none, nor its children",
+         [](Node* top) {
+             top->SetLocalPosition({0, 0, 0});
+             top->SetLocalScale({0, 0, 0});
+             Button(top, "Child", {0, 0});
+         },
+         "A"},
+        {"a node flattened on one axis receives none", [](Node* top) { top->SetLocalScale({1, 0, 1}); }, "A"},
     };
     for (const auto& c : cases) {
         Node* top = Button(canvas, "Top", {-300, 0});

@@ -77,8 +77,14 @@ TEST(MatchModelProperty, EveryReachedStateKeepsItsInvariants) {
                     ASSERT_TRUE(applied) << s;
                     ASSERT_NO_FATAL_FAILURE(CheckOutcome(s, applied->state, applied->outcome)) << s;
                     MatchState fast = s;
-                    ASSERT_TRUE(MatchModel::Advance(fast, rules, piece));
+                    uint32_t capturedBits = 0;
+                    ASSERT_TRUE(MatchModel::Advance(fast, rules, piece, &capturedBits));
                     ASSERT_EQ(fast, applied->state) << "Advance and Apply agree";
+                    uint32_t described = 0;
+                    for (size_t k = 0; k < applied->outcome.captureCount; ++k)
+                        described |= 1u << (applied->outcome.captured[k].seat * MatchState::PiecesPerSeat +
+                                            applied->outcome.captured[k].piece);
+                    ASSERT_EQ(capturedBits, described) << "Advance names the captured pieces Apply describes" << s;
                     s = applied->state;
                     ASSERT_EQ(MatchModel::Problem(s, rules), "") << s;
                 }

@@ -77,6 +77,26 @@ TEST(MatchModelTurn, AnIllegalMoveChangesNothing) {
     EXPECT_EQ(s, before);
 }
 
+// A damaged state (a step past the finish, a face that is not one) is refused, never read past the rules' tables.
+TEST(MatchModelTurn, AStateOffTheBoardNeitherListsNorPlaysAMove) {
+    struct Case {
+        const char* what;
+        uint8_t step;
+        uint8_t pips;
+    };
+    const Case cases[] = {{"one step past the finish", 58, 6}, {"far past the finish", 200, 1},
+                          {"the largest step", 255, 6}, {"a face of 7", 10, 7}, {"a face of 200", 10, 200}};
+    for (const Case& c : cases) {
+        MatchState s = At(0, {c.step, 0, 0, 0});
+        s.pips = c.pips;
+        const MatchState before = s;
+        EXPECT_FALSE(MatchModel::LegalMoves(s, {}).Contains(0)) << c.what;
+        EXPECT_FALSE(MatchModel::Apply(s, {}, 0)) << c.what;
+        EXPECT_FALSE(MatchModel::Advance(s, {}, 0)) << c.what;
+        EXPECT_EQ(s, before) << c.what;
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "match/MatchTable.hpp"
-#include "core/utils/GameSpeed.hpp"
 #include "core/utils/Random.hpp"
 #include "match/GameData.hpp"
 #include "match/GameManager.hpp"
@@ -32,10 +31,8 @@ match::Table TableOf(const char* text) {
 }
 
 struct ContinueTest : ::testing::Test {
-    void SetUp() override { core::GameSpeed::SetFactor(4); }
     void TearDown() override {
         CurrentTable::Reset();
-        core::GameSpeed::SetFactor(1);
         core::Random::Unfix();
         match::GameData::Instance()->gameState = match::GameState::None;
     }

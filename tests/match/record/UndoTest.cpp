@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "core/utils/GameSpeed.hpp"
 #include "core/utils/Random.hpp"
 #include "engine/data/Prefs.hpp"
 #include "match/GameData.hpp"
 #include "match/GameManager.hpp"
+#include "match/GameSpeed.hpp"
 #include "match/GameView.hpp"
 #include "match/MatchTable.hpp"
 #include "match/Piece.hpp"
@@ -22,10 +22,8 @@ using match::model::MatchState;
 using matchtest::MatchTable;
 
 struct UndoTest : ::testing::Test {
-    void SetUp() override { core::GameSpeed::SetFactor(4); }
     void TearDown() override {
         CurrentTable::Reset();
-        core::GameSpeed::SetFactor(1);
         core::Random::Unfix();
         match::GameData::Instance()->gameState = match::GameState::None;
     }
@@ -42,6 +40,7 @@ TEST_F(UndoTest, TheBoardTakesBackToThePersonsRollOnlyWhenTheTableAllowsIt) {
         CurrentTable::SetForRun(table);
         core::Random::FixSeed(12);
         MatchTable t(0.05f);
+        match::GameSpeed::Set(match::GameSpeed::Speed::Fast);
         match::GameView* view = t.EnterGame();
         match::GameManager* m = t.Manager();
         ASSERT_TRUE(view && m);
