@@ -17,6 +17,18 @@ public:
     // Readers see either the old content or the new one, never a mix.
     [[nodiscard]] static bool Write(const std::filesystem::path& file, std::string_view bytes, std::string& error);
 
+    // Write into a folder that may have been removed while the game ran: when the write fails and the folder is
+    // gone, it is made again and the write tried once more. Frequent saves so skip checking the folder each time.
+    [[nodiscard]] static bool WriteRemakingFolder(const std::filesystem::path& file, std::string_view bytes,
+                                                  std::string& error) {
+        if (Write(file, bytes, error)) return true;
+        const std::filesystem::path folder = file.parent_path();
+        std::error_code ec;
+        if (folder.empty() || std::filesystem::is_directory(folder, ec)) return false;
+        std::string folderError;  // the write's message, which names the file, is the one to keep
+        return MakeFolder(folder, folderError) && Write(file, bytes, error);
+    }
+
     // Creates `file` with `bytes` (fsynced) only if nothing of that name exists yet; never replaces anything.
     [[nodiscard]] static bool WriteNew(const std::filesystem::path& file, std::string_view bytes, std::string& error);
 

@@ -172,15 +172,7 @@ bool Prefs::Save() {
     if (!saveBlocked_.empty()) return Failed("Preferences not saved to " + file_.string() + ": " + saveBlocked_);
     const std::string text = Serialize(values_);
     std::string error;
-    bool ok = AtomicFile::Write(file_, text, error);
-    if (!ok) {
-        // The folder may have been removed while the game ran.
-        std::error_code ec;
-        std::string folderError;
-        if (!std::filesystem::is_directory(folder_, ec) && AtomicFile::MakeFolder(folder_, folderError))
-            ok = AtomicFile::Write(file_, text, error);
-    }
-    if (!ok) return Failed("Preferences not saved: " + error);
+    if (!AtomicFile::WriteRemakingFolder(file_, text, error)) return Failed("Preferences not saved: " + error);
     dirty_ = false;
     lastSaveFailed_ = false;
     return true;

@@ -25,17 +25,15 @@ void HitWalk(Node* n, const Affine& parentWorld, Vec2 parentSize, Hit& hit) {
     // Scaled to nothing (a pop-up as its opening begins), it and everything under it cover no point; the
     // inverse of its transform would send every point to its origin.
     if (std::fabs(world.a * world.d - world.b * world.c) < 1e-12f) return;
-    const LayoutRect* rect = nullptr;
+    const NodeParts parts(*n);
+    const LayoutRect* rect = parts.Rect();
     bool target = false;
-    for (const auto& owned : n->Components()) {
-        const Component* c = owned.get();
-        if (c->IsDestroying()) continue;
-        const PartKind k = KindOf(*c);
-        if (k == PartKind::LayoutRect && !rect)
-            rect = static_cast<const LayoutRect*>(c);
-        else if (k == PartKind::Image && static_cast<const Image*>(c)->raycastTarget)
-            target = true;
-    }
+    if (parts.Has(PartKind::Image))
+        for (const auto& owned : n->Components()) {
+            const Component* c = owned.get();
+            if (!c->IsDestroying() && KindOf(*c) == PartKind::Image && static_cast<const Image*>(c)->raycastTarget)
+                target = true;
+        }
     if (target) {
         const Rect local = rect ? rect->LocalRectIn(parentSize) : Rect{-50, -50, 100, 100};
         const Vec3 p = world.Inverse().Apply({hit.point.x, hit.point.y, 0});

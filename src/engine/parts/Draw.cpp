@@ -29,35 +29,15 @@ public:
     void Visit(const Node* n, const Affine& parentWorld, Vec2 parentSize, float parentAlpha, uint64_t cacheRoot) {
         if (!n->ActiveInHierarchy() || n->IsDestroying()) return;
         const Affine world = parentWorld * n->LocalMatrix();
+        const NodeParts parts(*n);
         float alpha = parentAlpha;
-        const LayoutRect* rect = nullptr;
-        bool marksCache = false, hasImage = false, hasText = false, hasLine = false;
-        for (const auto& c : n->Components()) {
-            if (c->IsDestroying()) continue;
-            const Component* p = c.get();
-            switch (KindOf(*p)) {
-                case PartKind::GroupOpacity:
-                    alpha *= std::clamp(static_cast<const GroupOpacity*>(p)->alpha, 0.0f, 1.0f);
-                    break;
-                case PartKind::LayoutRect:
-                    rect = rect ? rect : static_cast<const LayoutRect*>(p);
-                    break;
-                case PartKind::Image:
-                    hasImage = true;
-                    break;
-                case PartKind::Text:
-                    hasText = true;
-                    break;
-                case PartKind::LineRenderer:
-                    hasLine = true;
-                    break;
-                case PartKind::StaticCache:
-                    marksCache = true;
-                    break;
-                case PartKind::Other:
-                    break;
-            }
-        }
+        if (parts.Has(PartKind::GroupOpacity))
+            for (const auto& c : n->Components())
+                if (KindOf(*c) == PartKind::GroupOpacity && !c->IsDestroying())
+                    alpha *= std::clamp(static_cast<const GroupOpacity*>(c.get())->alpha, 0.0f, 1.0f);
+        const LayoutRect* rect = parts.Rect();
+        const bool marksCache = parts.Has(PartKind::StaticCache), hasImage = parts.Has(PartKind::Image),
+                   hasText = parts.Has(PartKind::Text), hasLine = parts.Has(PartKind::LineRenderer);
         // Nothing under a fully transparent group can show.
         if (!(alpha > 0)) return;
 
@@ -89,17 +69,33 @@ public:
     }
 
 private:
-    // The next slot, reset to defaults but keeping the capacity of its text and points.
+    // The next slot, reset to defaults but keeping the capacity of its text and points. The sprite and material
+    // are left for the caller to set: the same item usually holds the same ones frame after frame, and assigning
+    // them through a blank would touch their shared counts twice per item per frame.
     DrawItem& Next() {
         if (count_ == out_.items.size()) {
             ++count_;
             return out_.items.emplace_back();
         }
         DrawItem& d = out_.items[count_++];
-        // Copying from a blank item keeps the string's and the vector's storage, with no temporary to build.
         static const DrawItem blank;
-        d = blank;
+        d.kind = blank.kind;
+        d.shape = blank.shape;
+        d.radius = blank.radius;
+        d.points = blank.points;
+        d.text.clear();
+        d.fontSize = blank.fontSize;
+        d.bold = blank.bold;
+        d.align = blank.align;
+        d.linePoints.clear();
+        d.lineWidth = blank.lineWidth;
+        d.lineEndWidth = blank.lineEndWidth;
         return d;
+    }
+
+    template <class T, class U>
+    static void Keep(std::shared_ptr<T>& slot, const std::shared_ptr<U>& value) {
+        if (slot != value) slot = value;
     }
 
     static Color Faded(Color c, float alpha) {
@@ -116,8 +112,8 @@ private:
         d.shape = img.shape;
         d.radius = img.radius;
         d.points = img.points;
-        d.sprite = img.sprite;
-        d.material = img.material;
+        Keep(d.sprite, img.sprite);
+        Keep(d.material, img.material);
     }
 
     void AddText(const Node& n, const Text& t, const Affine& world, const Rect& r, float alpha, uint64_t cache) {
@@ -126,6 +122,8 @@ private:
         DrawItem& d = Next();
         d.kind = DrawItem::Kind::Text;
         Place(d, n, world, r, color, cache);
+        Keep(d.sprite, std::shared_ptr<const SpriteAsset>());
+        Keep(d.material, std::shared_ptr<const Material>());
         d.text.assign(t.text);
         d.fontSize = t.fontSize;
         d.bold = t.bold;
@@ -141,7 +139,8 @@ private:
         d.linePoints.assign(l.positions.begin(), l.positions.end());
         d.lineWidth = l.startWidth;
         d.lineEndWidth = l.endWidth;
-        d.material = l.material;
+        Keep(d.sprite, std::shared_ptr<const SpriteAsset>());
+        Keep(d.material, l.material);
     }
 
     static void Place(DrawItem& d, const Node& n, const Affine& world, const Rect& r, Color color, uint64_t cache) {

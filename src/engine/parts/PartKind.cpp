@@ -1,6 +1,5 @@
 #include "engine/parts/PartKind.hpp"
 
-#include <cstdint>
 #include <typeinfo>
 
 #include "engine/parts/GroupOpacity.hpp"
@@ -25,26 +24,25 @@ PartKind Classify(const std::type_info& t) {
 
 }  // namespace
 
-PartKind KindOf(const Component& c) {
-    // Keyed by address in a small open table (a game has a few dozen component types): two type_info objects of
-    // one type (possible across shared libraries) each get their own slot, classified with the full comparison.
-    struct Slot {
-        const std::type_info* type;
-        PartKind kind;
-    };
-    constexpr size_t Size = 128;
-    thread_local Slot known[Size] = {};
-    const std::type_info& t = typeid(c);
-    const size_t home = (reinterpret_cast<uintptr_t>(&t) >> 4) % Size;
-    for (size_t i = 0; i < Size; ++i) {
-        Slot& s = known[(home + i) % Size];
-        if (s.type == &t) return s.kind;
-        if (!s.type) {
-            s = {&t, Classify(t)};
-            return s.kind;
+PartKind ClassifyPart(const Component& c) {
+    // Once per component: the walks then read the answer from the component.
+    const PartKind kind = Classify(typeid(c));
+    c.partKind_ = static_cast<uint8_t>(static_cast<uint8_t>(kind) + 1);
+    return kind;
+}
+
+void NodeParts::Work(const Node& node) {
+    const auto& comps = node.Components();
+    size_t rectAt = 0;
+    for (size_t i = 0; i < comps.size(); ++i) {
+        const PartKind k = KindOf(*comps[i]);
+        kinds_ |= 1u << static_cast<unsigned>(k);
+        if (k == PartKind::LayoutRect && !rect_) {
+            rect_ = static_cast<const LayoutRect*>(comps[i].get());
+            rectAt = i + 1;
         }
     }
-    return Classify(t);
+    if (rectAt < (Known >> 8)) node.KeepPartsSummary(Known | kinds_ | static_cast<uint32_t>(rectAt << 8));
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <limits>
 
 #include "engine/scene/Object.hpp"
@@ -8,6 +9,7 @@ namespace engine {
 
 class Node;
 class Lifecycle;
+enum class PartKind : uint8_t;
 
 // Behaviour attached to a node. Lifecycle, in the order the engine calls it:
 //   OnCreate   once, right after the component and its whole tree were built;
@@ -33,7 +35,8 @@ protected:
     virtual void OnStart() {}
     virtual void OnUpdate(float dt) { (void)dt; }
     virtual void OnDestroy() {}
-    // Components that override OnUpdate return true here so the frame loop visits them.
+    // Components that override OnUpdate return true here so the frame loop visits them. Asked once per
+    // component, so the answer must not change.
     virtual bool WantsUpdate() const { return false; }
     // Scaled seconds the next OnUpdate may wait, seen after this frame, if nothing else happens: 0 (the default)
     // for every frame, Forever when only events change what the updates do. A window with nothing moving
@@ -43,11 +46,17 @@ protected:
 private:
     friend class Node;
     friend class Lifecycle;
+    friend PartKind KindOf(const Component& c);
+    friend PartKind ClassifyPart(const Component& c);
     Node* node_ = nullptr;
     bool created_ = false;
     bool enabled_ = false;
     bool started_ = false;
     bool destroyedCalled_ = false;
+    // Which drawing part this is, plus one; 0 until first asked (a component's type never changes). Kept here so
+    // that the per-frame walks read it beside the flags they read anyway.
+    mutable uint8_t partKind_ = 0;
+    int8_t wantsUpdate_ = -1;  // WantsUpdate() once asked; -1 before
 };
 
 }  // namespace engine

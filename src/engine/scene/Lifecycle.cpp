@@ -47,8 +47,16 @@ void Lifecycle::RunUpdates(const Scene& scene, float dt) {
         Node* n = walk_.back();
         walk_.pop_back();
         if (!n->ActiveInHierarchy() || n->IsDestroying()) continue;
-        for (auto& c : n->Components())
-            if (c->started_ && c->enabled_ && c->WantsUpdate()) updateList_.push_back(c.get());
+        if (n->anyUpdates_ < 0) {
+            n->anyUpdates_ = 0;
+            for (auto& c : n->Components()) {
+                if (c->wantsUpdate_ < 0) c->wantsUpdate_ = c->WantsUpdate() ? 1 : 0;
+                if (c->wantsUpdate_) n->anyUpdates_ = 1;
+            }
+        }
+        if (n->anyUpdates_)
+            for (auto& c : n->Components())
+                if (c->started_ && c->enabled_ && c->wantsUpdate_ > 0) updateList_.push_back(c.get());
         const auto& ch = n->Children();
         for (auto it = ch.rbegin(); it != ch.rend(); ++it) walk_.push_back(it->get());
     }

@@ -180,6 +180,8 @@ Component* Node::AttachComponent(std::unique_ptr<Component> c, bool runCreate) {
     Component* raw = c.get();
     raw->node_ = this;
     components_.push_back(std::move(c));
+    partsSummary_ = 0;
+    anyUpdates_ = -1;
     if (IsDestroying()) {
         raw->MarkDestroying();
         return raw;

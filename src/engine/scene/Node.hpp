@@ -104,6 +104,11 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    // What the drawing and hit-testing walks found among the components, kept for them so that a frame does not
+    // look at every component of every node again; 0 until they first look. Attaching a component clears it
+    // (components leave only with their node).
+    uint32_t PartsSummary() const { return partsSummary_; }
+    void KeepPartsSummary(uint32_t summary) const { partsSummary_ = summary; }
     const std::vector<std::unique_ptr<Node>>& Children() const { return children_; }
 
     // ---- destruction
@@ -128,6 +133,8 @@ private:
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable uint32_t partsSummary_ = 0;
+    int8_t anyUpdates_ = -1;  // whether a component wants updates, once asked; -1 before
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     Vec3 localPosition_{};

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <iterator>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -236,13 +238,8 @@ std::string MatchRecord::Serialize(const MatchRecord& record) {
                          {"level", s.level},
                          {"name", s.name}});
     }
-    json moves = json::array();
-    for (const Move& m : record.moves) {
-        moves.push_back(json::array({m.face, m.piece}));
-        if (m.forced) moves.back().push_back("forced");
-    }
-    json root = {{"format", Format},       {"seats", std::move(seats)}, {"rules", record.rules},
-                 {"seed", record.seed},    {"moves", std::move(moves)}, {"finished", record.finished},
+    json root = {{"format", Format},    {"seats", std::move(seats)},  {"rules", record.rules},
+                 {"seed", record.seed}, {"moves", json::array()},     {"finished", record.finished},
                  {"digest", record.digest}};
     if (record.drawn) root["drawn"] = *record.drawn;
     root["allowUndo"] = record.allowUndo;
@@ -251,7 +248,30 @@ std::string MatchRecord::Serialize(const MatchRecord& record) {
         if (record.rolled->forced) root["rolled"].push_back("forced");
     }
     // Names come from players: a byte that is not UTF-8 is replaced rather than thrown at.
-    return root.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
+    std::string text = root.dump(-1, ' ', false, json::error_handler_t::replace);
+    // The record is saved after every roll and move: the moves, most of it, are written by hand rather than built
+    // as a JSON value per move. Inside a dumped string every quote is escaped, so this key is found only as a key.
+    constexpr std::string_view EmptyMoves = "\"moves\":[]";
+    const size_t at = text.find(EmptyMoves);
+    std::string moves;
+    moves.reserve(record.moves.size() * 16 + 2);
+    moves += '[';
+    for (const Move& m : record.moves) {
+        char buf[48];  // ",[" two 32-bit numbers ",\"forced\"]" at most
+        char* p = buf;
+        if (moves.size() > 1) *p++ = ',';
+        *p++ = '[';
+        p = std::to_chars(p, std::end(buf), m.face).ptr;
+        *p++ = ',';
+        p = std::to_chars(p, std::end(buf), m.piece).ptr;
+        if (m.forced) p = std::copy_n(",\"forced\"", 9, p);
+        *p++ = ']';
+        moves.append(buf, p);
+    }
+    moves += ']';
+    if (at != std::string::npos) text.replace(at + EmptyMoves.size() - 2, 2, moves);
+    text += '\n';
+    return text;
 }
 
 }  // namespace match

@@ -84,8 +84,7 @@ bool RecordStore::SetAside(const std::string& problem) {
 
 bool RecordStore::Save(const MatchRecord& record) {
     std::string error;
-    if (!engine::AtomicFile::MakeFolder(folder_, error) ||
-        !engine::AtomicFile::Write(CurrentFile(), MatchRecord::Serialize(record), error)) {
+    if (!engine::AtomicFile::WriteRemakingFolder(CurrentFile(), MatchRecord::Serialize(record), error)) {
         engine::Log::Error("Match not saved: " + error);
         return false;
     }

@@ -215,6 +215,20 @@ TEST_F(PointerTest, TapsQueuedByAHandlerWaitForTheNextFrame) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "B:click"), 1);
 }
 
+TEST_F(PointerTest, ATargetOrRectangleAttachedLaterIsHitFromThenOn) {
+    Node* late = canvas->AddChild("late");
+    late->SetLocalPosition({0, 300, 0});
+    late->AddComponent<Probe>("late");
+    EXPECT_NE(Input().HitTest(engine->CurrentScene(), {0, 300}), late) << "no image to be hit yet";
+
+    late->AddComponent<Image>();
+    EXPECT_EQ(Input().HitTest(engine->CurrentScene(), {0, 300}), late);
+    EXPECT_NE(Input().HitTest(engine->CurrentScene(), {0, 400}), late) << "the default rectangle is 100 wide";
+
+    late->AddComponent<LayoutRect>()->size = {400, 400};
+    EXPECT_EQ(Input().HitTest(engine->CurrentScene(), {0, 400}), late);
+}
+
 TEST_F(PointerTest, HitTestingFollowsRotationAndScale) {
     Node* bar = Button(canvas, "Bar", {0, -300}, {200, 20});
     bar->SetLocalRotation(90);

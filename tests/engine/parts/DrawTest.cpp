@@ -209,6 +209,35 @@ TEST_F(DrawTest, ReusedSlotsCarryNothingOverFromTheLastFrame) {
     EXPECT_EQ(list.items.size(), 1u);
 }
 
+// The walk remembers which parts a node holds; a part attached after the node was drawn counts from the next list.
+TEST_F(DrawTest, PartsAttachedAfterANodeWasDrawnCountFromTheNextList) {
+    Node* root = GetScene().CreateRoot("root");
+    root->AddComponent<LayoutRect>()->size = {400, 200};
+    Node* n = root->AddChild("n");
+    ASSERT_TRUE(Order().empty());
+
+    AddImage(n);
+    EXPECT_EQ(Order(), (std::vector<std::string>{"n:i"}));
+    EXPECT_EQ(list.items[0].w, 100) << "no rectangle of its own yet";
+
+    auto* rect = n->AddComponent<LayoutRect>();
+    rect->size = {30, 40};
+    Build();
+    EXPECT_EQ(list.items[0].w, 30);
+    EXPECT_EQ(list.items[0].h, 40);
+
+    AddText(n, "later");
+    n->AddComponent<GroupOpacity>()->alpha = 0.5f;
+    n->AddComponent<LayoutRect>()->size = {999, 999};  // a second one: the first still sizes the node
+    EXPECT_EQ(Order(), (std::vector<std::string>{"n:i", "n:t"}));
+    EXPECT_FLOAT_EQ(list.items[0].color.a, 0.5f);
+    EXPECT_EQ(list.items[1].w, 30);
+
+    n->AddComponent<StaticCache>();
+    Build();
+    EXPECT_EQ(list.items[0].cacheRoot, n->Id());
+}
+
 TEST_F(DrawTest, LinesAreDrawnInWorldSpaceWithTheirWidths) {
     Node* holder = GetScene().CreateRoot("holder");
     holder->SetLocalPosition({300, 0, 0});  // world-space points ignore the node's transform

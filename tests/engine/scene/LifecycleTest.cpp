@@ -88,6 +88,18 @@ TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsOnTheNextFrame) {
     EXPECT_EQ(log, (std::vector<std::string>{"late:start", "p:update", "late:update"}));
 }
 
+// A node's components were looked at once for updates; one attached later still gets its updates.
+TEST_F(LifecycleTest, AComponentAttachedToANodeWalkedBeforeIsUpdated) {
+    Node* n = engine->CurrentScene().CreateRoot("n");
+    n->AddComponent<Component>();
+    engine->Tick(0.1f);
+    engine->Tick(0.1f);
+    n->AddComponent<Probe>("late");
+    engine->Tick(0.1f);
+    engine->Tick(0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"late:create", "late:enable", "late:start", "late:update", "late:update"}));
+}
+
 TEST_F(LifecycleTest, DestroyingFromUpdateIsSafeAndFreesAtTheEndOfTheFrame) {
     Node* root = engine->CurrentScene().CreateRoot("root");
     Node* a = root->AddChild("a");

@@ -40,6 +40,18 @@ TEST(MatchRecordTest, WhatIsWrittenReadsBackTheSame) {
     const auto again = MatchRecord::Parse(MatchRecord::Serialize(finished));
     ASSERT_TRUE(again.record) << again.error;
     EXPECT_EQ(*again.record, finished);
+
+    // The moves are written into the text after the rest: a name that looks like them stays a name.
+    for (const std::string name : {"\"moves\":[]", "x\",\"moves\":[] ", "[[6,0]]"}) {
+        MatchRecord named = Sample();
+        named.seats[1].name = name;
+        for (const bool empty : {false, true}) {
+            if (empty) named.moves.clear();
+            const auto back = MatchRecord::Parse(MatchRecord::Serialize(named));
+            ASSERT_TRUE(back.record) << name << ": " << back.error;
+            EXPECT_EQ(*back.record, named) << name;
+        }
+    }
 }
 
 TEST(MatchRecordTest, ANameThatIsNotUtf8IsWrittenAsALoadableRecord) {
