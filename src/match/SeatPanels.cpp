@@ -13,9 +13,9 @@ constexpr float Gap = 165;  // from the die's corner outwards to the panel's cen
 constexpr float TextLeft = -Width / 2 + 23, LineWidth = Width / 2 - 5 - TextLeft, NameWidth = LineWidth - 36;
 // The glow runs in from the yard's edge over its coloured band: frames of faint light, each wider than the
 // last, all from the edge, so the light fades inwards without seams between bands.
-constexpr float GlowStep = 3.5f;
-constexpr int GlowFrames = 6;
-constexpr float GlowAlpha = 0.17f;  // of each frame
+constexpr float GlowStep = 5.25f;
+constexpr int GlowFrames = 4;
+constexpr float GlowAlpha = 0.24f;  // of each frame
 
 engine::Text* TextOf(engine::Node* panel, const char* name) {
     engine::Node* n = panel ? panel->FindChild(name) : nullptr;
