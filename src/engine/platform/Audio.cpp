@@ -10,8 +10,7 @@ uint32_t Le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (ui
 uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 }  // namespace
 
-// Accepts a RIFF/WAVE file and reads its length; the null back end plays nothing.
-bool NullAudio::Decode(AudioClipAsset& clip) {
+bool NullAudio::ReadWaveLength(AudioClipAsset& clip) {
     const auto& b = clip.bytes;
     if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
         return false;
@@ -29,6 +28,12 @@ bool NullAudio::Decode(AudioClipAsset& clip) {
     }
     if (byteRate == 0) return false;
     clip.seconds = static_cast<float>(dataSize) / static_cast<float>(byteRate);
+    return true;
+}
+
+// Accepts a RIFF/WAVE file and reads its length; the null back end plays nothing.
+bool NullAudio::Decode(AudioClipAsset& clip) {
+    if (!ReadWaveLength(clip)) return false;
     std::vector<uint8_t>().swap(clip.bytes);  // nothing plays it: its length is all that is needed
     return true;
 }

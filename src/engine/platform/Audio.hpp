@@ -40,6 +40,8 @@ public:
         float value;       // volume, or loop flag as 0/1
     };
     bool Decode(AudioClipAsset& clip) override;
+    // Reads a RIFF/WAVE file's length into clip.seconds, keeping its bytes; false when it is not one.
+    static bool ReadWaveLength(AudioClipAsset& clip);
     int CreateSource() override { return nextSource_++; }
     void DestroySource(int) override {}
     void Play(int s, std::shared_ptr<const AudioClipAsset> c, bool loop, float v) override {

@@ -1,6 +1,7 @@
 #include "engine/platform/web/WebAudio.hpp"
 
 #include <algorithm>
+#include <vector>
 
 #include <emscripten.h>
 
@@ -160,12 +161,13 @@ std::unique_ptr<WebAudio> WebAudio::Open() {
 
 bool WebAudio::Decode(AudioClipAsset& clip) {
     // The header is checked and the length read here; the page decodes the samples later.
-    if (NullAudio reader; !reader.Decode(clip)) {
+    if (!NullAudio::ReadWaveLength(clip)) {
         Log::Warning("Cannot decode sound " + (clip.file.empty() ? clip.path : clip.file) + ": not a WAV file");
         return false;
     }
     const auto& b = clip.bytes;
     const int id = audio_decode(b.data(), static_cast<int>(b.size()));
+    std::vector<uint8_t>().swap(clip.bytes);  // the page has its own copy
     clip.decoded = std::shared_ptr<int>(new int(id), [](int* p) {
         audio_free(*p);
         delete p;
