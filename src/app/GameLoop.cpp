@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "app/SceneLookup.hpp"
-#include "engine/parts/Camera.hpp"
 #include "engine/Engine.hpp"
 #include "engine/input/Keys.hpp"
 #include "engine/input/Pointer.hpp"
@@ -106,7 +105,7 @@ bool GameLoop::Frame() {
 }
 
 void GameLoop::Tick(float dt) {
-    UpdateCameras();
+    cameras_.Follow(engine_.CurrentScene(), window_.OutputSize());
     engine_.Tick(dt);
     ++frames_;
     elapsed_ += dt;
@@ -160,27 +159,6 @@ void GameLoop::Wait(Clock::time_point start) {
         engine::InputEvent e;
         if (window_.Wait(e, std::chrono::duration<double>(deadline_ - now).count())) Handle(e);
         now = Clock::now();
-    }
-}
-
-// Effects that adapt to the screen read the cameras' pixel size; they follow the drawable's size.
-void GameLoop::UpdateCameras() {
-    engine::Scene& scene = engine_.CurrentScene();
-    const engine::Vec2 size = window_.OutputSize();
-    if (&scene == cameraScene_ && scene.Roots().size() == cameraRoots_ && size == cameraSize_) return;
-    cameraScene_ = &scene;
-    cameraRoots_ = scene.Roots().size();
-    cameraSize_ = size;
-    std::vector<engine::Node*> stack;
-    for (const auto& root : scene.Roots()) stack.push_back(root.get());
-    while (!stack.empty()) {
-        engine::Node* n = stack.back();
-        stack.pop_back();
-        for (engine::Camera* cam : n->GetComponents<engine::Camera>()) {
-            cam->pixelWidth = static_cast<int>(size.x);
-            cam->pixelHeight = static_cast<int>(size.y);
-        }
-        for (const auto& c : n->Children()) stack.push_back(c.get());
     }
 }
 

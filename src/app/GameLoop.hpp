@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+#include "app/CameraFit.hpp"
 #include "engine/base/Math.hpp"
 
 namespace engine {
@@ -65,7 +66,6 @@ private:
     void Tick(float dt);
     void Wait(Clock::time_point frameStart);
     void CatchUp();
-    void UpdateCameras();
 
     engine::Engine& engine_;
     engine::SdlWindow& window_;
@@ -79,9 +79,7 @@ private:
     Clock::time_point deadline_{};
     bool idled_ = false;  // the last frame was followed by a sleep for input
     std::function<void()> redrawHook_;
-    const engine::Scene* cameraScene_ = nullptr;
-    size_t cameraRoots_ = 0;
-    engine::Vec2 cameraSize_;
+    CameraFit cameras_;
 };
 
 }  // namespace app

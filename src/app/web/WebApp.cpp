@@ -13,7 +13,6 @@
 #include "engine/base/Log.hpp"
 #include "engine/data/Resources.hpp"
 #include "engine/input/Pointer.hpp"
-#include "engine/parts/Camera.hpp"
 #include "engine/platform/web/WebAudio.hpp"
 #include "engine/platform/web/WebCanvas.hpp"
 #include "engine/platform/web/WebRenderer.hpp"
@@ -115,7 +114,7 @@ void WebApp::Frame(double nowMs) {
                 break;
         }
     }
-    UpdateCameras();
+    cameras_.Follow(engine_->CurrentScene(), canvas_->OutputSize());
     engine_->Tick(dt);
     Publish();
     frameMs_.push_back(emscripten_get_now() - start);
@@ -133,27 +132,6 @@ void WebApp::Publish() {
     if (name == publishedView_) return;
     publishedView_ = name;
     page_set_view(name.c_str());
-}
-
-// Effects that adapt to the screen read the cameras' pixel size; they follow the canvas.
-void WebApp::UpdateCameras() {
-    engine::Scene& scene = engine_->CurrentScene();
-    const engine::Vec2 size = canvas_->OutputSize();
-    if (&scene == cameraScene_ && scene.Roots().size() == cameraRoots_ && size == cameraSize_) return;
-    cameraScene_ = &scene;
-    cameraRoots_ = scene.Roots().size();
-    cameraSize_ = size;
-    std::vector<engine::Node*> stack;
-    for (const auto& root : scene.Roots()) stack.push_back(root.get());
-    while (!stack.empty()) {
-        engine::Node* n = stack.back();
-        stack.pop_back();
-        for (engine::Camera* cam : n->GetComponents<engine::Camera>()) {
-            cam->pixelWidth = static_cast<int>(size.x);
-            cam->pixelHeight = static_cast<int>(size.y);
-        }
-        for (const auto& c : n->Children()) stack.push_back(c.get());
-    }
 }
 
 bool WebApp::Locate(const std::string& path, engine::Vec2& page, std::string* why) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CameraFit.hpp"
 #include "app/GameAutomation.hpp"
 #include "engine/base/Math.hpp"
 
@@ -42,7 +43,6 @@ public:
     static constexpr float MaxStep = 0.1f;  // a hidden tab or a stall never jumps game time further
 
 private:
-    void UpdateCameras();
     void Publish();
 
     std::unique_ptr<engine::Engine> engine_;
@@ -53,9 +53,7 @@ private:
     std::optional<engine::Vec2> pendingRelease_;  // Escape's tap lifts on the frame after it pressed
     std::vector<double> frameMs_, renderMs_;
     std::string publishedView_;
-    const engine::Scene* cameraScene_ = nullptr;
-    size_t cameraRoots_ = 0;
-    engine::Vec2 cameraSize_;
+    CameraFit cameras_;
 };
 
 }  // namespace app
