@@ -40,9 +40,10 @@ std::unique_ptr<SdlAudio> SdlAudio::Open() {
         Log::Warning(std::string("No sound device (") + SDL_GetError() + "): the game runs silent");
         return nullptr;
     }
-    // The clips are recorded at 22,050 Hz or less, so a higher rate only makes every decoded clip (the music
-    // above all) bigger; 512 frames keep the delay of a sound where 1,024 frames at 44,100 Hz had it.
-    if (Mix_OpenAudio(22050, MIX_DEFAULT_FORMAT, 2, 512) != 0) {
+    // The clips are recorded at 22,050 Hz or less, in mono, and nothing is panned: a higher rate or a second
+    // channel only makes every decoded clip (the music above all) bigger. 512 frames keep the delay of a sound
+    // where 1,024 frames at 44,100 Hz had it. A device that wants stereo gets it: the mixer converts.
+    if (Mix_OpenAudio(22050, MIX_DEFAULT_FORMAT, 1, 512) != 0) {
         Log::Warning(std::string("No sound device (") + Mix_GetError() + "): the game runs silent");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
