@@ -18,6 +18,7 @@ constexpr uint32_t DecodedMagic = 0x4C55444Fu;
 
 // A clip converted to the device's format. The chunk points into our own buffer, so freeing it
 // needs no mixer call (clips may outlive the device: the game's resource cache lives for the whole run).
+// Copied, not taken over: the mixer's buffer is the converter's, several times the samples' size.
 struct DecodedClip {
     uint32_t magic = DecodedMagic;
     std::vector<Uint8> pcm;
