@@ -130,15 +130,19 @@ Tally MatchRunner::Run(const RunConfig& config, const std::atomic<bool>& stop,
             owned.push_back(model::PolicyRegistry::Make(name));
             policies.push_back(owned.back().get());
         }
+        // Counted on this thread's own stack, not in the shared vector: neighbouring tallies share cache lines,
+        // and writing them after every match kept the threads waiting on each other.
+        Tally mine;
         for (;;) {
             const uint64_t first = next.fetch_add(Chunk);
             if (first >= config.matches) break;
             const uint64_t last = std::min(config.matches, first + Chunk);
             uint64_t k = first;
-            for (; k < last && !stop.load(std::memory_order_relaxed); ++k) PlayMatch(config, policies, k, tallies[t]);
+            for (; k < last && !stop.load(std::memory_order_relaxed); ++k) PlayMatch(config, policies, k, mine);
             done.fetch_add(k - first);
             if (k < last) break;
         }
+        tallies[t] = mine;
         std::lock_guard lock(mutex);
         if (--running == 0) finished.notify_all();
     };
