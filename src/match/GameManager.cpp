@@ -108,7 +108,8 @@ void GameManager::StartGame() {
     computer_.Seat(table_, state_.die.seed);
     BoardPlacer(*this).PlaceAll(state_, rules_);
     if (MatchFeel* f = feel_.Get()) f->MatchStarts();
-    DelayCall([this] { DealCurrRound({}); }, GameSpeed::Scaled(FirstTurnDelay));
+    // Dropped when a turn was dealt meanwhile (an undo right after a match is continued): never dealt twice.
+    DelayCall([this, dealt = deals_] { if (dealt == deals_) DealCurrRound({}); }, GameSpeed::Scaled(FirstTurnDelay));
     SortPiece();
 }
 
@@ -159,6 +160,7 @@ bool GameManager::ShowState(const model::MatchState& state, const model::RuleSet
 // ---- turns
 
 void GameManager::DealCurrRound(const engine::Args&) {
+    ++deals_;
     if (ludoPlayData.empty() || state_.Over()) return;
     baseNum = 1;
     SetCurrPlayerIndex(state_.seat);

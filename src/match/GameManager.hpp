@@ -167,6 +167,7 @@ private:
     Table table_ = Table::Seed(), nextTable_ = Table::Seed();
     ComputerTurns computer_;
     uint64_t turnNumber_ = 0;
+    uint64_t deals_ = 0;  // turns dealt, so that a pending first deal can tell it came too late
     bool computerMoving_ = false;
 
     model::RuleSet rules_, nextRules_;
