@@ -1,6 +1,7 @@
 #include "core/utils/StringUtils.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <iterator>
 
@@ -71,6 +72,12 @@ std::string StringUtils::LettersOnly(std::string_view text) {
         if (IsLetter(cp)) out.append(text.substr(i, len));
         i += len;
     }
+    return out;
+}
+
+std::string StringUtils::Lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
 }
 

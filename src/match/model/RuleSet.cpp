@@ -51,13 +51,21 @@ RuleSet RuleSet::FromText(std::string_view text, std::vector<std::string>* unkno
         const size_t comma = text.find(',');
         const std::string_view item = Trim(text.substr(0, comma));
         text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
-        if (item.empty()) continue;
-        if (auto o = FromName(item))
-            out = out.With(*o);
-        else if (unknown)
-            unknown->emplace_back(item);
+        if (!item.empty()) out = out.WithNamed(item, unknown);
     }
     return out;
+}
+
+RuleSet RuleSet::FromNames(const std::vector<std::string>& names, std::vector<std::string>* unknown) {
+    RuleSet out;
+    for (const std::string& name : names) out = out.WithNamed(name, unknown);
+    return out;
+}
+
+RuleSet RuleSet::WithNamed(std::string_view name, std::vector<std::string>* unknown) const {
+    if (auto o = FromName(name)) return With(*o);
+    if (unknown) unknown->emplace_back(name);
+    return *this;
 }
 
 }  // namespace match::model

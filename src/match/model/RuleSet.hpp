@@ -44,6 +44,11 @@ struct RuleSet {
     // Reads a comma-separated list (blanks around names ignored, "" the plain rules). Unknown names are
     // left out and listed in `unknown` when given; the caller decides whether that is an error.
     static RuleSet FromText(std::string_view text, std::vector<std::string>* unknown = nullptr);
+    // The same for a list of names, as a stored record keeps them.
+    static RuleSet FromNames(const std::vector<std::string>& names, std::vector<std::string>* unknown = nullptr);
+
+private:
+    RuleSet WithNamed(std::string_view name, std::vector<std::string>* unknown) const;
 };
 
 }  // namespace match::model

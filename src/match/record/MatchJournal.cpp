@@ -24,13 +24,11 @@ std::optional<MatchJournal> MatchJournal::Begin(const MatchRecord& head, std::st
         error = "has no sound table";
         return std::nullopt;
     }
-    for (const std::string& name : head.rules) {
-        const auto option = model::RuleSet::FromName(name);
-        if (!option) {
-            error = "uses the unknown rule " + name;
-            return std::nullopt;
-        }
-        j.rules_ = j.rules_.With(*option);
+    std::vector<std::string> unknown;
+    j.rules_ = model::RuleSet::FromNames(head.rules, &unknown);
+    if (!unknown.empty()) {
+        error = "uses the unknown rule " + unknown.front();
+        return std::nullopt;
     }
     j.seats_ = *seats;
     j.head_ = head;

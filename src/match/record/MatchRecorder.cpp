@@ -1,19 +1,13 @@
 #include "match/record/MatchRecorder.hpp"
 
-#include <cctype>
 
+#include "core/utils/StringUtils.hpp"
 #include "engine/base/Log.hpp"
 #include "match/GameManager.hpp"
 #include "match/model/PolicyRegistry.hpp"
 
 namespace match {
 namespace {
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
 
 }  // namespace
 
@@ -28,7 +22,7 @@ MatchRecord MatchRecorder::HeadOf(const Table& table, const model::MatchState& s
         if (const auto at = table.SeatOf(color)) {
             const Seat& s = table.seats[*at];
             seat.computer = s.player == SeatPlayer::Computer;
-            seat.level = Lower(LevelName(s.level));
+            seat.level = core::StringUtils::Lower(LevelName(s.level));
             seat.name = s.name;
         }
         head.seats.push_back(std::move(seat));
@@ -61,13 +55,11 @@ std::optional<Table> MatchRecorder::TableOf(const MatchRecord& record, std::stri
         seat.name = Table::CutName(r.name);
         table.seats.push_back(std::move(seat));
     }
-    for (const std::string& rule : record.rules) {
-        const auto option = model::RuleSet::FromName(rule);
-        if (!option) {
-            error = "uses the unknown rule " + rule;
-            return std::nullopt;
-        }
-        table.rules = table.rules.With(*option);
+    std::vector<std::string> unknown;
+    table.rules = model::RuleSet::FromNames(record.rules, &unknown);
+    if (!unknown.empty()) {
+        error = "uses the unknown rule " + unknown.front();
+        return std::nullopt;
     }
     table.allowUndo = record.allowUndo;
     return table;

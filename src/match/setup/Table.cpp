@@ -4,6 +4,8 @@
 #include <array>
 #include <cctype>
 
+#include "core/utils/StringUtils.hpp"
+
 namespace match {
 namespace {
 
@@ -13,12 +15,6 @@ bool SameLetters(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
            });
-}
-
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
 }
 
 // Bytes of the UTF-8 sequence that starts with `lead`; 1 for a stray byte, so a cut never splits more.
@@ -187,8 +183,8 @@ std::string Table::Describe() const {
     std::string out;
     for (const Seat& s : seats) {
         if (!out.empty()) out += ',';
-        out += Lower(ColorName(s.color)) + '=';
-        out += s.player == SeatPlayer::Person ? std::string("person") : Lower(LevelName(s.level));
+        out += core::StringUtils::Lower(ColorName(s.color)) + '=';
+        out += s.player == SeatPlayer::Person ? std::string("person") : core::StringUtils::Lower(LevelName(s.level));
     }
     return out;
 }

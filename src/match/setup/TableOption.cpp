@@ -1,20 +1,15 @@
 #include "match/setup/TableOption.hpp"
 
 #include <algorithm>
-#include <cctype>
+
+#include "core/utils/StringUtils.hpp"
 
 namespace match {
 namespace {
 
-std::string Lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 std::optional<ColorEnum> ColorFromLower(const std::string& name) {
     for (ColorEnum c : {ColorEnum::Yellow, ColorEnum::Blue, ColorEnum::Red, ColorEnum::Green})
-        if (Lower(ColorName(c)) == name) return c;
+        if (core::StringUtils::Lower(ColorName(c)) == name) return c;
     return std::nullopt;
 }
 
@@ -35,8 +30,8 @@ TableOption::Result TableOption::Parse(std::string_view text) {
         start = end + 1;
         const size_t eq = part.find('=');
         if (eq == std::string_view::npos) return {std::nullopt, "seat " + Quote(part) + " is not colour=player"};
-        const std::string colorText = Lower(part.substr(0, eq));
-        const std::string who = Lower(part.substr(eq + 1));
+        const std::string colorText = core::StringUtils::Lower(part.substr(0, eq));
+        const std::string who = core::StringUtils::Lower(part.substr(eq + 1));
         const auto color = ColorFromLower(colorText);
         if (!color) return {std::nullopt, "no colour " + Quote(part.substr(0, eq)) + " (yellow, blue, red, green)"};
         if (table.SeatOf(*color)) return {std::nullopt, "colour " + Quote(colorText) + " has two seats"};
