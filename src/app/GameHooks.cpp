@@ -28,9 +28,8 @@ public:
 
     nlohmann::json Dump() override {
         nlohmann::json out = SceneAutomation::Dump();
-        const auto state = nlohmann::json::parse(match::MatchProbe::ToJson(match::MatchProbe::Dump()), nullptr, false);
-        if (state.is_object())
-            for (const auto& [key, value] : state.items()) out[key] = value;
+        nlohmann::json state = match::MatchProbe::ToJson(match::MatchProbe::Dump());
+        for (auto& [key, value] : state.items()) out[key] = std::move(value);
         out["gold"] = engine_.GetPrefs().GetInt(match::GameData::GoldKey, match::GameData::DefaultGold);
         // Who plays each seat: the match's own table while one is on the board, else the next one.
         const match::GameManager* m = match::GameManager::Live();

@@ -84,7 +84,7 @@ MatchProbe::State MatchProbe::Dump() {
     return s;
 }
 
-std::string MatchProbe::ToJson(const State& s) {
+nlohmann::json MatchProbe::ToJson(const State& s) {
     nlohmann::json j;
     j["live"] = s.live;
     j["gameState"] = StateName(s.gameState);
@@ -95,9 +95,9 @@ std::string MatchProbe::ToJson(const State& s) {
     j["canRollDice"] = s.canRollDice;
     j["diceShown"] = s.diceShown;
     j["diceCanvasPosition"] = Vec(s.diceCanvasPosition);
-    j["pieces"] = nlohmann::json::array();
+    nlohmann::json& pieces = j["pieces"] = nlohmann::json::array();
     for (const auto& p : s.pieces) {
-        j["pieces"].push_back({{"color", std::string(ColorName(p.color))},
+        pieces.push_back({{"color", std::string(ColorName(p.color))},
                                {"index", p.index},
                                {"name", p.name},
                                {"step", p.step},
@@ -108,7 +108,7 @@ std::string MatchProbe::ToJson(const State& s) {
                                {"shown", p.shown},
                                {"highlighted", p.highlighted}});
     }
-    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return j;
 }
 
 }  // namespace match

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,7 +48,7 @@ public:
     // or no match is running.
     static bool AwaitsPlayer();
     // One JSON object; colours and states by name.
-    static std::string ToJson(const State& state);
+    static nlohmann::json ToJson(const State& state);
 };
 
 }  // namespace match

@@ -164,8 +164,7 @@ TEST(GameViewLife, TheProbeForcesTheNextFaceAndDumpsTheBoard) {
     size_t lit = 0;
     for (const auto& p : state.pieces) lit += p.highlighted;
     EXPECT_EQ(lit, 4u);
-    const auto json = nlohmann::json::parse(match::MatchProbe::ToJson(state), nullptr, false);
-    ASSERT_FALSE(json.is_discarded());
+    const nlohmann::json json = match::MatchProbe::ToJson(state);
     EXPECT_EQ(json["pips"], 6);
     EXPECT_EQ(json["pieces"][0]["name"], "Yellow0");
     EXPECT_TRUE(json["pieces"][0]["cell"].is_null());
