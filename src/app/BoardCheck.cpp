@@ -38,8 +38,10 @@ int ExpectedCell(int color, int step) {
 
 bool BoardCheck::Won(const nlohmann::json& dump) {
     if (!dump.is_object() || !BoolAt(dump, "live")) return false;
+    const auto pieces = dump.find("pieces");  // read in place: a copy of the list per check was a soak's hot spot
+    if (pieces == dump.end() || !pieces->is_array()) return false;
     std::map<std::string, int> home;
-    for (const auto& p : dump.value("pieces", nlohmann::json::array()))
+    for (const auto& p : *pieces)
         if (IntAt(p, "step") == Rules::EndStep && ++home[StringAt(p, "color")] == Rules::PiecesPerSeat) return true;
     return false;
 }
