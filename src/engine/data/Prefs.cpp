@@ -1,6 +1,8 @@
 #include "engine/data/Prefs.hpp"
 
 #include <cfloat>
+#include <charconv>
+#include <iterator>
 #include <cmath>
 #include <ctime>
 #include <limits>
@@ -354,19 +356,74 @@ Prefs::Parsed Prefs::Parse(std::string_view text) {
     return out;
 }
 
-std::string Prefs::Serialize(const Values& values) {
-    json root = {{"version", FileVersion},
-                 {IntsKey, json::object()},
-                 {FloatsKey, json::object()},
-                 {StringsKey, json::object()}};
-    for (const auto& [key, v] : values) {
-        json& section = root[SectionOf(v)];
-        if (const auto* i = std::get_if<int32_t>(&v)) section[key] = *i;
-        else if (const auto* f = std::get_if<float>(&v)) section[key] = static_cast<double>(*f);  // reads back exactly
-        else section[key] = std::get<std::string>(v);
+namespace {
+
+// A JSON string as the JSON writer gives it (no ASCII escaping): the values are saved at the end of every frame
+// that changed one, so the text is written directly instead of through a tree of JSON values.
+void AppendQuoted(std::string& out, const std::string& s) {
+    if (!IsValidUtf8(s)) {  // stored text never is; the writer's replacement then decides
+        out += json(s).dump(-1, ' ', false, json::error_handler_t::replace);
+        return;
     }
-    // Stored text is valid UTF-8 already; replacing keeps the writer from ever throwing.
-    return root.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+    out += '"';
+    for (const char ch : s) {
+        switch (ch) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (static_cast<unsigned char>(ch) < 0x20) {
+                    static constexpr char Hex[] = "0123456789abcdef";
+                    out += "\\u00";
+                    out += Hex[(ch >> 4) & 0xf];
+                    out += Hex[ch & 0xf];
+                } else {
+                    out += ch;
+                }
+        }
+    }
+    out += '"';
+}
+
+void AppendValue(std::string& out, const Prefs::Value& v) {
+    if (const auto* i = std::get_if<int32_t>(&v)) {
+        char buf[16];
+        out.append(buf, std::to_chars(std::begin(buf), std::end(buf), *i).ptr);
+    } else if (const auto* f = std::get_if<float>(&v)) {
+        out += json(static_cast<double>(*f)).dump();  // reads back exactly
+    } else {
+        AppendQuoted(out, std::get<std::string>(v));
+    }
+}
+
+}  // namespace
+
+std::string Prefs::Serialize(const Values& values) {
+    // The layout of an indented JSON dump, sections in key order: floats, ints, strings, version.
+    std::string out = "{\n";
+    for (const char* section : {FloatsKey, IntsKey, StringsKey}) {
+        out += "  \"";
+        out += section;
+        out += "\": {";
+        bool first = true;
+        for (const auto& [key, v] : values) {
+            if (SectionOf(v) != section) continue;
+            out += first ? "\n    " : ",\n    ";
+            first = false;
+            AppendQuoted(out, key);
+            out += ": ";
+            AppendValue(out, v);
+        }
+        out += first ? "},\n" : "\n  },\n";
+    }
+    out += "  \"version\": ";
+    out += std::to_string(FileVersion);
+    out += "\n}\n";
+    return out;
 }
 
 }  // namespace engine

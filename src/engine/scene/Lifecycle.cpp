@@ -24,10 +24,19 @@ bool Lifecycle::RunStarts(uint64_t frame) {
     std::vector<PendingStart> batch;
     batch.swap(pendingStart_);
     for (auto& p : batch) {
+        if (p.inactiveAt == Node::Activations()) {
+            pendingStart_.push_back(p);  // one freed meanwhile is dropped when it is looked at again
+            continue;
+        }
         Component* c = p.component;
         if (Object::Find(p.id) != c || c->IsDestroying() || c->started_) continue;
         // Created during this frame (e.g. by a scene switch in the queue): wait for the next one.
-        if (p.createdInFrame >= frame || !c->node_->ActiveInHierarchy()) {
+        if (p.createdInFrame >= frame) {
+            pendingStart_.push_back(p);
+            continue;
+        }
+        if (!c->node_->ActiveInHierarchy()) {
+            p.inactiveAt = Node::Activations();
             pendingStart_.push_back(p);  // inactive ones start on the first frame they are active
             continue;
         }

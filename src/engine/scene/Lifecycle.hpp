@@ -21,7 +21,7 @@ public:
     Lifecycle& operator=(const Lifecycle&) = delete;
 
     // Created in `frame`: starts in the first later frame in which it is active.
-    void NotifyCreated(Component& c, uint64_t frame) { pendingStart_.push_back({c.Id(), &c, frame}); }
+    void NotifyCreated(Component& c, uint64_t frame) { pendingStart_.push_back({c.Id(), &c, frame, NotWaiting}); }
     void QueueFree(std::unique_ptr<Node> node);
     void QueueDestroyInPlace(Node& node) { pendingDestroy_.push_back(&node); }
     // A scene that is no longer current; freed with the destroyed nodes.
@@ -41,7 +41,11 @@ private:
         uint64_t id;
         Component* component;
         uint64_t createdInFrame;  // frames that began after this one start it
+        // Node::Activations() when it was found inactive: until that moves on, it cannot start and is not looked at
+        // (hidden views keep many components waiting, and looking one up costs a search every frame).
+        uint64_t inactiveAt;
     };
+    static constexpr uint64_t NotWaiting = ~uint64_t{0};
     static void FreeTree(std::unique_ptr<Node> node);
 
     std::vector<PendingStart> pendingStart_;

@@ -138,6 +138,7 @@ void Node::RefreshActive(bool parentActive) {
     const bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    if (now) ++activations_;
     // Callbacks may add components or children; walk by index over what was there.
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();

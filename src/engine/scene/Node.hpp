@@ -48,6 +48,8 @@ public:
     bool ActiveSelf() const { return activeSelf_; }
     bool ActiveInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
+    // Counts the times any node became active in the hierarchy: while it stands still, nothing inactive woke up.
+    static uint64_t Activations() { return activations_; }
 
     // ---- transform
     Vec3 LocalPosition() const { return localPosition_; }
@@ -140,6 +142,7 @@ private:
     Vec3 localPosition_{};
     float rotationZ_ = 0;
     Vec3 localScale_{1, 1, 1};
+    static inline uint64_t activations_ = 0;  // main thread only, like the rest of the tree
 };
 
 // The nodes of one loaded scene.

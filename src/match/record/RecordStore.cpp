@@ -84,7 +84,7 @@ bool RecordStore::SetAside(const std::string& problem) {
 
 bool RecordStore::Save(const MatchRecord& record) {
     std::string error;
-    if (!engine::AtomicFile::WriteRemakingFolder(CurrentFile(), MatchRecord::Serialize(record), error)) {
+    if (!engine::AtomicFile::WriteRemakingFolder(CurrentFile(), text_.Of(record), error)) {
         engine::Log::Error("Match not saved: " + error);
         return false;
     }

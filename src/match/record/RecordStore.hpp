@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "match/record/MatchRecord.hpp"
+#include "match/record/RecordText.hpp"
 
 namespace match {
 
@@ -55,6 +56,7 @@ public:
 
 private:
     std::filesystem::path folder_;
+    RecordText text_;  // the match in progress is saved after every roll and move
 };
 
 }  // namespace match

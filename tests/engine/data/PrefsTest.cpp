@@ -9,6 +9,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -552,6 +553,46 @@ TEST(PrefsFormatTest, TheFileKeepsEachValueInTheSectionOfItsType) {
     const auto expected = nlohmann::json::parse(
         R"({"version":1,"ints":{"GoldKey":5000},"floats":{"BgmVolume":1.0},"strings":{"BgmSwitch":"False"}})");
     EXPECT_EQ(nlohmann::json::parse(text, nullptr, false), expected);
+}
+
+// The text is written directly; it must stay byte for byte what an indented dump of the same values gave, so that
+// files written before and after read and compare alike.
+std::string TreeDump(const Prefs::Values& values) {
+    nlohmann::json root = {{"version", 1}, {"ints", nlohmann::json::object()}, {"floats", nlohmann::json::object()},
+                           {"strings", nlohmann::json::object()}};
+    for (const auto& [key, v] : values) {
+        if (const auto* i = std::get_if<int32_t>(&v)) root["ints"][key] = *i;
+        else if (const auto* f = std::get_if<float>(&v)) root["floats"][key] = static_cast<double>(*f);
+        else root["strings"][key] = std::get<std::string>(v);
+    }
+    return root.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+TEST(PrefsFormatTest, TheTextIsTheIndentedDumpOfTheValues) {
+    struct Case {
+        const char* name;
+        Prefs::Values values;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", {}},
+        {"one of each", {{"GoldKey", int32_t{5000}}, {"BgmVolume", 1.0f}, {"BgmSwitch", std::string("False")}}},
+        {"integer limits", {{"a", std::numeric_limits<int32_t>::min()}, {"b", std::numeric_limits<int32_t>::max()},
+                            {"c", int32_t{0}}, {"d", int32_t{-7}}}},
+        {"floats", {{"f1", 0.1f}, {"f2", -0.0f}, {"f3", FLT_MAX}, {"f4", FLT_MIN}, {"f5", 1e20f}, {"f6", 3.0f},
+                    {"f7", 1.5e-7f}}},
+        {"escaped text", {{"q", std::string("a \"b\" \\c /d")}, {"c", std::string("\b\f\n\r\t\x01\x1f\x7f")},
+                          {"k\"ey\n", std::string("v")}}},
+        {"UTF-8", {{"Zo\xc3\xab", std::string("\xe2\x98\x85 \xf0\x9f\x8e\xb2")}}},
+        {"empty texts", {{"", std::string()}, {"s", std::string()}}},
+        {"only texts", {{"x", std::string("1")}, {"y", std::string("2")}}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Prefs::Serialize(c.values), TreeDump(c.values)) << c.name;
+    // The real statistics: many keys of one section.
+    Prefs::Values dice;
+    for (int face = 1; face <= 6; ++face)
+        for (const char* colour : {"Blue", "Green", "Red", "Yellow"})
+            dice[std::string("DiceCount.") + colour + "." + std::to_string(face)] = int32_t{face * 1000 + 17};
+    EXPECT_EQ(Prefs::Serialize(dice), TreeDump(dice));
 }
 
 // The fuzzer's corpus doubles as a regression suite: nothing crashes, and whatever a file keeps is written

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,43 @@ TEST_F(LifecycleTest, DestroyingFromUpdateIsSafeAndFreesAtTheEndOfTheFrame) {
     EXPECT_EQ(root->ChildCount(), 0u);
     EXPECT_EQ(log, (std::vector<std::string>{"a:create", "a:enable", "b:create", "b:enable", "a:start", "b:start",
                                              "a:update", "a:disable", "a:destroy", "b:disable", "b:destroy"}));
+}
+
+// Components under inactive nodes wait, frame after frame, without being looked at; they start as soon as their
+// node wakes by any path, in the order they waited, and one freed while waiting never starts.
+TEST_F(LifecycleTest, ComponentsWaitingInInactiveNodesStartWhenTheyWakeAndNeverOnceFreed) {
+    Node* root = engine->CurrentScene().CreateRoot("root");
+    Node* hidden = root->AddChild("hidden");
+    hidden->SetActive(false);
+    hidden->AddChild("x")->AddComponent<Probe>("x");
+    hidden->AddChild("y")->AddComponent<Probe>("y");
+    Node* parked = engine->CurrentScene().CreateRoot("parked");
+    parked->SetActive(false);
+    Node* moved = parked->AddChild("moved");
+    moved->AddComponent<Probe>("moved");
+    Node* gone = parked->AddChild("gone");
+    gone->AddComponent<Probe>("gone");
+    auto* waker = root->AddComponent<Probe>("waker");
+    engine.Frames(3);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "x:start"), 0);
+    log.clear();
+
+    Node::Destroy(gone, true);
+    engine.Frames(1);  // freed at the end of this frame, while it waits
+    EXPECT_EQ(log, (std::vector<std::string>{"waker:update", "gone:destroy"}));
+    log.clear();
+    moved->SetParent(root);  // a move under an active node wakes it too
+    engine.Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"moved:enable", "moved:start", "waker:update", "moved:update"}));
+    log.clear();
+
+    // Woken by another component's update: they start in the next frame, in the order they waited.
+    waker->onUpdate = [hidden](Probe&) { hidden->SetActive(true); };
+    engine.Frames(2);
+    const std::vector<std::string> expected = {"waker:update", "x:enable", "y:enable", "moved:update",
+                                               "x:start",      "y:start",  "waker:update", "x:update",
+                                               "y:update",     "moved:update"};
+    EXPECT_EQ(log, expected);
 }
 
 TEST_F(LifecycleTest, SetActiveTogglesEnableDisableDownTheTree) {
