@@ -235,11 +235,12 @@ void BoardPlacer::LayOutStack(const model::Outcome& o) const {
 void BoardPlacer::Sort() const {
     engine::Node* layer = m_.pieceLayer.Get();
     if (!layer) return;
-    std::vector<engine::Node*> order;
-    for (const auto& c : layer->Children()) order.push_back(c.get());
-    std::stable_sort(order.begin(), order.end(),
-                     [](engine::Node* a, engine::Node* b) { return a->WorldPosition().y > b->WorldPosition().y; });
-    for (size_t i = 0; i < order.size(); ++i) order[i]->SetSiblingIndex(static_cast<int>(i));
+    // Each height worked out once: a world position walks up the tree, and the sort asks for two per comparison.
+    std::vector<std::pair<float, engine::Node*>> order;
+    order.reserve(layer->ChildCount());
+    for (const auto& c : layer->Children()) order.emplace_back(c->WorldPosition().y, c.get());
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (size_t i = 0; i < order.size(); ++i) order[i].second->SetSiblingIndex(static_cast<int>(i));
 }
 
 engine::Vec3 BoardPlacer::StepPosition(int32_t step, ColorEnum color, engine::Vec3 fallback) const {

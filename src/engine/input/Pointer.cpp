@@ -18,15 +18,20 @@ struct Hit {
     Node* found = nullptr;
 };
 
-// Same walk and rectangles as drawing; the last hit in drawing order is the topmost.
-void HitWalk(Node* n, const Affine& parentWorld, Vec2 parentSize, Hit& hit) {
-    if (!n->ActiveInHierarchy() || n->IsDestroying()) return;
+// Same rectangles as drawing, walked in reverse drawing order (children from the last, each before its parent), so
+// the first hit is the topmost and ends the walk: a tap on a piece need not look at the board under it.
+bool HitWalk(Node* n, const Affine& parentWorld, Vec2 parentSize, Hit& hit) {
+    if (!n->ActiveInHierarchy() || n->IsDestroying()) return false;
     const Affine world = parentWorld * n->LocalMatrix();
     // Scaled to nothing (a pop-up as its opening begins), it and everything under it cover no point; the
     // inverse of its transform would send every point to its origin.
-    if (std::fabs(world.a * world.d - world.b * world.c) < 1e-12f) return;
+    if (std::fabs(world.a * world.d - world.b * world.c) < 1e-12f) return false;
     const NodeParts parts(*n);
     const LayoutRect* rect = parts.Rect();
+    const Vec2 size = rect ? rect->SizeIn(parentSize) : Vec2{};
+    const auto& children = n->Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (HitWalk(it->get(), world, size, hit)) return true;
     bool target = false;
     if (parts.Has(PartKind::Image))
         for (const auto& owned : n->Components()) {
@@ -34,13 +39,12 @@ void HitWalk(Node* n, const Affine& parentWorld, Vec2 parentSize, Hit& hit) {
             if (!c->IsDestroying() && KindOf(*c) == PartKind::Image && static_cast<const Image*>(c)->raycastTarget)
                 target = true;
         }
-    if (target) {
-        const Rect local = rect ? rect->LocalRectIn(parentSize) : Rect{-50, -50, 100, 100};
-        const Vec3 p = world.Inverse().Apply({hit.point.x, hit.point.y, 0});
-        if (local.Contains({p.x, p.y})) hit.found = n;
-    }
-    const Vec2 size = rect ? rect->SizeIn(parentSize) : Vec2{};
-    for (const auto& ch : n->Children()) HitWalk(ch.get(), world, size, hit);
+    if (!target) return false;
+    const Rect local = rect ? rect->LocalRectIn(parentSize) : Rect{-50, -50, 100, 100};
+    const Vec3 p = world.Inverse().Apply({hit.point.x, hit.point.y, 0});
+    if (!local.Contains({p.x, p.y})) return false;
+    hit.found = n;
+    return true;
 }
 
 bool HasHandler(const Node* n) {
@@ -91,7 +95,9 @@ void PointerInput::Reset() {
 
 Node* PointerInput::HitTest(Scene& scene, Vec2 canvasPos) const {
     Hit hit{canvasPos};
-    for (const auto& root : scene.Roots()) HitWalk(root.get(), Affine{}, Vec2{}, hit);
+    const auto& roots = scene.Roots();
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+        if (HitWalk(it->get(), Affine{}, Vec2{}, hit)) break;
     return hit.found;
 }
 

@@ -69,27 +69,39 @@ public:
     }
 
 private:
-    // The next slot, reset to defaults but keeping the capacity of its text and points. The sprite and material
-    // are left for the caller to set: the same item usually holds the same ones frame after frame, and assigning
-    // them through a blank would touch their shared counts twice per item per frame.
-    DrawItem& Next() {
+    // The next slot for an item of `kind`. A slot holds the defaults in every field its kind does not use, so a slot
+    // that held the same kind last frame needs none of them reset: most slots do, frame after frame. The fields of
+    // its own kind are all written by the caller; the sprite and material only when they differ, since assigning
+    // them touches their shared counts.
+    DrawItem& Next(DrawItem::Kind kind) {
         if (count_ == out_.items.size()) {
             ++count_;
-            return out_.items.emplace_back();
+            DrawItem& d = out_.items.emplace_back();
+            d.kind = kind;
+            return d;
         }
         DrawItem& d = out_.items[count_++];
+        if (d.kind == kind) return d;
         static const DrawItem blank;
-        d.kind = blank.kind;
-        d.shape = blank.shape;
-        d.radius = blank.radius;
-        d.points = blank.points;
-        d.text.clear();
-        d.fontSize = blank.fontSize;
-        d.bold = blank.bold;
-        d.align = blank.align;
-        d.linePoints.clear();
-        d.lineWidth = blank.lineWidth;
-        d.lineEndWidth = blank.lineEndWidth;
+        switch (d.kind) {
+            case DrawItem::Kind::Image:
+                d.shape = blank.shape;
+                d.radius = blank.radius;
+                d.points = blank.points;
+                break;
+            case DrawItem::Kind::Text:
+                d.text.clear();
+                d.fontSize = blank.fontSize;
+                d.bold = blank.bold;
+                d.align = blank.align;
+                break;
+            case DrawItem::Kind::Line:
+                d.linePoints.clear();
+                d.lineWidth = blank.lineWidth;
+                d.lineEndWidth = blank.lineEndWidth;
+                break;
+        }
+        d.kind = kind;
         return d;
     }
 
@@ -106,8 +118,7 @@ private:
     void AddImage(const Node& n, const Image& img, const Affine& world, const Rect& r, float alpha, uint64_t cache) {
         const Color color = Faded(img.color, alpha);
         if (!(color.a > 0)) return;
-        DrawItem& d = Next();
-        d.kind = DrawItem::Kind::Image;
+        DrawItem& d = Next(DrawItem::Kind::Image);
         Place(d, n, world, r, color, cache);
         d.shape = img.shape;
         d.radius = img.radius;
@@ -119,12 +130,11 @@ private:
     void AddText(const Node& n, const Text& t, const Affine& world, const Rect& r, float alpha, uint64_t cache) {
         const Color color = Faded(t.color, alpha);
         if (!(color.a > 0) || t.text.empty()) return;
-        DrawItem& d = Next();
-        d.kind = DrawItem::Kind::Text;
+        DrawItem& d = Next(DrawItem::Kind::Text);
         Place(d, n, world, r, color, cache);
         Keep(d.sprite, std::shared_ptr<const SpriteAsset>());
         Keep(d.material, std::shared_ptr<const Material>());
-        d.text.assign(t.text);
+        if (d.text != t.text) d.text.assign(t.text);
         d.fontSize = t.fontSize;
         d.bold = t.bold;
         d.align = t.align;
@@ -133,8 +143,7 @@ private:
     void AddLine(const Node& n, const LineRenderer& l, float alpha, uint64_t cache) {
         const Color color = Faded(l.color, alpha);
         if (!(color.a > 0) || l.positions.size() < 2) return;
-        DrawItem& d = Next();
-        d.kind = DrawItem::Kind::Line;
+        DrawItem& d = Next(DrawItem::Kind::Line);
         Place(d, n, Affine{}, Rect{}, color, cache);  // the points are already in world space
         d.linePoints.assign(l.positions.begin(), l.positions.end());
         d.lineWidth = l.startWidth;

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "engine/Engine.hpp"
+#include "engine/parts/Draw.hpp"
 #include "engine/parts/GroupOpacity.hpp"
 #include "engine/parts/Image.hpp"
 #include "engine/parts/LayoutRect.hpp"
@@ -237,6 +239,45 @@ TEST_F(PointerTest, HitTestingFollowsRotationAndScale) {
     EXPECT_EQ(Input().HitTest(engine->CurrentScene(), {0, -300 + 190}), bar);
     EXPECT_EQ(Input().HitTest(engine->CurrentScene(), {150, -300}), nullptr);
     EXPECT_EQ(Input().HitTest(engine->CurrentScene(), CanvasPositionOf(bar)), bar);
+}
+
+// Whatever the tree, the node hit is the touch target drawn last (on top) under the point: checked against the
+// display list's own order over a pile of overlapping, nested, turned, scaled and hidden nodes.
+TEST_F(PointerTest, TheNodeHitIsTheTargetDrawnOnTopUnderThePoint) {
+    std::mt19937 rng(5);
+    const auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    std::vector<Node*> nodes = {canvas, a, b};
+    Node* overlay = engine->CurrentScene().CreateRoot("Overlay");
+    overlay->AddComponent<LayoutRect>()->size = {1920, 1080};
+    nodes.push_back(overlay);
+    for (int i = 0; i < 80; ++i) {
+        Node* parent = nodes[std::uniform_int_distribution<size_t>(0, nodes.size() - 1)(rng)];
+        Node* n = Button(parent, "n" + std::to_string(i), {uniform(-400, 400), uniform(-300, 300)},
+                         {uniform(20, 300), uniform(20, 300)});
+        if (i % 5 == 0) n->SetLocalRotation(uniform(-180, 180));
+        if (i % 7 == 0) n->SetLocalScale({uniform(0.3f, 2), uniform(0.3f, 2), 1});
+        if (i % 11 == 0) n->GetComponent<Image>()->raycastTarget = false;
+        if (i % 13 == 0) n->SetActive(false);
+        if (i % 17 == 0) n->SetSiblingIndex(0);
+        nodes.push_back(n);
+    }
+    DisplayList list;
+    BuildDisplayList(engine->CurrentScene(), list);
+    int hits = 0;
+    for (int k = 0; k < 400; ++k) {
+        const Vec2 point{uniform(-700, 700), uniform(-500, 500)};
+        Node* expected = nullptr;
+        for (const DrawItem& item : list.items) {
+            auto* n = static_cast<Node*>(Object::Find(item.nodeId));
+            const Vec3 p = item.world.Inverse().Apply({point.x, point.y, 0});
+            const Rect r{item.x, item.y, item.w, item.h};
+            if (n && n->GetComponent<Image>()->raycastTarget && r.Contains({p.x, p.y})) expected = n;
+        }
+        hits += expected != nullptr;
+        ASSERT_EQ(Input().HitTest(engine->CurrentScene(), point), expected)
+            << "at " << point.x << ", " << point.y << ": " << (expected ? expected->Name() : "nothing");
+    }
+    EXPECT_GT(hits, 100) << "too few points fall on a node to tell";
 }
 
 TEST_F(PointerTest, CanvasPositionOfIsTheCentreOfTheRectangle) {

@@ -11,6 +11,7 @@
 #include "engine/parts/LineRenderer.hpp"
 #include "engine/parts/StaticCache.hpp"
 #include "engine/parts/Text.hpp"
+#include "support/DisplayListDiff.hpp"
 #include "support/TestEngine.hpp"
 
 using namespace engine;
@@ -207,6 +208,56 @@ TEST_F(DrawTest, ReusedSlotsCarryNothingOverFromTheLastFrame) {
     engine->Tick(0);
     Build();
     EXPECT_EQ(list.items.size(), 1u);
+}
+
+// A list kept from frame to frame reuses its slots; whatever kind of item a slot held, it must end up as a new
+// list's would, in every field.
+TEST_F(DrawTest, AKeptListHoldsWhatANewOneWouldWhateverEachSlotHeldBefore) {
+    enum class Kind { Image, Text, Line };
+    const auto make = [&](Kind kind, const char* name) {
+        Node* n = GetScene().CreateRoot(name);
+        n->SetLocalPosition({3, 4, 0});
+        if (kind == Kind::Image) {
+            auto* img = AddImage(n, {0.5f, 0.5f, 0.5f, 0.9f});
+            img->shape = Shape::Star;
+            img->radius = 0.3f;
+            img->points = 7;
+            img->sprite = std::make_shared<SpriteAsset>();
+            img->material = std::make_shared<Material>();
+        } else if (kind == Kind::Text) {
+            auto* t = AddText(n, "a text longer than the short-string buffer");
+            t->bold = true;
+            t->align = TextAlign::Left;
+            t->fontSize = 50;
+        } else {
+            auto* l = n->AddComponent<LineRenderer>();
+            l->positions = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}};
+            l->startWidth = 3;
+            l->endWidth = 5;
+            l->material = std::make_shared<Material>();
+        }
+        return n;
+    };
+    const std::vector<Kind> kinds = {Kind::Image, Kind::Text, Kind::Line};
+    for (Kind from : kinds)
+        for (Kind to : kinds) {
+            const std::string name = std::to_string(static_cast<int>(from)) + " then " +
+                                     std::to_string(static_cast<int>(to));
+            Node* before = make(from, "before");
+            Node* other = make(to, "other");  // the slot after it holds the other kind
+            Build();
+            Node::Destroy(before, true);
+            Node::Destroy(other, true);
+            engine->Tick(0);
+            make(to, "after");
+            make(from, "second");
+            Build();
+            DisplayList fresh;
+            BuildDisplayList(GetScene(), fresh);
+            EXPECT_EQ(testing_support::DisplayListDiff(list, fresh), "") << name;
+            GetScene().DestroyAll();
+            engine->Tick(0);
+        }
 }
 
 // The walk remembers which parts a node holds; a part attached after the node was drawn counts from the next list.
