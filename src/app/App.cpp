@@ -95,6 +95,7 @@ int App::Run() {
         if (auto audio = engine::SdlAudio::Open()) engine_->SetAudio(std::move(audio));
 
     RegisterAllComponents();
+    PrepareResources(*engine_);
     automation_ = MakeGameAutomation(*engine_);
     if (options_.seed) automation_->Seed(*options_.seed);
     if (options_.table) match::CurrentTable::SetForRun(*options_.table);

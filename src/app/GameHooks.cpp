@@ -1,10 +1,12 @@
 #include "app/GameHooks.hpp"
 
 #include "core/CoreRegistry.hpp"
+#include "core/services/AudioManager.hpp"
 #include "core/utils/Random.hpp"
 #include "engine/data/ComponentRegistry.hpp"
 #include "engine/Engine.hpp"
 #include "engine/data/Prefs.hpp"
+#include "engine/data/Resources.hpp"
 #include "engine/input/Pointer.hpp"
 #include "match/GameData.hpp"
 #include "match/GameManager.hpp"
@@ -65,6 +67,10 @@ void RegisterAllComponents() {
     ui::RegisterUiComponents();
     match::RegisterMatchComponents();
     screens::RegisterScreenComponents();
+}
+
+void PrepareResources(engine::Engine& engine) {
+    core::AudioManager::StreamMusic(engine.Res());
 }
 
 std::unique_ptr<GameAutomation> MakeGameAutomation(engine::Engine& engine) {

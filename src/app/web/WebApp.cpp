@@ -61,6 +61,7 @@ bool WebApp::Start(std::optional<uint64_t> seed, std::string* error) {
     if (auto audio = engine::WebAudio::Open()) engine_->SetAudio(std::move(audio));
 
     RegisterAllComponents();
+    PrepareResources(*engine_);
     automation_ = MakeGameAutomation(*engine_);
     if (seed) automation_->Seed(*seed);
 

@@ -8,6 +8,7 @@
 #include "engine/base/Log.hpp"
 #include "engine/scene/Node.hpp"
 #include "engine/data/Prefs.hpp"
+#include "engine/data/Resources.hpp"
 
 namespace core {
 
@@ -61,6 +62,10 @@ bool AudioManager::ReadSwitch(const std::string& key) {
     return false;
 }
 
+void AudioManager::StreamMusic(engine::Resources& resources) {
+    resources.StreamAudio(MusicClip);
+}
+
 void AudioManager::Init() {
     bgmCom = SourceOn("bgmCom");
     sfxCom = SourceOn("sfxCom");
@@ -68,7 +73,7 @@ void AudioManager::Init() {
     SetBgmVolume(Store().GetFloat("BgmVolume", 1));
     const bool musicOff = ReadSwitch(BgmSwitch);
     if (auto* bgm = bgmCom.Get()) {
-        bgm->clip = ResLoader::Get<engine::AudioClipAsset>("Audios/bgm");
+        bgm->clip = ResLoader::Get<engine::AudioClipAsset>(MusicClip);
         bgm->SetLoop(true);
     }
     engine::Log::Info(std::string("Init AudioManager:") + BoolText(musicOff));

@@ -6,6 +6,10 @@
 #include "engine/scene/Object.hpp"
 #include "engine/time/Task.hpp"
 
+namespace engine {
+class Resources;
+}
+
 namespace core {
 
 // Music and sound effects: one source each, found on the scene nodes "bgmCom" and "sfxCom" by Init.
@@ -13,6 +17,11 @@ namespace core {
 // play; the off flags only decide whether a source is stopped when a switch is turned off.
 class AudioManager {
 public:
+    // The music the music source plays. It is streamed from its file, not kept decoded: it is the longest clip.
+    static constexpr const char* MusicClip = "Audios/bgm";
+    // Tells the resources which clips are music; before they are loaded (the loading screen loads them all).
+    static void StreamMusic(engine::Resources& resources);
+
     static void Init();
 
     static float GetBgmVolume() { return bgmVolume; }

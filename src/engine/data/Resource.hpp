@@ -38,11 +38,14 @@ struct SpriteAsset : Resource {
 };
 
 // A WAV clip. `decoded` is the audio back end's own form of it (may be null for the null back end).
+// A streamed clip (long music) is neither read nor decoded whole: the back end reads `source` as it plays.
 struct AudioClipAsset : Resource {
     AudioClipAsset() : Resource(ResourceKind::AudioClip) {}
     float seconds = 0;
-    std::vector<uint8_t> bytes;  // the WAV file
+    std::vector<uint8_t> bytes;  // the WAV file; left empty for a streamed clip
     std::shared_ptr<void> decoded;
+    bool streamed = false;
+    std::string source;  // the file on disk, resolved inside the assets root (streamed clips only)
 };
 
 // Runtime material: a shader name and named properties. Images draw with none by default.

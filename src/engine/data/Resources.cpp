@@ -183,6 +183,16 @@ std::optional<std::filesystem::path> Resources::Resolve(ResourceKind kind, const
     return Find(kind, path, nullptr);
 }
 
+void Resources::StreamAudio(const std::string& path) {
+    std::lock_guard lock(streamedMutex_);
+    streamed_.insert(path);
+}
+
+bool Resources::IsStreamed(const std::string& path) const {
+    std::lock_guard lock(streamedMutex_);
+    return streamed_.count(path) > 0;
+}
+
 Resources::Outcome Resources::Load(ResourceKind kind, const std::string& path) const {
     Outcome out;
     std::string why;
@@ -197,8 +207,10 @@ Resources::Outcome Resources::Load(ResourceKind kind, const std::string& path) c
     // Messages name the file as it lies in the assets, not where the assets lie on this machine.
     const std::string name = path + Extension(kind);
     out.severity = Severity::Corrupt;
+    // A streamed clip is read by the back end as it plays; reading it here would only hold it in memory.
+    const bool streamed = kind == ResourceKind::AudioClip && IsStreamed(path);
     std::vector<uint8_t> bytes;
-    if (!ReadFile(*file, bytes)) {
+    if (!streamed && !ReadFile(*file, bytes)) {
         out.error = name + ": cannot be read";
         return out;
     }
@@ -221,7 +233,10 @@ Resources::Outcome Resources::Load(ResourceKind kind, const std::string& path) c
         case ResourceKind::AudioClip: {
             auto clip = std::make_shared<AudioClipAsset>();
             clip->path = path;
+            clip->file = name;
             clip->bytes = std::move(bytes);
+            clip->streamed = streamed;
+            if (streamed) clip->source = file->string();
             // On the worker thread, as the back end expects; it must not be replaced while loads are pending.
             if (!decode_ || !decode_(*clip)) {
                 out.error = name + ": the audio back end cannot decode it";

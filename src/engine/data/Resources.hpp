@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -77,6 +78,10 @@ public:
     // The file that holds `path` as `kind`; nullopt when the path is refused or holds no such file.
     std::optional<std::filesystem::path> Resolve(ResourceKind kind, const std::string& path) const;
     const std::filesystem::path& Root() const { return root_; }
+    // Audio clips at `path` loaded from now on are streamed: the back end plays them from their file instead
+    // of keeping them decoded (long music). The game names them; a clip already loaded keeps its form.
+    void StreamAudio(const std::string& path);
+    bool IsStreamed(const std::string& path) const;
 
     // Blocks until the worker has read every load asked so far and queued its completion
     // (tools and tests; the completions still arrive with the next frame).
@@ -102,6 +107,8 @@ private:
     void WorkerLoop();
 
     std::filesystem::path root_;
+    mutable std::mutex streamedMutex_;  // the worker reads the set while the game may add to it
+    std::set<std::string> streamed_;
     Poster post_;
     Decoder decode_;
     std::vector<std::weak_ptr<LoadRequest>> issued_;  // main thread; abandoned at shutdown

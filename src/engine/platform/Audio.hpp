@@ -14,14 +14,16 @@ class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
     // Turns a WAV file into the back end's playable form; false when it cannot be decoded.
-    // Called on the loader's worker thread.
+    // A streamed clip comes with its file's path instead of its bytes: the back end checks it here and reads it
+    // as it plays. Called on the loader's worker thread.
     virtual bool Decode(AudioClipAsset& clip) = 0;
 
     virtual int CreateSource() = 0;
     virtual void DestroySource(int source) = 0;
-    // Plays the clip from its start on the source, replacing what it played.
+    // Plays the clip from its start on the source, replacing what it played. A streamed clip that cannot be
+    // read any more logs one line and leaves the source silent.
     virtual void Play(int source, std::shared_ptr<const AudioClipAsset> clip, bool loop, float volume) = 0;
-    // Plays the clip once over whatever the source plays.
+    // Plays the clip once over whatever the source plays (not a streamed clip: those play only through Play).
     virtual void PlayOneShot(int source, std::shared_ptr<const AudioClipAsset> clip, float volume) = 0;
     virtual void Stop(int source) = 0;
     virtual void Pause(int source) = 0;
@@ -42,6 +44,9 @@ public:
     bool Decode(AudioClipAsset& clip) override;
     // Reads a RIFF/WAVE file's length into clip.seconds, keeping its bytes; false when it is not one.
     static bool ReadWaveLength(AudioClipAsset& clip);
+    // The same for a streamed clip, from the headers of the file at clip.source (its samples are not read);
+    // false when it cannot be opened, is not a WAVE file or holds no samples.
+    static bool ReadStreamedWaveLength(AudioClipAsset& clip);
     int CreateSource() override { return nextSource_++; }
     void DestroySource(int) override {}
     void Play(int s, std::shared_ptr<const AudioClipAsset> c, bool loop, float v) override {

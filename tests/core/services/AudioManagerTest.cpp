@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,60 @@ TEST_F(AudioManagerTest, InitWithNothingStoredAppliesFullVolumeAndStartsTheLoopi
     EXPECT_EQ(CallsOn(bgm), (std::vector<std::string>{"volume", "loop", "play:Audios/bgm"}));
     EXPECT_TRUE(bgm->loop);
     EXPECT_EQ(VolumesOn(sfx), (std::vector<float>{1}));
+}
+
+// The music is read from its file as it plays rather than kept decoded; what the player hears of it is unchanged.
+TEST_F(AudioManagerTest, TheMusicIsStreamedAndPlaysPausesAndStopsAsBefore) {
+    AudioManager::StreamMusic(engine->Res());
+    auto music = core_test::Preload<AudioClipAsset>(engine, AudioManager::MusicClip);
+    auto effect = core_test::Preload<AudioClipAsset>(engine, "Audios/click");
+    ASSERT_NE(music, nullptr);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_TRUE(music->streamed);
+    EXPECT_TRUE(music->bytes.empty());
+    EXPECT_FALSE(effect->streamed) << "effects stay decoded: they start at once and sound over one another";
+
+    Prefs().SetFloat("BgmVolume", 0.5f);
+    AudioManager::Init();
+    EXPECT_EQ(CallsOn(bgm), (std::vector<std::string>{"volume", "loop", "play:Audios/bgm"}));
+    EXPECT_EQ(VolumesOn(bgm), (std::vector<float>{0.5f}));
+    Audio().calls.clear();
+    AudioManager::SetBgmPaused(true);
+    AudioManager::SetBgmPaused(false);
+    AudioManager::SetBgmVolume(0.75f);
+    AudioManager::SetBgmOff(true);
+    AudioManager::PlayBgm("bgm", true);  // switched off: stays silent
+    AudioManager::SetBgmOff(false);
+    AudioManager::PlayBgm("bgm", true);
+    EXPECT_EQ(CallsOn(bgm), (std::vector<std::string>{"pause", "resume", "volume", "stop", "loop", "play:Audios/bgm"}));
+    EXPECT_EQ(Prefs().GetString("BgmSwitch"), "False");
+}
+
+// One engine at a time: this one reads a copy of the assets whose music is spoilt.
+TEST(AudioManagerDamagedMusicTest, ADamagedMusicFileIsNamedOnceAndTheGameGoesOnSilent) {
+    testing_support::TempDir dir;
+    std::filesystem::copy(core_test::FixtureAssets().assetsRoot, dir.Path(), std::filesystem::copy_options::recursive);
+    std::ofstream(dir.Path() / "Audios" / "bgm.wav", std::ios::binary | std::ios::trunc) << "RIFF....WAVEjunk";
+    engine::EngineOptions options = core_test::FixtureAssets();
+    options.assetsRoot = dir.Path();
+    ResLoader::Clear();
+    AudioManager::Reset();
+    testing_support::TestEngine engine{options};
+    auto& scene = engine->CurrentScene();
+    scene.CreateRoot("bgmCom")->AddComponent<engine::AudioSource>();
+    scene.CreateRoot("sfxCom")->AddComponent<engine::AudioSource>();
+    AudioManager::StreamMusic(engine->Res());
+    engine::LogCapture log;
+    EXPECT_EQ(core_test::Preload<AudioClipAsset>(engine, AudioManager::MusicClip), nullptr);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].text, "Audios/bgm.wav: the audio back end cannot decode it");
+    AudioManager::Init();
+    auto task = AudioManager::PlayBgm("bgm", true);
+    core_test::FinishLoads(engine);
+    EXPECT_TRUE(task.Failed());
+    EXPECT_EQ(static_cast<engine::NullAudio&>(engine->Audio()).Count("play"), 0u);
+    AudioManager::Reset();
+    ResLoader::Clear();
 }
 
 TEST_F(AudioManagerTest, InitWithMusicSwitchedOffLeavesItStoppedButNotFlaggedOff) {

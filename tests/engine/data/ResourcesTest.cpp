@@ -193,6 +193,37 @@ TEST_F(ResourcesTest, AsyncLoadsCompleteInTheOrderAskedAndMissingOnesFail) {
     for (size_t i : {0u, 2u, 3u}) EXPECT_NE(requests[i]->Result(), nullptr) << asked[i].second;
 }
 
+// Long music is played from its file: the loader hands over where the file is, not its bytes.
+TEST_F(ResourcesTest, AStreamedClipComesWithItsFileInsteadOfItsBytes) {
+    res.StreamAudio("Audios/beep");
+    res.StreamAudio("Broken/silent");
+    res.StreamAudio("Audios/none");
+    EXPECT_TRUE(res.IsStreamed("Audios/beep"));
+    EXPECT_FALSE(res.IsStreamed("Audios/bee"));
+
+    auto request = res.LoadAsync(ResourceKind::AudioClip, "Audios/beep");
+    res.WaitForWorker();
+    engine.Frames(1);
+    auto clip = std::dynamic_pointer_cast<AudioClipAsset>(request->Result());
+    ASSERT_NE(clip, nullptr) << request->Error();
+    EXPECT_TRUE(clip->streamed);
+    EXPECT_TRUE(clip->bytes.empty());
+    EXPECT_EQ(fs::path(clip->source), fs::canonical(FixtureAssets / "Audios" / "beep.wav"));
+    EXPECT_FLOAT_EQ(clip->seconds, 0.05f) << "the length is read from the file's headers";
+    EXPECT_EQ(clip->file, "Audios/beep.wav");
+
+    // A broken or missing streamed clip fails the way a decoded one does.
+    LogCapture log;
+    std::string error;
+    EXPECT_EQ(res.LoadSync(ResourceKind::AudioClip, "Broken/silent", &error), nullptr);
+    EXPECT_EQ(error, "Broken/silent.wav: the audio back end cannot decode it");
+    EXPECT_EQ(log.Lines().size(), 1u);
+    log.Clear();
+    EXPECT_EQ(res.LoadSync(ResourceKind::AudioClip, "Audios/none", &error), nullptr);
+    EXPECT_EQ(error, "no AudioClip at \"Audios/none\" (looked for Audios/none.wav)");
+    EXPECT_TRUE(log.Lines().empty());
+}
+
 TEST(ResourcesWithoutWorkerTest, AsyncLoadStillCompletesInTheNextFrame) {
     TestEngine engine{WithAssets(FixtureAssets, false)};
     auto request = engine->Res().LoadAsync(ResourceKind::Template, "Prefabs/Plain");

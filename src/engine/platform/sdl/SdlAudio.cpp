@@ -34,7 +34,24 @@ int MixVolume(float v) {
     return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME));
 }
 
+std::string NameOf(const AudioClipAsset& clip) {
+    return clip.file.empty() ? clip.path : clip.file;
+}
+
 }  // namespace
+
+struct SdlAudio::Music {
+    explicit Music(Mix_Music* m) : stream(m) {}
+    ~Music() {
+        Mix_HaltMusic();
+        Mix_FreeMusic(stream);
+    }
+    Music(const Music&) = delete;
+    Music& operator=(const Music&) = delete;
+    Mix_Music* stream;
+};
+
+SdlAudio::SdlAudio() = default;
 
 std::unique_ptr<SdlAudio> SdlAudio::Open() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -55,6 +72,7 @@ std::unique_ptr<SdlAudio> SdlAudio::Open() {
 }
 
 SdlAudio::~SdlAudio() {
+    music_.reset();
     Mix_HaltChannel(-1);
     Mix_CloseAudio();
     channels_.clear();
@@ -62,11 +80,17 @@ SdlAudio::~SdlAudio() {
 }
 
 bool SdlAudio::Decode(AudioClipAsset& clip) {
+    // The mixer opens a stream on the main thread when it plays; here only the file's headers are checked.
+    if (clip.streamed) {
+        if (NullAudio::ReadStreamedWaveLength(clip)) return true;
+        Log::Warning("Cannot stream sound " + NameOf(clip) + ": not a readable WAV file");
+        return false;
+    }
     if (clip.bytes.empty() || clip.bytes.size() > static_cast<size_t>(INT32_MAX)) return false;
     SDL_RWops* rw = SDL_RWFromConstMem(clip.bytes.data(), static_cast<int>(clip.bytes.size()));
     Mix_Chunk* loaded = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
     if (!loaded) {
-        Log::Warning("Cannot decode sound " + (clip.file.empty() ? clip.path : clip.file) + ": " + Mix_GetError());
+        Log::Warning("Cannot decode sound " + NameOf(clip) + ": " + Mix_GetError());
         return false;
     }
     auto decoded = std::make_shared<DecodedClip>();
@@ -123,12 +147,51 @@ int SdlAudio::StartChannel(int mixVolume, const AudioClipAsset& clip, bool loop)
     return Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
 }
 
+bool SdlAudio::OwnsMusic(int source) const {
+    return music_ && musicSource_ == source && Mix_PlayingMusic();
+}
+
+void SdlAudio::StopMusic() {
+    music_.reset();
+    musicSource_ = 0;
+}
+
+void SdlAudio::StartMusic(int source, const AudioClipAsset& clip, bool loop, int mixVolume) {
+    StopMusic();
+    // Read from the file as it plays: nothing of it is held but the mixer's small buffers.
+    SDL_RWops* rw = clip.source.empty() ? nullptr : SDL_RWFromFile(clip.source.c_str(), "rb");
+    if (!rw) {
+        Log::Warning("Cannot play music " + NameOf(clip) + ": the file cannot be opened");
+        return;
+    }
+    Mix_Music* stream = Mix_LoadMUS_RW(rw, 1);  // closes the file itself, also when it fails
+    if (!stream) {
+        Log::Warning("Cannot play music " + NameOf(clip) + ": " + Mix_GetError());
+        return;
+    }
+    auto music = std::make_unique<Music>(stream);
+    Mix_VolumeMusic(mixVolume);  // before it starts, so the first samples are not too loud
+    Mix_ResumeMusic();           // a new stream plays even where the last one was paused
+    if (Mix_PlayMusic(stream, loop ? -1 : 0) != 0) {
+        Log::Warning("Cannot play music " + NameOf(clip) + ": " + Mix_GetError());
+        return;
+    }
+    music_ = std::move(music);
+    musicSource_ = source;
+}
+
 void SdlAudio::Play(int source, std::shared_ptr<const AudioClipAsset> clip, bool loop, float volume) {
     Source* s = Find(source);
     if (!s || !clip) return;
     s->volume = std::clamp(volume, 0.f, 1.f);
     s->loop = loop;
     if (s->mainChannel >= 0 && Owns(s->mainChannel, source)) Mix_HaltChannel(s->mainChannel);
+    s->mainChannel = -1;
+    if (musicSource_ == source) StopMusic();
+    if (clip->streamed) {
+        StartMusic(source, *clip, loop, MixVolume(s->volume));
+        return;
+    }
     s->mainChannel = StartChannel(MixVolume(s->volume), *clip, loop);
     if (s->mainChannel >= 0) channels_[static_cast<size_t>(s->mainChannel)] = {source, 1, std::move(clip)};
 }
@@ -136,6 +199,12 @@ void SdlAudio::Play(int source, std::shared_ptr<const AudioClipAsset> clip, bool
 void SdlAudio::PlayOneShot(int source, std::shared_ptr<const AudioClipAsset> clip, float volume) {
     Source* s = Find(source);
     if (!s || !clip) return;
+    if (clip->streamed) {
+        // The mixer streams one clip at a time: as an effect it would cut the music off.
+        if (!warnedOneShot_) Log::Warning("Sound " + NameOf(*clip) + " is streamed: it plays only as music");
+        warnedOneShot_ = true;
+        return;
+    }
     const float scale = std::clamp(volume, 0.f, 1.f);
     const int channel = StartChannel(MixVolume(s->volume * scale), *clip, false);
     if (channel >= 0) channels_[static_cast<size_t>(channel)] = {source, scale, std::move(clip)};
@@ -147,17 +216,20 @@ void SdlAudio::Stop(int source) {
         if (Mix_Playing(ch)) Mix_HaltChannel(ch);
         channels_[static_cast<size_t>(ch)] = {};
     }
+    if (musicSource_ == source) StopMusic();
     if (Source* s = Find(source)) s->mainChannel = -1;
 }
 
 void SdlAudio::Pause(int source) {
     for (int ch = 0; ch < static_cast<int>(channels_.size()); ++ch)
         if (Owns(ch, source)) Mix_Pause(ch);
+    if (OwnsMusic(source)) Mix_PauseMusic();
 }
 
 void SdlAudio::Resume(int source) {
     for (int ch = 0; ch < static_cast<int>(channels_.size()); ++ch)
         if (Owns(ch, source)) Mix_Resume(ch);
+    if (OwnsMusic(source)) Mix_ResumeMusic();
 }
 
 void SdlAudio::SetVolume(int source, float volume) {
@@ -166,6 +238,7 @@ void SdlAudio::SetVolume(int source, float volume) {
     s->volume = std::clamp(volume, 0.f, 1.f);
     for (int ch = 0; ch < static_cast<int>(channels_.size()); ++ch)
         if (Owns(ch, source)) Mix_Volume(ch, MixVolume(s->volume * channels_[static_cast<size_t>(ch)].scale));
+    if (OwnsMusic(source)) Mix_VolumeMusic(MixVolume(s->volume));
 }
 
 void SdlAudio::SetLoop(int source, bool loop) {
@@ -175,19 +248,23 @@ void SdlAudio::SetLoop(int source, bool loop) {
 bool SdlAudio::IsPlaying(int source) const {
     for (int ch = 0; ch < static_cast<int>(channels_.size()); ++ch)
         if (Owns(ch, source) && !Mix_Paused(ch)) return true;
-    return false;
+    return OwnsMusic(source) && !Mix_PausedMusic();
 }
 
 int SdlAudio::SoundingChannels(int source) const {
     int n = 0;
     for (int ch = 0; ch < static_cast<int>(channels_.size()); ++ch) n += Owns(ch, source);
-    return n;
+    return n + (OwnsMusic(source) ? 1 : 0);
 }
 
 bool SdlAudio::IsPaused(int source) const {
     for (int ch = 0; ch < static_cast<int>(channels_.size()); ++ch)
         if (Owns(ch, source) && Mix_Paused(ch)) return true;
-    return false;
+    return OwnsMusic(source) && Mix_PausedMusic();
+}
+
+bool SdlAudio::Streams(int source) const {
+    return OwnsMusic(source);
 }
 
 }  // namespace engine

@@ -88,6 +88,8 @@ const CachedTexture* SdlTextures::Tinted(std::string key, const Mask& mask, uint
     for (int shift = 0; shift < 32; shift += 8) key += static_cast<char>((argb >> shift) & 0xFF);
     if (const CachedTexture* t = tinted_.Find(key)) return t;
     const uint32_t rgb = argb & 0x00FFFFFFu, a = argb >> 24;
+    // What the new texture pushes out goes first: a large shape and the textures it replaces are not held together.
+    if (!scratch_) tinted_.MakeRoom(static_cast<size_t>(mask.width) * static_cast<size_t>(mask.height) * 4);
     // Written straight into the texture: a copy beside it would double the memory of a large shape.
     SDL_Texture* t =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, mask.width, mask.height);

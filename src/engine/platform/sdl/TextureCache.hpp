@@ -67,6 +67,13 @@ public:
         return &order_.front().second;
     }
 
+    // Lets the least recently used entries go until `bytes` more fit in the budget. Called before a value is
+    // made, so that the new value and those it pushes out are not held at once; Insert then evicts nothing more.
+    // Pointers from Find are invalid after it, as after an Insert.
+    void MakeRoom(size_t bytes) {
+        while (!order_.empty() && bytes_ + bytes > budget_) Erase(index_.find(order_.back().first));
+    }
+
     void SetBudget(size_t budgetBytes) {
         budget_ = budgetBytes;
         while (bytes_ > budget_ && order_.size() > 1) Erase(index_.find(order_.back().first));

@@ -1,6 +1,8 @@
 #include "engine/platform/web/WebAudio.hpp"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include <emscripten.h>
@@ -160,6 +162,11 @@ std::unique_ptr<WebAudio> WebAudio::Open() {
 }
 
 bool WebAudio::Decode(AudioClipAsset& clip) {
+    // The page's files lie in memory already: a streamed clip is decoded whole like any other.
+    if (clip.streamed) {
+        std::ifstream in(clip.source, std::ios::binary);
+        clip.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     // The header is checked and the length read here; the page decodes the samples later.
     if (!NullAudio::ReadWaveLength(clip)) {
         Log::Warning("Cannot decode sound " + (clip.file.empty() ? clip.path : clip.file) + ": not a WAV file");
