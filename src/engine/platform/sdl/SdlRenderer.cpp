@@ -180,7 +180,10 @@ std::vector<SDL_Rect> SdlRenderer::BackdropParts(const DisplayList& list, const 
             ++i;
             continue;
         }
-        if (const auto cover = runs_.Cover(list, i, toPixels, backdrop)) {
+        // Only a large cover pays: the fill writes rows past the cache, and many short rows cost more than what
+        // a small hole saves.
+        const auto cover = runs_.Cover(list, i, toPixels, backdrop);
+        if (cover && cover->w * cover->h * 16 >= inside.w * inside.h) {
             const SDL_Rect hole{cover->x, cover->y, cover->w, cover->h};
             std::vector<SDL_Rect> left;
             for (const SDL_Rect& p : parts) Subtract(p, hole, left);
