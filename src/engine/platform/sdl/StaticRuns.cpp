@@ -103,9 +103,10 @@ const StaticRuns::Plan& StaticRuns::PlanFor(const DisplayList& list, size_t begi
 uint32_t StaticRuns::BackdropUnder(const Run& run, const Plan& p, size_t begin, const Backdrop& backdrop) {
     if (!Upright(p.rootToPixels)) return 0;  // a turned copy would show its texture's corners
     const Vec3 a = p.rootToPixels.Apply({run.x0, run.y1, 0}), b = p.rootToPixels.Apply({run.x1, run.y0, 0});
-    // A pixel of slack for the rounding of where the copy lands.
-    const DirtyRegion::Rect r{static_cast<int>(std::floor(a.x)) - 1, static_cast<int>(std::floor(a.y)) - 1,
-                              static_cast<int>(std::ceil(b.x)) + 1, static_cast<int>(std::ceil(b.y)) + 1};
+    // Where a copy at its own size lands exactly; otherwise a pixel of slack for the rounding of where it lands.
+    DirtyRegion::Rect r{static_cast<int>(std::floor(a.x)) - 1, static_cast<int>(std::floor(a.y)) - 1,
+                        static_cast<int>(std::ceil(b.x)) + 1, static_cast<int>(std::ceil(b.y)) + 1};
+    if (const auto place = OwnSizePlace(run, p.rootToPixels)) r = {place->x, place->y, place->x + place->w, place->y + place->h};
     // Layers are left out: they are only known where this frame draws, and a run must decide the same everywhere.
     return backdrop.Under(begin, r, false).value_or(0);
 }
@@ -116,7 +117,17 @@ bool StaticRuns::Changed(const Run* run, const Plan& p) {
     if (!run || !run->texture) return true;
     const bool settled = std::fabs(p.scale - run->lastScale) <= 1e-4f * p.scale;
     return run->signature != p.signature || run->backdrop != p.backdrop || p.scale > run->scale * 1.25f ||
-           (settled && std::fabs(p.scale / run->scale - 1) > 0.02f);
+           (settled && std::fabs(p.scale / run->scale - 1) > 0.02f) || (settled && OffGrid(*run, p));
+}
+
+// Moved by a fraction of a pixel since it was drawn and now holding still there: its copy would land up to half
+// a pixel away from where its parts would.
+bool StaticRuns::OffGrid(const Run& run, const Plan& p) {
+    if (p.rootToPixels.tx != run.lastX || p.rootToPixels.ty != run.lastY || !OwnSizePlace(run, p.rootToPixels))
+        return false;
+    const Vec3 corner = p.rootToPixels.Apply({run.x0, run.y1, 0});
+    constexpr float Slack = 0.02f;
+    return std::fabs(corner.x - std::round(corner.x)) > Slack || std::fabs(corner.y - std::round(corner.y)) > Slack;
 }
 
 bool StaticRuns::Stale(const Run* run, const Plan& p) { return Changed(run, p) || Baked(*run, p) != run->baked; }
@@ -137,7 +148,7 @@ size_t StaticRuns::WouldRebuild(const DisplayList& list, size_t begin, const Aff
 }
 
 size_t StaticRuns::Draw(SdlRenderer& r, const DisplayList& list, size_t begin, const Affine& canvasToPixels,
-                        const Backdrop& backdrop, uint64_t frame) {
+                        const Backdrop& backdrop, uint64_t frame, const DirtyRegion::Rect* clip) {
     const Plan p = PlanFor(list, begin, canvasToPixels, backdrop);
     if (!p.rootWorld) {
         for (size_t i = begin; i < p.end; ++i) r.DrawOne(list.items[i], canvasToPixels, 1);
@@ -150,6 +161,7 @@ size_t StaticRuns::Draw(SdlRenderer& r, const DisplayList& list, size_t begin, c
     // Drawn anew anyway: at the alpha it has now, which it most likely keeps.
     const float baked = Changed(&run, p) ? p.alpha : Baked(run, p);
     run.lastScale = p.scale;
+    run.lastX = p.rootToPixels.tx, run.lastY = p.rootToPixels.ty;
     run.lastAlpha = p.alpha;
     if (stale) {
         run.signature = p.signature;
@@ -157,7 +169,17 @@ size_t StaticRuns::Draw(SdlRenderer& r, const DisplayList& list, size_t begin, c
         Rebuild(r, run, list, begin, p, backdrop);
         plans_.erase(p.root);  // its backdrop was worked out for the old texture
     }
-    if (run.texture) Copy(r, run, p.rootToPixels, std::min(1.f, p.alpha / run.baked));
+    if (!run.texture) return p.end;
+    // A window redraws a few small parts a frame: a copy that misses them costs its set-up all the same.
+    if (clip) {
+        const Vec3 a = p.rootToPixels.Apply({run.x0, run.y1, 0}), b = p.rootToPixels.Apply({run.x1, run.y0, 0});
+        const DirtyRegion::Rect on{static_cast<int>(std::floor(std::min(a.x, b.x))) - 1,
+                                   static_cast<int>(std::floor(std::min(a.y, b.y))) - 1,
+                                   static_cast<int>(std::ceil(std::max(a.x, b.x))) + 1,
+                                   static_cast<int>(std::ceil(std::max(a.y, b.y))) + 1};
+        if (Upright(p.rootToPixels) && !on.Intersects(*clip)) return p.end;
+    }
+    Copy(r, run, p.rootToPixels, std::min(1.f, p.alpha / run.baked));
     return p.end;
 }
 
@@ -202,7 +224,7 @@ void StaticRuns::Rebuild(SdlRenderer& r, Run& run, const DisplayList& list, size
         run.texture = nullptr;
         return;
     }
-    const float margin = 2 / scale;
+    const float margin = 1 / scale;  // for the rounding of where parts land; a margin shows as backdrop if flattened
     box.x0 -= margin, box.y0 -= margin, box.x1 += margin, box.y1 += margin;
     float k = scale;
     const float side = std::max(box.x1 - box.x0, box.y1 - box.y0) * k;

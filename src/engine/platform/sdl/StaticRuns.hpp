@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/platform/Render.hpp"
+#include "engine/platform/sdl/DirtyRegion.hpp"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -25,9 +26,10 @@ public:
     StaticRuns(const StaticRuns&) = delete;
     StaticRuns& operator=(const StaticRuns&) = delete;
 
-    // Draws the run that starts at `begin` through the renderer; returns the index after it.
+    // Draws the run that starts at `begin` through the renderer, or only what of it lies in `clip`; returns the
+    // index after it.
     size_t Draw(SdlRenderer& renderer, const DisplayList& list, size_t begin, const Affine& canvasToPixels,
-                const Backdrop& backdrop, uint64_t frame);
+                const Backdrop& backdrop, uint64_t frame, const DirtyRegion::Rect* clip = nullptr);
     // Whether drawing the run at `begin` now would draw it anew into its texture; returns the index after it.
     size_t WouldRebuild(const DisplayList& list, size_t begin, const Affine& canvasToPixels, const Backdrop& backdrop,
                         bool& rebuild) const;
@@ -63,6 +65,7 @@ private:
         uint64_t signature = 0;
         float scale = 0;                       // texture pixels per unit of the root's local space
         float lastScale = 0;                   // the scale seen on the previous frame
+        float lastX = 0, lastY = 0;            // where the root lay in pixels on the previous frame
         // The root's fade the texture holds: its alpha while it holds still (each part blended with its own
         // alpha, as drawn one by one), 1 while it fades (the texture copied at the root's alpha).
         float baked = 1;
@@ -91,6 +94,7 @@ private:
     static bool Stale(const Run* run, const Plan& plan);
     // Stale for what it shows or where, not for its fade.
     static bool Changed(const Run* run, const Plan& plan);
+    static bool OffGrid(const Run& run, const Plan& plan);
     // The fade the run's texture should hold now.
     static float Baked(const Run& run, const Plan& plan);
     // Where the run's texture lands when copied at its own size, upright; none otherwise.

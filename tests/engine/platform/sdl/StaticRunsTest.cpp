@@ -166,19 +166,22 @@ TEST_F(RunLookTest, OverlappingTranslucentPartsLookAsIfBlendedOneByOne) {
         const char* name;
         bool onSquare;
         float fade;
-        int frames;  // drawn this often at that fade, after a frame in full
+        int frames;       // drawn this often at that fade and place, after a frame in full where it began
+        float movedBy;    // canvas units; a pixel is four
     };
     const Case cases[] = {
-        {"on another item", true, 1, 1},
-        {"on the backdrop alone", false, 1, 1},
-        {"faded and held still", true, 0.55f, 3},
-        {"faded on the backdrop, held still", false, 0.55f, 3},
+        {"on another item", true, 1, 1, 0},
+        {"on the backdrop alone", false, 1, 1, 0},
+        {"faded and held still", true, 0.55f, 3, 0},
+        {"faded on the backdrop, held still", false, 0.55f, 3, 0},
+        {"moved by part of a pixel and held still", true, 1, 2, 1.3f},
+        {"moved on the backdrop and held still", false, 1, 2, 42.7f},
     };
     for (const Case& c : cases) {
         Target cached(false), direct(false);
         cached.renderer->Render(Scene(c.onSquare, 1));
-        for (int f = 0; f < c.frames; ++f) cached.renderer->Render(Scene(c.onSquare, c.fade));
-        direct.renderer->Render(Direct(Scene(c.onSquare, c.fade)));
+        for (int f = 0; f < c.frames; ++f) cached.renderer->Render(Scene(c.onSquare, c.fade, true, c.movedBy));
+        direct.renderer->Render(Direct(Scene(c.onSquare, c.fade, true, c.movedBy)));
         EXPECT_GE(cached.renderer->GetStats().cacheRedraws, 1u) << c.name;
         EXPECT_LE(MaxDifference(cached.Pixels(), direct.Pixels()), 6) << c.name;
     }
