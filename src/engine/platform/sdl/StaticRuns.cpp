@@ -106,7 +106,8 @@ uint32_t StaticRuns::BackdropUnder(const Run& run, const Plan& p, size_t begin, 
     // Where a copy at its own size lands exactly; otherwise a pixel of slack for the rounding of where it lands.
     DirtyRegion::Rect r{static_cast<int>(std::floor(a.x)) - 1, static_cast<int>(std::floor(a.y)) - 1,
                         static_cast<int>(std::ceil(b.x)) + 1, static_cast<int>(std::ceil(b.y)) + 1};
-    if (const auto place = OwnSizePlace(run, p.rootToPixels)) r = {place->x, place->y, place->x + place->w, place->y + place->h};
+    if (const auto place = OwnSizePlace(run, p.rootToPixels))
+        r = {place->x, place->y, place->x + place->w, place->y + place->h};
     // Layers are left out: they are only known where this frame draws, and a run must decide the same everywhere.
     return backdrop.Under(begin, r, false).value_or(0);
 }
@@ -130,7 +131,9 @@ bool StaticRuns::OffGrid(const Run& run, const Plan& p) {
     return std::fabs(corner.x - std::round(corner.x)) > Slack || std::fabs(corner.y - std::round(corner.y)) > Slack;
 }
 
-bool StaticRuns::Stale(const Run* run, const Plan& p) { return Changed(run, p) || Baked(*run, p) != run->baked; }
+bool StaticRuns::Stale(const Run* run, const Plan& p) {
+    return Changed(run, p) || Baked(*run, p) != run->baked;
+}
 
 // While the root fades, a texture that holds at least as much as the root shows is copied fainter; once it
 // holds still, the parts are blended with their own alphas again (a group faded as a whole looks different).
@@ -173,10 +176,9 @@ size_t StaticRuns::Draw(SdlRenderer& r, const DisplayList& list, size_t begin, c
     // A window redraws a few small parts a frame: a copy that misses them costs its set-up all the same.
     if (clip) {
         const Vec3 a = p.rootToPixels.Apply({run.x0, run.y1, 0}), b = p.rootToPixels.Apply({run.x1, run.y0, 0});
-        const DirtyRegion::Rect on{static_cast<int>(std::floor(std::min(a.x, b.x))) - 1,
-                                   static_cast<int>(std::floor(std::min(a.y, b.y))) - 1,
-                                   static_cast<int>(std::ceil(std::max(a.x, b.x))) + 1,
-                                   static_cast<int>(std::ceil(std::max(a.y, b.y))) + 1};
+        const DirtyRegion::Rect on{
+            static_cast<int>(std::floor(std::min(a.x, b.x))) - 1, static_cast<int>(std::floor(std::min(a.y, b.y))) - 1,
+            static_cast<int>(std::ceil(std::max(a.x, b.x))) + 1, static_cast<int>(std::ceil(std::max(a.y, b.y))) + 1};
         if (Upright(p.rootToPixels) && !on.Intersects(*clip)) return p.end;
     }
     Copy(r, run, p.rootToPixels, std::min(1.f, p.alpha / run.baked));

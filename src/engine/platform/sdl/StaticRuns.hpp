@@ -69,7 +69,7 @@ private:
         // The root's fade the texture holds: its alpha while it holds still (each part blended with its own
         // alpha, as drawn one by one), 1 while it fades (the texture copied at the root's alpha).
         float baked = 1;
-        float lastAlpha = -1;  // the root's alpha on the previous frame
+        float lastAlpha = -1;                  // the root's alpha on the previous frame
         float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // covered box in the root's local space
         std::vector<TileBlock> blocks;
         uint64_t lastFrame = 0;

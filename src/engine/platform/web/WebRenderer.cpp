@@ -319,8 +319,8 @@ size_t WebRenderer::DrawRun(const DisplayList& list, size_t first, const Affine&
         gfx_end(run.image);
     }
     const Affine at = rootToPixels * Affine{1 / run.scale, 0, 0, -1 / run.scale, run.originX, run.originY, 0};
-    gfx_image_draw(run.image, std::min(1.f, alpha / run.baked), at.a, at.b, at.c, at.d, at.tx, at.ty, static_cast<float>(run.width),
-                   static_cast<float>(run.height));
+    gfx_image_draw(run.image, std::min(1.f, alpha / run.baked), at.a, at.b, at.c, at.d, at.tx, at.ty,
+                   static_cast<float>(run.width), static_cast<float>(run.height));
     return end;
 }
 

@@ -20,7 +20,9 @@ using engine::Shape;
 
 namespace {
 
-uint32_t Channel(uint32_t px, int shift) { return (px >> shift) & 0xFF; }
+uint32_t Channel(uint32_t px, int shift) {
+    return (px >> shift) & 0xFF;
+}
 
 // What blending the colours one by one onto transparency leaves (colour times alpha), computed exactly.
 uint32_t OnTransparency(const std::vector<std::pair<uint32_t, double>>& layers) {
@@ -121,9 +123,9 @@ protected:
             const float side = 440, band = 21.f * static_cast<float>(k), edge = side / 2 - band / 2;
             const float inner = side - 2 * band;
             const Color white{1, 1, 1, 0.24f * fade};
-            for (const DrawItem& strip : {Item(node++, 0, edge, side, band, white), Item(node++, 0, -edge, side, band, white),
-                                          Item(node++, -edge, 0, band, inner, white),
-                                          Item(node++, edge, 0, band, inner, white)}) {
+            for (const DrawItem& strip :
+                 {Item(node++, 0, edge, side, band, white), Item(node++, 0, -edge, side, band, white),
+                  Item(node++, -edge, 0, band, inner, white), Item(node++, edge, 0, band, inner, white)}) {
                 DrawItem s = strip;
                 s.world = rootWorld * s.world;
                 s.cacheRoot = Root;
@@ -152,8 +154,8 @@ protected:
         int worst = 0;
         for (size_t i = 0; i < a.size(); ++i)
             for (int shift : {16, 8, 0})
-                worst = std::max(worst, std::abs(static_cast<int>(Channel(a[i], shift)) -
-                                                 static_cast<int>(Channel(b[i], shift))));
+                worst = std::max(
+                    worst, std::abs(static_cast<int>(Channel(a[i], shift)) - static_cast<int>(Channel(b[i], shift))));
         return worst;
     }
 };
@@ -166,8 +168,8 @@ TEST_F(RunLookTest, OverlappingTranslucentPartsLookAsIfBlendedOneByOne) {
         const char* name;
         bool onSquare;
         float fade;
-        int frames;       // drawn this often at that fade and place, after a frame in full where it began
-        float movedBy;    // canvas units; a pixel is four
+        int frames;     // drawn this often at that fade and place, after a frame in full where it began
+        float movedBy;  // canvas units; a pixel is four
     };
     const Case cases[] = {
         {"on another item", true, 1, 1, 0},
@@ -195,9 +197,9 @@ TEST_F(RunLookTest, AFadeDrawsTheRunAgainOnlyOnceItHoldsStill) {
         uint64_t redraws;  // total after this frame
     };
     const Step steps[] = {
-        {"first frame", 1, 1},      {"fading out", 0.8f, 1},       {"further", 0.6f, 1},
-        {"held there", 0.6f, 2},    {"still held", 0.6f, 2},       {"fading back in", 0.8f, 3},
-        {"further in", 0.9f, 3},    {"in full", 1, 3},             {"held in full", 1, 3},
+        {"first frame", 1, 1},   {"fading out", 0.8f, 1}, {"further", 0.6f, 1},
+        {"held there", 0.6f, 2}, {"still held", 0.6f, 2}, {"fading back in", 0.8f, 3},
+        {"further in", 0.9f, 3}, {"in full", 1, 3},       {"held in full", 1, 3},
     };
     for (const Step& s : steps) {
         t.renderer->Render(Scene(true, s.fade));
