@@ -1,6 +1,7 @@
 #include "match/SeatPanels.hpp"
 
 #include "engine/parts/GroupOpacity.hpp"
+#include "engine/parts/StaticCache.hpp"
 #include "match/FeelNodes.hpp"
 
 namespace match {
@@ -49,6 +50,8 @@ void SeatPanels::Build(engine::Node* board, engine::Node* corners, const Table& 
         panel->SetLocalPosition({at.x + (at.x < 0 ? -Gap : Gap), at.y, 0});
         panel->AddComponent<engine::LayoutRect>()->size = {Width, Height};
         panel->AddComponent<engine::GroupOpacity>();
+        // It changes only when the turn passes or a piece gets home: drawn once onto the backdrop, then copied.
+        panel->AddComponent<engine::StaticCache>();
         auto* glow = FeelNodes::Shape(panel, "Glow", engine::Shape::RoundRect, {Width + 12, Height + 12},
                                       FeelNodes::Main(seat.color, 0.9f));
         glow->radius = 18;
@@ -92,6 +95,8 @@ void SeatPanels::BuildGlows(engine::Node* board, const Table& table) {
         }
         engine::Node* glow = layer->AddChild(std::string(ColorName(seat.color)));
         glow->SetLocalPosition(drawn->LocalPosition() + yard->LocalPosition());
+        // Drawn once into a texture of its own: sixteen translucent strips blended each frame cost a fifth of it.
+        glow->AddComponent<engine::StaticCache>();
         // Inside the yard's dark outline.
         const float side = engine::LayoutRect::SizeOf(yard).x - 4;
         for (int k = 1; k <= GlowFrames; ++k)

@@ -61,7 +61,7 @@ public:
         const Vec2 size = rect ? rect->SizeIn(parentSize) : Vec2{};
         for (const auto& ch : n->Children()) Visit(ch.get(), world, size, alpha, cacheRoot);
 
-        if (opensCache && count_ > firstItem) out_.cacheRoots.emplace_back(n->Id(), world);
+        if (opensCache && count_ > firstItem) out_.cacheRoots.push_back({n->Id(), world, alpha});
     }
 
     void Finish() {

@@ -42,12 +42,19 @@ struct DrawItem {
     uint64_t cacheRoot = 0;
 };
 
+// A node marked static, as drawn this frame.
+struct CacheRoot {
+    uint64_t id = 0;
+    Affine world;     // its world transform
+    float alpha = 1;  // the group opacity it inherits (its own included); its items' alphas already hold it
+};
+
 struct DisplayList {
     Vec2 canvasSize{1920, 1080};
     Color clearColor{0.0627f, 0.2235f, 0.2941f, 1};
     std::vector<DrawItem> items;
-    // For every cache root that appears in items: its world transform this frame.
-    std::vector<std::pair<uint64_t, Affine>> cacheRoots;
+    // Every cache root that appears in items.
+    std::vector<CacheRoot> cacheRoots;
 };
 
 // Draws a frame. Implementations: the null renderer (keeps the list for tests) and SDL.

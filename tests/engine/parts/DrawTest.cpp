@@ -159,9 +159,12 @@ TEST_F(DrawTest, ItemsCarryTheWorldTransformAndTheLayoutRectangle) {
 
 TEST_F(DrawTest, StaticCacheMarksItsWholeRunAndListsItsTransform) {
     AddImage(GetScene().CreateRoot("table"));
-    Node* board = GetScene().CreateRoot("board");
+    Node* view = GetScene().CreateRoot("view");
+    view->AddComponent<GroupOpacity>()->alpha = 0.5f;
+    Node* board = view->AddChild("board");
     board->SetLocalPosition({5, 6, 0});
     board->AddComponent<StaticCache>();
+    board->AddComponent<GroupOpacity>()->alpha = 0.8f;
     AddImage(board);
     Node* cells = board->AddChild("cells");
     cells->AddComponent<StaticCache>();  // nested: the outer root keeps the run whole
@@ -176,9 +179,11 @@ TEST_F(DrawTest, StaticCacheMarksItsWholeRunAndListsItsTransform) {
     const std::vector<uint64_t> expected = {0, board->Id(), board->Id(), board->Id(), 0};
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(list.items[i].cacheRoot, expected[i]) << "item " << i;
     ASSERT_EQ(list.cacheRoots.size(), 1u) << "a marked subtree that draws nothing is not listed";
-    EXPECT_EQ(list.cacheRoots[0].first, board->Id());
-    EXPECT_EQ(list.cacheRoots[0].second.tx, 5);
-    EXPECT_EQ(list.cacheRoots[0].second.ty, 6);
+    EXPECT_EQ(list.cacheRoots[0].id, board->Id());
+    EXPECT_EQ(list.cacheRoots[0].world.tx, 5);
+    EXPECT_EQ(list.cacheRoots[0].world.ty, 6);
+    // A back end draws the run without the fade and fades the copy: the root's share of its items' alphas.
+    EXPECT_FLOAT_EQ(list.cacheRoots[0].alpha, 0.4f);
 }
 
 TEST_F(DrawTest, ReusedSlotsCarryNothingOverFromTheLastFrame) {

@@ -38,8 +38,15 @@ Backdrop::Backdrop(const DisplayList& list, const Affine& canvasToPixels, int ou
 DirtyRegion::Rect Backdrop::Bounds(size_t index) const {
     const DrawItem& it = list_.items[index];
     const DirtyRegion::Rect loose = DirtyRegion::Bounds(it, toPixels_, outputWidth_);
-    if (it.kind != DrawItem::Kind::Text || !textWidth_ || it.text.find('\n') != std::string::npos) return loose;
     const Affine m = toPixels_ * it.world;
+    // An upright shape's pixels lie within a pixel of its rectangle (its texture is placed and sized by rounding):
+    // what is blended onto the backdrop right beside it is not mistaken for lying on it.
+    if (it.kind == DrawItem::Kind::Image && Upright(m)) {
+        const Vec3 a = m.Apply({it.x, it.y + it.h, 0}), b = m.Apply({it.x + it.w, it.y, 0});
+        return {static_cast<int>(std::floor(a.x)) - 1, static_cast<int>(std::floor(a.y)) - 1,
+                static_cast<int>(std::ceil(b.x)) + 1, static_cast<int>(std::ceil(b.y)) + 1};
+    }
+    if (it.kind != DrawItem::Kind::Text || !textWidth_ || it.text.find('\n') != std::string::npos) return loose;
     if (!Upright(m)) return loose;
     const float sy = ScaleY(m), boxW = it.w * ScaleX(m), boxH = it.h * sy;
     const int px = static_cast<int>(std::lround(std::min(512.f, it.fontSize * sy)));

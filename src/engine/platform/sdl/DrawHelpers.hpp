@@ -59,7 +59,13 @@ public:
         hash_ = (hash_ ^ v) * 0x9E3779B97F4A7C15ull;
         hash_ ^= hash_ >> 29;
     }
-    void Add(float v, float step) { Add(static_cast<uint64_t>(std::llround(static_cast<double>(v) / step))); }
+    // Rounded to the nearest step in line (a library call per value was a share of every frame); values out of
+    // range all hash alike.
+    void Add(float v, float step) {
+        const double q = static_cast<double>(v) / step;
+        Add(std::fabs(q) < 9e18 ? static_cast<uint64_t>(static_cast<int64_t>(q < 0 ? q - 0.5 : q + 0.5))
+                                : 0x7FF0000000000000ull);
+    }
     void Add(const std::string& s) {
         Add(static_cast<uint64_t>(s.size()));
         for (unsigned char c : s) {

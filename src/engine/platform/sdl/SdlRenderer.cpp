@@ -63,23 +63,26 @@ void SdlRenderer::Render(const DisplayList& list) {
     const Letterbox box = Letterbox::Fit(list.canvasSize, static_cast<float>(ow), static_cast<float>(oh));
     const Affine toPixels = box.CanvasToPixels();
     const Backdrop backdrop(list, toPixels, ow, PixelArea(box), TextWidths());
-    // A static run about to be drawn anew changes pixels the list does not show changing.
-    bool rebuild = false;
+    // A static run about to be drawn anew changes pixels the list does not show changing: its parts are redrawn.
+    std::vector<uint64_t> rebuilding;
     for (size_t i = 0; i < list.items.size();) {
         if (list.items[i].cacheRoot == 0 || !targetsSupported_) {
             ++i;
             continue;
         }
         bool r = false;
+        const uint64_t root = list.items[i].cacheRoot;
         i = runs_.WouldRebuild(list, i, toPixels, backdrop, r);
-        rebuild = rebuild || r;
+        if (r) rebuilding.push_back(root);
     }
     // What was drawn approximately last frame (scaled from a coarser size, faded) is drawn exactly now.
-    const auto approx = [this](const DrawItem& it) {
+    const auto redraw = [this, &rebuilding](const DrawItem& it) {
+        if (it.cacheRoot != 0 && std::find(rebuilding.begin(), rebuilding.end(), it.cacheRoot) != rebuilding.end())
+            return true;
         const auto s = seen_.find(it.nodeId * 3 + static_cast<uint64_t>(it.kind));
         return s != seen_.end() && s->second.approx && s->second.frame == stats_.frames;
     };
-    const DirtyRegion::Result region = dirty_.Update(list, toPixels, ow, oh, approx, rebuild);
+    const DirtyRegion::Result region = dirty_.Update(list, toPixels, ow, oh, redraw, false);
     if (region.full) {
         Draw(list, nullptr);
         Present(nullptr);
@@ -157,7 +160,7 @@ void SdlRenderer::DrawPart(const DisplayList& list, const DirtyRegion::Rect* cli
     backdrop_ = &backdrop;
     for (size_t i = backdrop.FirstCovers() ? 1 : 0; i < list.items.size();) {
         if (list.items[i].cacheRoot != 0 && targetsSupported_) {
-            i = runs_.Draw(*this, list, i, toPixels, backdrop, stats_.frames);
+            i = runs_.Draw(*this, list, i, toPixels, backdrop, stats_.frames, clip ? &part : nullptr);
             continue;
         }
         drawIndex_ = i;
@@ -180,7 +183,10 @@ std::vector<SDL_Rect> SdlRenderer::BackdropParts(const DisplayList& list, const 
             ++i;
             continue;
         }
-        if (const auto cover = runs_.Cover(list, i, toPixels, backdrop)) {
+        // Only a large cover pays: the fill writes rows past the cache, and many short rows cost more than what
+        // a small hole saves.
+        const auto cover = runs_.Cover(list, i, toPixels, backdrop);
+        if (cover && cover->w * cover->h * 16 >= inside.w * inside.h) {
             const SDL_Rect hole{cover->x, cover->y, cover->w, cover->h};
             std::vector<SDL_Rect> left;
             for (const SDL_Rect& p : parts) Subtract(p, hole, left);

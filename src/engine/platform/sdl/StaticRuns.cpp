@@ -41,10 +41,14 @@ StaticRuns::Plan StaticRuns::MakePlan(const DisplayList& list, size_t begin, con
     const uint64_t rootId = list.items[begin].cacheRoot;
     p.root = rootId;
     p.end = begin;
-    while (p.end < list.items.size() && list.items[p.end].cacheRoot == rootId)
-        p.alpha = std::max(p.alpha, list.items[p.end++].color.a);
-    for (const auto& [id, world] : list.cacheRoots)
-        if (id == rootId) p.rootWorld = &world;
+    while (p.end < list.items.size() && list.items[p.end].cacheRoot == rootId) ++p.end;
+    // The run is drawn without the fade it inherits, so fading the whole board does not redraw it; its own
+    // translucent parts stay in the texture, blended there as they overlap.
+    for (const CacheRoot& c : list.cacheRoots)
+        if (c.id == rootId) {
+            p.rootWorld = &c.world;
+            p.alpha = std::clamp(c.alpha, 0.f, 1.f);
+        }
     if (!p.rootWorld) return p;  // no transform to cache against: the items are drawn as they are
     p.rootToPixels = canvasToPixels * *p.rootWorld;
     p.scale = std::sqrt(std::fabs(Det(p.rootToPixels)));
@@ -52,7 +56,6 @@ StaticRuns::Plan StaticRuns::MakePlan(const DisplayList& list, size_t begin, con
     if (!p.visible) return p;
     p.rootInverse = p.rootWorld->Inverse();
 
-    // The run is normalised by its strongest alpha, so fading the whole board does not redraw it.
     Signature sig;
     for (size_t i = begin; i < p.end; ++i) {
         const DrawItem& it = list.items[i];
@@ -100,20 +103,43 @@ const StaticRuns::Plan& StaticRuns::PlanFor(const DisplayList& list, size_t begi
 uint32_t StaticRuns::BackdropUnder(const Run& run, const Plan& p, size_t begin, const Backdrop& backdrop) {
     if (!Upright(p.rootToPixels)) return 0;  // a turned copy would show its texture's corners
     const Vec3 a = p.rootToPixels.Apply({run.x0, run.y1, 0}), b = p.rootToPixels.Apply({run.x1, run.y0, 0});
-    // A pixel of slack for the rounding of where the copy lands.
-    const DirtyRegion::Rect r{static_cast<int>(std::floor(a.x)) - 1, static_cast<int>(std::floor(a.y)) - 1,
-                              static_cast<int>(std::ceil(b.x)) + 1, static_cast<int>(std::ceil(b.y)) + 1};
+    // Where a copy at its own size lands exactly; otherwise a pixel of slack for the rounding of where it lands.
+    DirtyRegion::Rect r{static_cast<int>(std::floor(a.x)) - 1, static_cast<int>(std::floor(a.y)) - 1,
+                        static_cast<int>(std::ceil(b.x)) + 1, static_cast<int>(std::ceil(b.y)) + 1};
+    if (const auto place = OwnSizePlace(run, p.rootToPixels))
+        r = {place->x, place->y, place->x + place->w, place->y + place->h};
     // Layers are left out: they are only known where this frame draws, and a run must decide the same everywhere.
     return backdrop.Under(begin, r, false).value_or(0);
 }
 
 // Redrawn when its look changed, when it grew a lot (a copy scaled up would blur), or once it holds still at
 // a size other than the one it was drawn at.
-bool StaticRuns::Stale(const Run* run, const Plan& p) {
+bool StaticRuns::Changed(const Run* run, const Plan& p) {
     if (!run || !run->texture) return true;
     const bool settled = std::fabs(p.scale - run->lastScale) <= 1e-4f * p.scale;
     return run->signature != p.signature || run->backdrop != p.backdrop || p.scale > run->scale * 1.25f ||
-           (settled && std::fabs(p.scale / run->scale - 1) > 0.02f);
+           (settled && std::fabs(p.scale / run->scale - 1) > 0.02f) || (settled && OffGrid(*run, p));
+}
+
+// Moved by a fraction of a pixel since it was drawn and now holding still there: its copy would land up to half
+// a pixel away from where its parts would.
+bool StaticRuns::OffGrid(const Run& run, const Plan& p) {
+    if (p.rootToPixels.tx != run.lastX || p.rootToPixels.ty != run.lastY || !OwnSizePlace(run, p.rootToPixels))
+        return false;
+    const Vec3 corner = p.rootToPixels.Apply({run.x0, run.y1, 0});
+    constexpr float Slack = 0.02f;
+    return std::fabs(corner.x - std::round(corner.x)) > Slack || std::fabs(corner.y - std::round(corner.y)) > Slack;
+}
+
+bool StaticRuns::Stale(const Run* run, const Plan& p) {
+    return Changed(run, p) || Baked(*run, p) != run->baked;
+}
+
+// While the root fades, a texture that holds at least as much as the root shows is copied fainter; once it
+// holds still, the parts are blended with their own alphas again (a group faded as a whole looks different).
+float StaticRuns::Baked(const Run& run, const Plan& p) {
+    if (run.lastAlpha == p.alpha) return p.alpha;
+    return run.texture && run.baked >= p.alpha ? run.baked : 1.f;
 }
 
 size_t StaticRuns::WouldRebuild(const DisplayList& list, size_t begin, const Affine& canvasToPixels,
@@ -125,7 +151,7 @@ size_t StaticRuns::WouldRebuild(const DisplayList& list, size_t begin, const Aff
 }
 
 size_t StaticRuns::Draw(SdlRenderer& r, const DisplayList& list, size_t begin, const Affine& canvasToPixels,
-                        const Backdrop& backdrop, uint64_t frame) {
+                        const Backdrop& backdrop, uint64_t frame, const DirtyRegion::Rect* clip) {
     const Plan p = PlanFor(list, begin, canvasToPixels, backdrop);
     if (!p.rootWorld) {
         for (size_t i = begin; i < p.end; ++i) r.DrawOne(list.items[i], canvasToPixels, 1);
@@ -135,13 +161,27 @@ size_t StaticRuns::Draw(SdlRenderer& r, const DisplayList& list, size_t begin, c
     Run& run = runs_[p.root];
     run.lastFrame = frame;
     const bool stale = Stale(&run, p);
+    // Drawn anew anyway: at the alpha it has now, which it most likely keeps.
+    const float baked = Changed(&run, p) ? p.alpha : Baked(run, p);
     run.lastScale = p.scale;
+    run.lastX = p.rootToPixels.tx, run.lastY = p.rootToPixels.ty;
+    run.lastAlpha = p.alpha;
     if (stale) {
         run.signature = p.signature;
+        run.baked = baked;
         Rebuild(r, run, list, begin, p, backdrop);
         plans_.erase(p.root);  // its backdrop was worked out for the old texture
     }
-    if (run.texture) Copy(r, run, p.rootToPixels, p.alpha);
+    if (!run.texture) return p.end;
+    // A window redraws a few small parts a frame: a copy that misses them costs its set-up all the same.
+    if (clip) {
+        const Vec3 a = p.rootToPixels.Apply({run.x0, run.y1, 0}), b = p.rootToPixels.Apply({run.x1, run.y0, 0});
+        const DirtyRegion::Rect on{
+            static_cast<int>(std::floor(std::min(a.x, b.x))) - 1, static_cast<int>(std::floor(std::min(a.y, b.y))) - 1,
+            static_cast<int>(std::ceil(std::max(a.x, b.x))) + 1, static_cast<int>(std::ceil(std::max(a.y, b.y))) + 1};
+        if (Upright(p.rootToPixels) && !on.Intersects(*clip)) return p.end;
+    }
+    Copy(r, run, p.rootToPixels, std::min(1.f, p.alpha / run.baked));
     return p.end;
 }
 
@@ -149,7 +189,8 @@ void StaticRuns::Rebuild(SdlRenderer& r, Run& run, const DisplayList& list, size
                          const Backdrop& backdrop) {
     const size_t end = plan.end;
     const Affine& rootInverse = plan.rootInverse;
-    const float scale = plan.scale, alpha = plan.alpha;
+    // Each part's alpha with the fade the texture holds in place of the root's.
+    const float scale = plan.scale, alpha = plan.alpha / run.baked;
     ++redraws_;
     struct Scratch {
         SdlTextures& textures;
@@ -185,11 +226,18 @@ void StaticRuns::Rebuild(SdlRenderer& r, Run& run, const DisplayList& list, size
         run.texture = nullptr;
         return;
     }
-    const float margin = 2 / scale;
+    const float margin = 1 / scale;  // for the rounding of where parts land; a margin shows as backdrop if flattened
     box.x0 -= margin, box.y0 -= margin, box.x1 += margin, box.y1 += margin;
     float k = scale;
     const float side = std::max(box.x1 - box.x0, box.y1 - box.y0) * k;
-    if (side > SdlTextures::MaxTextureSide) k *= SdlTextures::MaxTextureSide / side;
+    if (side > SdlTextures::MaxTextureSide) {
+        k *= SdlTextures::MaxTextureSide / side;
+    } else if (Upright(plan.rootToPixels)) {
+        // On the pixel grid where it lies now, so that its parts land on the pixels they would drawn one by one.
+        const Vec3 corner = plan.rootToPixels.Apply({box.x0, box.y1, 0});
+        box.x0 -= (corner.x - std::floor(corner.x)) / k;
+        box.y1 += (corner.y - std::floor(corner.y)) / k;
+    }
     const int tw = std::max(1, static_cast<int>(std::ceil((box.x1 - box.x0) * k)));
     const int th = std::max(1, static_cast<int>(std::ceil((box.y1 - box.y0) * k)));
     if (run.texture && (run.width != tw || run.height != th)) {
@@ -211,7 +259,11 @@ void StaticRuns::Rebuild(SdlRenderer& r, Run& run, const DisplayList& list, size
 
     SDL_SetRenderTarget(renderer_, run.texture);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    // Onto the backdrop's colour when only it lies under the run: its parts blend there as they would on screen,
+    // and the copy is one opaque block.
+    const uint32_t bg = run.backdrop;
+    SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(bg >> 16), static_cast<Uint8>(bg >> 8), static_cast<Uint8>(bg),
+                           static_cast<Uint8>(bg >> 24));
     SDL_RenderClear(renderer_);
     const Affine localToTexture{k, 0, 0, -k, -run.x0 * k, run.y1 * k, 0};
     const Affine worldToTexture = localToTexture * rootInverse;
@@ -219,29 +271,19 @@ void StaticRuns::Rebuild(SdlRenderer& r, Run& run, const DisplayList& list, size
     for (size_t i = begin; i < end; ++i) r.DrawOne(list.items[i], worldToTexture, 1 / alpha);
     r.drawingRun_ = false;
     run.blocks.clear();
-    if (run.backdrop != 0 && Flatten(run)) {
+    if (run.backdrop != 0) {
         run.blocks.push_back({{0, 0, tw, th}, true});
         SDL_SetRenderTarget(renderer_, nullptr);
         return;
     }
-    run.backdrop = 0;
     // Read back once, to find the part that can be copied without blending.
     std::vector<uint32_t> pixels(static_cast<size_t>(tw) * static_cast<size_t>(th));
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), tw * 4) == 0)
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), tw * 4) == 0) {
         run.blocks = Blocks(pixels, tw, th);
+        // Blending onto transparency leaves colours multiplied by their alpha; a copy blends them once more.
+        if (Unpremultiply(pixels)) SDL_UpdateTexture(run.texture, nullptr, pixels.data(), tw * 4);
+    }
     SDL_SetRenderTarget(renderer_, nullptr);
-}
-
-// The run's texture blended onto its backdrop colour, as a copy to the screen would blend it, so that the
-// opaque copy shows exactly the same pixels.
-bool StaticRuns::Flatten(Run& run) {
-    SDL_Texture* flat = SdlTextures::BlendOnto(renderer_, run.texture, run.width, run.height, run.backdrop);
-    if (!flat) return false;
-    SDL_DestroyTexture(run.texture);
-    run.texture = flat;
-    SDL_SetTextureBlendMode(flat, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(flat, SDL_ScaleModeLinear);
-    return true;
 }
 
 std::optional<StaticRuns::PixelRect> StaticRuns::OwnSizePlace(const Run& run, const Affine& m) {
@@ -259,7 +301,7 @@ std::optional<StaticRuns::PixelRect> StaticRuns::Cover(const DisplayList& list, 
     const auto it = runs_.find(list.items[begin].cacheRoot);
     if (it == runs_.end() || !it->second.texture || it->second.backdrop == 0) return std::nullopt;
     const Plan& p = PlanFor(list, begin, canvasToPixels, backdrop);
-    if (!p.rootWorld || !p.visible || p.alpha < 1 || Stale(&it->second, p)) return std::nullopt;
+    if (!p.rootWorld || !p.visible || p.alpha < it->second.baked || Stale(&it->second, p)) return std::nullopt;
     return OwnSizePlace(it->second, p.rootToPixels);
 }
 
@@ -327,6 +369,22 @@ std::vector<StaticRuns::TileBlock> StaticRuns::Blocks(const std::vector<uint32_t
         open.swap(next);
     }
     return out;
+}
+
+bool StaticRuns::Unpremultiply(std::vector<uint32_t>& px) {
+    bool changed = false;
+    for (uint32_t& p : px) {
+        const uint32_t a = p >> 24;
+        if (a == 0 || a == 255) continue;
+        uint32_t out = a << 24;
+        for (int shift = 0; shift < 24; shift += 8) {
+            const uint32_t c = (p >> shift) & 0xFF;
+            out |= std::min<uint32_t>(255, (c * 255 + a / 2) / a) << shift;
+        }
+        changed = changed || out != p;
+        p = out;
+    }
+    return changed;
 }
 
 void StaticRuns::DropStale(uint64_t frame) {

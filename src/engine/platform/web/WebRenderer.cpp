@@ -248,8 +248,12 @@ size_t WebRenderer::DrawRun(const DisplayList& list, size_t first, const Affine&
     size_t end = first;
     while (end < list.items.size() && list.items[end].cacheRoot == root) ++end;
     const Affine* rootWorld = nullptr;
-    for (const auto& [id, world] : list.cacheRoots)
-        if (id == root) rootWorld = &world;
+    float alpha = 0;
+    for (const CacheRoot& c : list.cacheRoots)
+        if (c.id == root) {
+            rootWorld = &c.world;
+            alpha = std::clamp(c.alpha, 0.f, 1.f);
+        }
     const Affine rootToPixels = rootWorld ? toPixels * *rootWorld : toPixels;
     const float pixelScale = std::sqrt(std::fabs(rootToPixels.a * rootToPixels.d - rootToPixels.b * rootToPixels.c));
     if (!rootWorld || pixelScale < 1e-4f) {
@@ -257,9 +261,7 @@ size_t WebRenderer::DrawRun(const DisplayList& list, size_t first, const Affine&
         return end;
     }
     const Affine inverse = rootWorld->Inverse();
-    // The run is drawn at full opacity and faded as a whole, so a fade does not draw it anew.
-    float alpha = 0;
-    for (size_t i = first; i < end; ++i) alpha = std::max(alpha, list.items[i].color.a);
+    // The run is drawn without the fade it inherits and faded as a whole, so a fade does not draw it anew.
     if (alpha <= 0.5f / 255.f) return end;
     const float scale = Bucket(pixelScale * 64) / 64;
     Hash h;
@@ -292,7 +294,12 @@ size_t WebRenderer::DrawRun(const DisplayList& list, size_t first, const Affine&
     const int height = std::min(4096, static_cast<int>(std::ceil((y1 - y0) * scale)));
     Run& run = runs_[root];
     run.lastFrame = stats_.frames;
-    if (run.signature != h.Value() || run.width != width || run.height != height) {
+    const bool changed = run.image == 0 || run.signature != h.Value() || run.width != width || run.height != height;
+    // Drawn anew anyway: at the alpha it has now, which it most likely keeps.
+    const float baked = (changed || run.lastAlpha == alpha) ? alpha : run.baked >= alpha ? run.baked : 1.f;
+    run.lastAlpha = alpha;
+    if (changed || baked != run.baked) {
+        run.baked = baked;
         if (run.image == 0 || run.width != width || run.height != height) {
             if (run.image) gfx_image_drop(run.image);
             run.image = nextImage_++;
@@ -304,19 +311,21 @@ size_t WebRenderer::DrawRun(const DisplayList& list, size_t first, const Affine&
         ++stats_.runsDrawn;
         gfx_begin(run.image, 0, 0, 0, 0, 0, 0, 0);
         const Affine runPixels = Affine{scale, 0, 0, -scale, -x0 * scale, y1 * scale, 0} * inverse;
-        runAlphaScale_ = 1 / alpha;
+        runAlphaScale_ = run.baked / alpha;
+        drawingRun_ = true;
         for (size_t i = first; i < end; ++i) DrawItem(list.items[i], runPixels);
+        drawingRun_ = false;
         runAlphaScale_ = 1;
         gfx_end(run.image);
     }
     const Affine at = rootToPixels * Affine{1 / run.scale, 0, 0, -1 / run.scale, run.originX, run.originY, 0};
-    gfx_image_draw(run.image, alpha, at.a, at.b, at.c, at.d, at.tx, at.ty, static_cast<float>(run.width),
-                   static_cast<float>(run.height));
+    gfx_image_draw(run.image, std::min(1.f, alpha / run.baked), at.a, at.b, at.c, at.d, at.tx, at.ty,
+                   static_cast<float>(run.width), static_cast<float>(run.height));
     return end;
 }
 
 bool WebRenderer::Resizing(const engine::DrawItem& item, float pw, float ph) {
-    if (runAlphaScale_ != 1 || item.nodeId == 0) return false;  // a run is drawn once, as exactly as it can be
+    if (drawingRun_ || item.nodeId == 0) return false;  // a run is drawn once, as exactly as it can be
     Seen& s = seen_[item.nodeId];
     const bool resizing =
         s.frame + 1 >= stats_.frames && s.frame != 0 && (std::fabs(s.w - pw) > 0.5f || std::fabs(s.h - ph) > 0.5f);

@@ -52,6 +52,10 @@ private:
         float originX = 0, originY = 0;  // where the run's local origin lies in its image, pixels
         float scale = 1;                 // image pixels per local unit
         uint64_t lastFrame = 0;
+        // The root's fade the image holds: its alpha while it holds still (each part with its own alpha, as drawn
+        // one by one), 1 while it fades (the image drawn at the root's alpha).
+        float baked = 1;
+        float lastAlpha = -1;  // the root's alpha on the previous frame
     };
 
     void RenderList(const DisplayList& list);
@@ -82,6 +86,7 @@ private:
     std::unordered_map<const SpriteAsset*, SpriteImage> sprites_;
     std::unordered_map<uint64_t, Run> runs_;
     float runAlphaScale_ = 1;  // while a run is drawn into its image: undoes the run's fade
+    bool drawingRun_ = false;
     struct Seen {
         float w = 0, h = 0;  // pixels
         uint64_t frame = 0;

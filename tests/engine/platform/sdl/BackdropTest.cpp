@@ -63,7 +63,9 @@ TEST(BackdropTest, ThePlainColourOrTheLayerUnderAPlaceOrNothingWhenAnItemReaches
         {"nothing drawn yet", {}, {}, {10, 10, 50, 50}, Ground},
         {"an item elsewhere", {Box(300, 300, 400, 400)}, {}, {10, 10, 50, 50}, Ground},
         {"an item reaching into the place", {Box(40, 40, 100, 100)}, {}, {10, 10, 50, 50}, std::nullopt},
-        {"an item's soft edge touching it", {Box(51, 10, 100, 50)}, {}, {10, 10, 50, 50}, std::nullopt},
+        {"an item's soft edge touching it", {Box(50, 10, 100, 50)}, {}, {10, 10, 50, 50}, std::nullopt},
+        // Placed and sized by rounding, an upright shape keeps within a pixel of its rectangle.
+        {"an upright shape a pixel apart", {Box(51, 10, 100, 50)}, {}, {10, 10, 50, 50}, Ground},
         {"inside a layer", {Box(0, 0, 200, 200)}, {{0, {2, 2, 198, 198}, 0xFF445566u, 0}}, {10, 10, 50, 50},
          0xFF445566u},
         {"over a layer's edge", {Box(0, 0, 200, 200)}, {{0, {2, 2, 198, 198}, 0xFF445566u, 0}}, {150, 150, 250, 250},

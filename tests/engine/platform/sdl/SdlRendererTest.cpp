@@ -294,7 +294,7 @@ protected:
     static constexpr uint64_t Root = 77;
     void Board(Affine rootWorld, Color cell = {1, 1, 1, 1}, float alpha = 1) {
         list.items.clear();
-        list.cacheRoots = {{Root, rootWorld}};
+        list.cacheRoots = {{Root, rootWorld, alpha}};  // the fade its items inherit
         DrawItem frame = Box(0, 0, 300, 300, {0.96f, 0.92f, 0.87f, alpha}, Shape::RoundRect);
         frame.radius = 24;
         frame.world = rootWorld;
@@ -677,9 +677,11 @@ TEST_F(BlendOnceTest, ThingsOverThePlainBackdropLookAsIfBlendedEveryFrame) {
     };
     for (const Case& c : cases) {
         const DisplayList fast = Scene(c.groups);
-        // Anything under them, even an invisible item, makes them blend the usual way.
+        // Anything under them, even an invisible item, makes them blend the usual way; a run's parts are then
+        // drawn one by one.
         DisplayList usual = fast;
         usual.items.insert(usual.items.begin() + 1, Box(0, 0, 1920, 1080, {0, 0, 0, 0}));
+        for (DrawItem& it : usual.items) it.cacheRoot = 0;
         const auto want = DrawnFresh(usual);
         const size_t plainBytes = renderer->Textures().TextureBytes();
         const auto got = DrawnFresh(fast);
