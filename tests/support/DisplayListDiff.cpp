@@ -53,7 +53,8 @@ std::string DisplayListDiff(const engine::DisplayList& a, const engine::DisplayL
         }
     if (a.cacheRoots.size() != b.cacheRoots.size()) return "the cache roots differ in number";
     for (size_t i = 0; i < a.cacheRoots.size(); ++i)
-        if (a.cacheRoots[i].first != b.cacheRoots[i].first || !Same(a.cacheRoots[i].second, b.cacheRoots[i].second))
+        if (a.cacheRoots[i].id != b.cacheRoots[i].id || !Same(a.cacheRoots[i].world, b.cacheRoots[i].world) ||
+            a.cacheRoots[i].alpha != b.cacheRoots[i].alpha)
             return "cache root " + std::to_string(i) + " differs";
     if (!(a.canvasSize == b.canvasSize) || !Same(a.clearColor, b.clearColor)) return "the canvas differs";
     return {};
