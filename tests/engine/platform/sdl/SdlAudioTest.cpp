@@ -28,6 +28,17 @@ std::vector<uint8_t> ReadFile(const std::filesystem::path& p) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The disk driver's output holds a loud sample within two seconds (a real audio thread fills it).
+bool Heard(const std::filesystem::path& out) {
+    for (int i = 0; i < 40; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const auto bytes = ReadFile(out);
+        for (size_t k = 0; k + 1 < bytes.size(); k += 2)
+            if (std::abs(static_cast<int16_t>(bytes[k] | (bytes[k + 1] << 8))) > 1000) return true;
+    }
+    return false;
+}
+
 std::shared_ptr<AudioClipAsset> Clip(const char* name) {
     auto clip = std::make_shared<AudioClipAsset>();
     clip->path = std::string("Audios/") + name;
@@ -311,13 +322,7 @@ TEST(SdlAudioDeviceTest, AnEffectIsMixedIntoTheOutput) {
     ASSERT_TRUE(audio->Decode(*gold));
     const int s = audio->CreateSource();
     audio->PlayOneShot(s, gold, 1);
-    bool heard = false;
-    for (int i = 0; i < 40 && !heard; ++i) {  // a real audio thread, up to two seconds
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        const auto bytes = ReadFile(out);
-        for (size_t k = 0; k + 1 < bytes.size() && !heard; k += 2)
-            heard = std::abs(static_cast<int16_t>(bytes[k] | (bytes[k + 1] << 8))) > 1000;
-    }
+    const bool heard = Heard(out);
     audio.reset();
     EXPECT_TRUE(heard);
 }
@@ -334,13 +339,7 @@ TEST(SdlAudioDeviceTest, StreamedMusicIsMixedIntoTheOutput) {
     ASSERT_TRUE(audio->Decode(*music));
     const int s = audio->CreateSource();
     audio->Play(s, music, true, 1);
-    bool heard = false;
-    for (int i = 0; i < 40 && !heard; ++i) {  // a real audio thread, up to two seconds
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        const auto bytes = ReadFile(out);
-        for (size_t k = 0; k + 1 < bytes.size() && !heard; k += 2)
-            heard = std::abs(static_cast<int16_t>(bytes[k] | (bytes[k + 1] << 8))) > 1000;
-    }
+    const bool heard = Heard(out);
     audio.reset();
     EXPECT_TRUE(heard);
 }

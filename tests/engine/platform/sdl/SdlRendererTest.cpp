@@ -11,6 +11,7 @@
 
 #include "engine/base/Log.hpp"
 #include "engine/platform/sdl/SdlRenderer.hpp"
+#include "support/SoftwareTarget.hpp"
 #include "support/TestEngine.hpp"
 
 using engine::Affine;
@@ -451,29 +452,8 @@ namespace {
 // Two targets fed the same frames, one redrawing only what changed: they must always show the same picture.
 class PartialRedrawTest : public ::testing::Test {
 protected:
-    struct Target {
-        SDL_Surface* surface = nullptr;
-        SDL_Renderer* sdl = nullptr;
-        std::unique_ptr<engine::SdlRenderer> renderer;
-        explicit Target(bool partial) {
-            surface = SDL_CreateRGBSurfaceWithFormat(0, 480, 270, 32, SDL_PIXELFORMAT_ARGB8888);
-            sdl = SDL_CreateSoftwareRenderer(surface);
-            engine::SdlRendererOptions o;
-            o.fonts = engine::FontFinder::Find();
-            o.present = false;
-            o.partialRedraw = partial;
-            renderer = std::make_unique<engine::SdlRenderer>(sdl, o);
-        }
-        ~Target() {
-            renderer.reset();
-            SDL_DestroyRenderer(sdl);
-            SDL_FreeSurface(surface);
-        }
-        std::vector<Uint32> Pixels() {
-            std::vector<Uint32> px(480 * 270);
-            SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), 480 * 4);
-            return px;
-        }
+    struct Target : testing_support::SoftwareTarget {
+        explicit Target(bool partial) : SoftwareTarget(partial, true) {}
     };
 
     static DrawItem Item(uint64_t node, float x, float y, float size, Color c, Shape s = Shape::Circle) {

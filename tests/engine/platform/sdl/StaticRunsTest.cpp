@@ -11,6 +11,7 @@
 
 #include "engine/platform/sdl/SdlRenderer.hpp"
 #include "engine/platform/sdl/StaticRuns.hpp"
+#include "support/SoftwareTarget.hpp"
 
 using engine::Affine;
 using engine::Color;
@@ -75,29 +76,7 @@ TEST(UnpremultiplyTest, LeavesOpaqueAndEmptyPixelsAlone) {
 class RunLookTest : public ::testing::Test {
 protected:
     static constexpr uint64_t Root = 20;
-    struct Target {
-        SDL_Surface* surface = nullptr;
-        SDL_Renderer* sdl = nullptr;
-        std::unique_ptr<engine::SdlRenderer> renderer;
-        explicit Target(bool partial) {
-            surface = SDL_CreateRGBSurfaceWithFormat(0, 480, 270, 32, SDL_PIXELFORMAT_ARGB8888);
-            sdl = SDL_CreateSoftwareRenderer(surface);
-            engine::SdlRendererOptions o;
-            o.present = false;
-            o.partialRedraw = partial;
-            renderer = std::make_unique<engine::SdlRenderer>(sdl, o);
-        }
-        ~Target() {
-            renderer.reset();
-            SDL_DestroyRenderer(sdl);
-            SDL_FreeSurface(surface);
-        }
-        std::vector<uint32_t> Pixels() {
-            std::vector<uint32_t> px(480 * 270);
-            SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), 480 * 4);
-            return px;
-        }
-    };
+    using Target = testing_support::SoftwareTarget;
 
     static DrawItem Item(uint64_t node, float x, float y, float w, float h, Color c, Shape s = Shape::Rect) {
         DrawItem it;
