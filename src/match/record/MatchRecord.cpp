@@ -257,21 +257,26 @@ std::string MatchRecord::Serialize(const MatchRecord& record) {
     moves.reserve(record.moves.size() * 16 + 2);
     moves += '[';
     for (const Move& m : record.moves) {
-        char buf[48];  // ",[" two 32-bit numbers ",\"forced\"]" at most
-        char* p = buf;
-        if (moves.size() > 1) *p++ = ',';
-        *p++ = '[';
-        p = std::to_chars(p, std::end(buf), m.face).ptr;
-        *p++ = ',';
-        p = std::to_chars(p, std::end(buf), m.piece).ptr;
-        if (m.forced) p = std::copy_n(",\"forced\"", 9, p);
-        *p++ = ']';
-        moves.append(buf, p);
+        if (moves.size() > 1) moves += ',';
+        AppendMove(moves, m);
     }
     moves += ']';
     if (at != std::string::npos) text.replace(at + EmptyMoves.size() - 2, 2, moves);
     text += '\n';
     return text;
+}
+
+void MatchRecord::AppendMove(std::string& out, const Move& m) {
+    const auto number = [&out](int32_t v) {
+        char buf[12];
+        out.append(buf, std::to_chars(std::begin(buf), std::end(buf), v).ptr);
+    };
+    out += '[';
+    number(m.face);
+    out += ',';
+    number(m.piece);
+    if (m.forced) out += ",\"forced\"";
+    out += ']';
 }
 
 }  // namespace match

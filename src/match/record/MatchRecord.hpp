@@ -62,6 +62,8 @@ struct MatchRecord {
     // Checks the form of every field; whether the moves are legal is for the replay to say.
     static ParsedRecord Parse(std::string_view text);
     static std::string Serialize(const MatchRecord& record);
+    // One move as Serialize writes it, `[face,piece]` or `[face,piece,"forced"]`, appended to `out`.
+    static void AppendMove(std::string& out, const Move& move);
 };
 
 struct ParsedRecord {

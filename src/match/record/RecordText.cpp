@@ -50,12 +50,7 @@ void RecordText::KeepMoves(const std::vector<MatchRecord::Move>& moves) {
     for (size_t i = shared; i < moves.size(); ++i) {
         const MatchRecord::Move& m = moves[i];
         if (i > 0) movesText_ += ',';
-        movesText_ += '[';
-        AppendInt(movesText_, m.face);
-        movesText_ += ',';
-        AppendInt(movesText_, m.piece);
-        if (m.forced) movesText_ += ",\"forced\"";
-        movesText_ += ']';
+        MatchRecord::AppendMove(movesText_, m);
         moves_.push_back(m);
         ends_.push_back(movesText_.size());
     }
