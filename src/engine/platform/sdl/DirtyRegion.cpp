@@ -111,10 +111,10 @@ uint64_t DirtyRegion::Key(const DrawItem& it, size_t index, uint32_t ordinal) {
 }
 
 DirtyRegion::Result DirtyRegion::Update(const DisplayList& list, const Affine& toPixels, int w, int h,
-                                        const std::function<bool(const DrawItem&)>& redraw, bool full) {
+                                        const std::function<bool(const DrawItem&)>& redraw) {
     const size_t n = list.items.size();
     Result out;
-    out.full = full || !valid_ || w != width_ || h != height_;
+    out.full = !valid_ || w != width_ || h != height_;
     next_.clear();
     next_.reserve(n);
     std::vector<Rect> changed;

@@ -30,9 +30,9 @@ public:
     static constexpr size_t MaxRects = 6;
 
     // Compares with the list of the previous call. `redraw` names items to redraw even when unchanged
-    // (drawn approximately last frame); `full` forces a whole redraw.
+    // (drawn approximately last frame, or in a static run drawn anew).
     Result Update(const DisplayList& list, const Affine& canvasToPixels, int outputWidth, int outputHeight,
-                  const std::function<bool(const DrawItem&)>& redraw, bool full);
+                  const std::function<bool(const DrawItem&)>& redraw);
     // The next Update redraws everything (the window was uncovered, or its contents lost).
     void Invalidate() { valid_ = false; }
 

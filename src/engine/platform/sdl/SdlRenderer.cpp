@@ -82,7 +82,7 @@ void SdlRenderer::Render(const DisplayList& list) {
         const auto s = seen_.find(it.nodeId * 3 + static_cast<uint64_t>(it.kind));
         return s != seen_.end() && s->second.approx && s->second.frame == stats_.frames;
     };
-    const DirtyRegion::Result region = dirty_.Update(list, toPixels, ow, oh, redraw, false);
+    const DirtyRegion::Result region = dirty_.Update(list, toPixels, ow, oh, redraw);
     if (region.full) {
         Draw(list, nullptr);
         Present(nullptr);

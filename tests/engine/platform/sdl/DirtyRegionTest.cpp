@@ -30,7 +30,7 @@ DisplayList List(std::vector<DrawItem> items) {
 // The canvas maps one to one onto a 1920 by 1080 output: origin at the centre, y up.
 DirtyRegion::Result Next(DirtyRegion& d, const DisplayList& l) {
     const Affine toPixels{1, 0, 0, -1, 960, 540};
-    return d.Update(l, toPixels, 1920, 1080, [](const DrawItem&) { return false; }, false);
+    return d.Update(l, toPixels, 1920, 1080, [](const DrawItem&) { return false; });
 }
 
 TEST(DirtyRegionTest, KeysItemsByNodeSoThatComingGoingAndReorderingStaySmall) {
@@ -89,7 +89,7 @@ TEST(DirtyRegionTest, ASizeChangeOrInvalidateDrawsWhole) {
     d.Invalidate();
     EXPECT_TRUE(Next(d, l).full);
     const Affine toPixels{1, 0, 0, -1, 640, 360};
-    EXPECT_TRUE(d.Update(l, toPixels, 1280, 720, [](const DrawItem&) { return false; }, false).full);
+    EXPECT_TRUE(d.Update(l, toPixels, 1280, 720, [](const DrawItem&) { return false; }).full);
 }
 
 }  // namespace
