@@ -49,6 +49,14 @@ struct CacheRoot {
     float alpha = 1;  // the group opacity it inherits (its own included); its items' alphas already hold it
 };
 
+// The fade a back end's cached drawing of a static run holds: the root's alpha when the drawing is made anew
+// anyway or the fade holds still (each part blended with its own alpha, as drawn one by one); while it fades,
+// what the drawing holds already if that is at least what the root shows, else 1 (the drawing copied fainter).
+inline float HeldFade(bool drawnAnew, float lastAlpha, float alpha, float held) {
+    if (drawnAnew || lastAlpha == alpha) return alpha;
+    return held >= alpha ? held : 1.f;
+}
+
 struct DisplayList {
     Vec2 canvasSize{1920, 1080};
     Color clearColor{0.0627f, 0.2235f, 0.2941f, 1};

@@ -131,15 +131,11 @@ bool StaticRuns::OffGrid(const Run& run, const Plan& p) {
     return std::fabs(corner.x - std::round(corner.x)) > Slack || std::fabs(corner.y - std::round(corner.y)) > Slack;
 }
 
+// Also when the fade its texture should hold moved on: while the root fades, a texture that holds at least as
+// much as the root shows is copied fainter; once it holds still, the parts are blended with their own alphas
+// again (a group faded as a whole looks different).
 bool StaticRuns::Stale(const Run* run, const Plan& p) {
-    return Changed(run, p) || Baked(*run, p) != run->baked;
-}
-
-// While the root fades, a texture that holds at least as much as the root shows is copied fainter; once it
-// holds still, the parts are blended with their own alphas again (a group faded as a whole looks different).
-float StaticRuns::Baked(const Run& run, const Plan& p) {
-    if (run.lastAlpha == p.alpha) return p.alpha;
-    return run.texture && run.baked >= p.alpha ? run.baked : 1.f;
+    return Changed(run, p) || HeldFade(false, run->lastAlpha, p.alpha, run->baked) != run->baked;
 }
 
 size_t StaticRuns::WouldRebuild(const DisplayList& list, size_t begin, const Affine& canvasToPixels,
@@ -162,7 +158,7 @@ size_t StaticRuns::Draw(SdlRenderer& r, const DisplayList& list, size_t begin, c
     run.lastFrame = frame;
     const bool stale = Stale(&run, p);
     // Drawn anew anyway: at the alpha it has now, which it most likely keeps.
-    const float baked = Changed(&run, p) ? p.alpha : Baked(run, p);
+    const float baked = HeldFade(Changed(&run, p), run.lastAlpha, p.alpha, run.baked);
     run.lastScale = p.scale;
     run.lastX = p.rootToPixels.tx, run.lastY = p.rootToPixels.ty;
     run.lastAlpha = p.alpha;

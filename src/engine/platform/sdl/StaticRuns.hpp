@@ -95,8 +95,6 @@ private:
     // Stale for what it shows or where, not for its fade.
     static bool Changed(const Run* run, const Plan& plan);
     static bool OffGrid(const Run& run, const Plan& plan);
-    // The fade the run's texture should hold now.
-    static float Baked(const Run& run, const Plan& plan);
     // Where the run's texture lands when copied at its own size, upright; none otherwise.
     static std::optional<PixelRect> OwnSizePlace(const Run& run, const Affine& rootToPixels);
     void Rebuild(SdlRenderer& r, Run& run, const DisplayList& list, size_t begin, const Plan& plan,

@@ -296,7 +296,7 @@ size_t WebRenderer::DrawRun(const DisplayList& list, size_t first, const Affine&
     run.lastFrame = stats_.frames;
     const bool changed = run.image == 0 || run.signature != h.Value() || run.width != width || run.height != height;
     // Drawn anew anyway: at the alpha it has now, which it most likely keeps.
-    const float baked = (changed || run.lastAlpha == alpha) ? alpha : run.baked >= alpha ? run.baked : 1.f;
+    const float baked = HeldFade(changed, run.lastAlpha, alpha, run.baked);
     run.lastAlpha = alpha;
     if (changed || baked != run.baked) {
         run.baked = baked;
