@@ -44,6 +44,7 @@ public:
         ro.fonts = FontFinder::Find();
         ro.present = false;
         ro.partialRedraw = partial;
+        ro.surface = surface_;
         auto r = std::make_unique<SdlRenderer>(sdl_, ro);
         renderer_ = r.get();
         engine_->SetRenderer(std::move(r));

@@ -86,6 +86,7 @@ int App::Run() {
     ro.present = !options_.headless;
     // Headless frames are seen only through screenshots, which draw the list themselves.
     ro.drawFrames = !options_.headless;
+    ro.surface = window_->OffscreenSurface();
     auto renderer = std::make_unique<engine::SdlRenderer>(window_->Renderer(), ro);
     renderer_ = renderer.get();
     engine_->SetRenderer(std::move(renderer));

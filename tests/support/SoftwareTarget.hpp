@@ -19,13 +19,15 @@ struct SoftwareTarget {
     SDL_Renderer* sdl = nullptr;
     std::unique_ptr<engine::SdlRenderer> renderer;
 
-    explicit SoftwareTarget(bool partial, bool fonts = false) {
+    // `direct`: the renderer is given the surface and paints the backdrop into it itself.
+    explicit SoftwareTarget(bool partial, bool fonts = false, bool direct = true) {
         surface = SDL_CreateRGBSurfaceWithFormat(0, Width, Height, 32, SDL_PIXELFORMAT_ARGB8888);
         sdl = SDL_CreateSoftwareRenderer(surface);
         engine::SdlRendererOptions o;
         if (fonts) o.fonts = engine::FontFinder::Find();
         o.present = false;
         o.partialRedraw = partial;
+        if (direct) o.surface = surface;
         renderer = std::make_unique<engine::SdlRenderer>(sdl, o);
     }
     ~SoftwareTarget() {

@@ -46,6 +46,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SdlRendererOptions options)
                 options_.textureBudget ? options_.textureBudget : 16u << 20),
       runs_(renderer) {
     targetsSupported_ = SDL_RenderTargetSupported(renderer_) == SDL_TRUE;
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SdlRenderer::~SdlRenderer() = default;
@@ -145,16 +147,10 @@ void SdlRenderer::DrawPart(const DisplayList& list, const DirtyRegion::Rect* cli
         const SDL_Rect c{clip->x0, clip->y0, clip->x1 - clip->x0, clip->y1 - clip->y0};
         if (!SDL_IntersectRect(&area, &c, &inside)) inside = {0, 0, 0, 0};
     }
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    if (!clip && (area.x > 0 || area.y > 0 || area.w < ow || area.h < oh)) SDL_RenderClear(renderer_);
+    if (!clip && (area.x > 0 || area.y > 0 || area.w < ow || area.h < oh)) Fill({{0, 0, ow, oh}}, 0);
     // The backdrop (the clear colour, or the first item when it is an opaque rectangle over everything) is
     // painted only where no opaque copy of a static run will cover it anyway.
-    const std::vector<SDL_Rect> fills = BackdropParts(list, toPixels, backdrop, inside);
-    const uint32_t bg = backdrop.Colour();
-    SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(bg >> 16), static_cast<Uint8>(bg >> 8),
-                           static_cast<Uint8>(bg), 255);
-    if (!fills.empty()) SDL_RenderFillRects(renderer_, fills.data(), static_cast<int>(fills.size()));
+    Fill(BackdropParts(list, toPixels, backdrop, inside), backdrop.Colour());
     SDL_RenderSetClipRect(renderer_, &inside);
     const DirtyRegion::Rect part{inside.x, inside.y, inside.x + inside.w, inside.y + inside.h};
     backdrop_ = &backdrop;
@@ -170,6 +166,38 @@ void SdlRenderer::DrawPart(const DisplayList& list, const DirtyRegion::Rect* cli
     }
     backdrop_ = nullptr;
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+SDL_Surface* SdlRenderer::Surface() const {
+    if (!software_ || SDL_GetRenderTarget(renderer_)) return nullptr;
+    SDL_Surface* s = options_.surface;
+    if (!s)
+        if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) s = SDL_GetWindowSurface(window);
+    return s && s->format->BytesPerPixel == 4 ? s : nullptr;
+}
+
+void SdlRenderer::Fill(const std::vector<SDL_Rect>& rects, uint32_t rgb) {
+    if (rects.empty()) return;
+    const auto r = static_cast<Uint8>(rgb >> 16), g = static_cast<Uint8>(rgb >> 8), b = static_cast<Uint8>(rgb);
+    SDL_Surface* s = Surface();
+    if (!s || (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0)) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, r, g, b, 255);
+        SDL_RenderFillRects(renderer_, rects.data(), static_cast<int>(rects.size()));
+        return;
+    }
+    // SDL's own fill writes past the cache: on some machines that costs more than the rest of the frame, and
+    // everything blended over the backdrop then reads it back from memory. Plain stores keep it in the cache.
+    SDL_RenderFlush(renderer_);  // what is queued lies under the backdrop
+    const Uint32 px = SDL_MapRGBA(s->format, r, g, b, 255);
+    const SDL_Rect bounds{0, 0, s->w, s->h};
+    for (const SDL_Rect& want : rects) {
+        SDL_Rect in;
+        if (!SDL_IntersectRect(&want, &bounds, &in)) continue;
+        auto* row = static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(in.y) * s->pitch + in.x * 4;
+        for (int y = 0; y < in.h; ++y, row += s->pitch) std::fill_n(reinterpret_cast<Uint32*>(row), in.w, px);
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
 }
 
 std::vector<SDL_Rect> SdlRenderer::BackdropParts(const DisplayList& list, const Affine& toPixels,

@@ -17,6 +17,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Rect;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -26,6 +27,9 @@ struct SdlRendererOptions {
     bool present = true;        // Render() presents the frame (off for off-screen drawing)
     bool partialRedraw = true;  // Render() redraws and presents only what changed since the last frame
     bool drawFrames = true;     // false: Render() draws nothing (nobody sees the frames); screenshots still draw
+    // The surface a software renderer made with SDL_CreateSoftwareRenderer draws into (not owned); a window's
+    // is found on its own. The backdrop is painted straight into it.
+    SDL_Surface* surface = nullptr;
 };
 
 // Draws the engine's display list with an SDL renderer: the 1920 by 1080 canvas letterboxed into the output,
@@ -96,6 +100,10 @@ private:
     void DrawTexture(SDL_Texture* texture, int texW, int texH, const Affine& m, float x, float y, float w, float h,
                      Color color);
     void DropStaleRuns();
+    // Paints the rectangles (output pixels) opaque in the colour 0xRRGGBB, under everything drawn after.
+    void Fill(const std::vector<SDL_Rect>& rects, uint32_t rgb);
+    // The surface this software renderer draws into now, when it can be written directly; or nullptr.
+    SDL_Surface* Surface() const;
     Backdrop::TextWidth TextWidths();
     // The parts of `inside` where the backdrop shows before anything is drawn over it.
     std::vector<SDL_Rect> BackdropParts(const DisplayList& list, const Affine& toPixels, const Backdrop& backdrop,
@@ -110,6 +118,7 @@ private:
     SdlTextures textures_;
     Letterbox letterbox_;
     bool targetsSupported_ = false;
+    bool software_ = false;
     int outputW_ = 0, outputH_ = 0;
     StaticRuns runs_;
     struct Seen {

@@ -40,6 +40,8 @@ public:
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     SDL_Renderer* Renderer() const { return renderer_; }
+    // The off-screen surface a headless window draws into; nullptr for a real window.
+    SDL_Surface* OffscreenSurface() const { return surface_; }
     bool Headless() const { return window_ == nullptr; }
     void ToggleFullscreen();
     bool IsFullscreen() const;

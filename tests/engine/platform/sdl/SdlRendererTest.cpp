@@ -449,11 +449,12 @@ TEST(StaticPiecesTest, SplitIntoOpaqueAndBlendedPiecesThatCoverWhatShows) {
 
 namespace {
 
-// Two targets fed the same frames, one redrawing only what changed: they must always show the same picture.
+// Two targets fed the same frames, one redrawing only what changed and painting its backdrop straight into its
+// surface, the other drawing everything through SDL: they must always show the same picture.
 class PartialRedrawTest : public ::testing::Test {
 protected:
     struct Target : testing_support::SoftwareTarget {
-        explicit Target(bool partial) : SoftwareTarget(partial, true) {}
+        Target(bool partial, bool direct) : SoftwareTarget(partial, true, direct) {}
     };
 
     static DrawItem Item(uint64_t node, float x, float y, float size, Color c, Shape s = Shape::Circle) {
@@ -491,7 +492,7 @@ protected:
 };
 
 TEST_F(PartialRedrawTest, ShowsTheSamePictureAsAWholeRedraw) {
-    Target partial(true), whole(false);
+    Target partial(true, true), whole(false, false);
     struct Step {
         const char* name;
         DisplayList list;
@@ -526,7 +527,7 @@ TEST_F(PartialRedrawTest, ShowsTheSamePictureAsAWholeRedraw) {
 // Highlight rings that come and go and pieces drawn in a new order change only what they cover: each such frame
 // redraws a part, and the part shows what a whole redraw shows.
 TEST_F(PartialRedrawTest, ItemsComingGoingAndReorderedRedrawOnlyTheirPart) {
-    Target partial(true), whole(false);
+    Target partial(true, true), whole(false, false);
     const Color yellow{1, 0.8f, 0.1f, 1}, red{0.9f, 0.2f, 0.2f, 1}, ring{1, 1, 1, 0.5f};
     // Two overlapping tokens (nodes 2 and 6), optionally a ring under the first, in either drawing order.
     auto frame = [&](bool ring1, bool redOnTop, float farX) {
@@ -570,7 +571,7 @@ TEST_F(PartialRedrawTest, ItemsComingGoingAndReorderedRedrawOnlyTheirPart) {
 // While a token grows it is drawn from coarser sizes; once it holds still the picture is exactly what a fresh
 // frame of the final list draws, in both the partial and the whole redraw.
 TEST_F(PartialRedrawTest, AScaledItemEndsSharpOnceItHoldsStill) {
-    Target partial(true), whole(false);
+    Target partial(true, true), whole(false, false);
     const Color yellow{1, 0.8f, 0.1f, 1};
     auto sized = [&](float size) {
         DisplayList l = Frame(-600, yellow, "Yellow to play", false);
@@ -582,7 +583,7 @@ TEST_F(PartialRedrawTest, AScaledItemEndsSharpOnceItHoldsStill) {
         partial.renderer->Render(sized(size));
         whole.renderer->Render(sized(size));
     }
-    Target fresh(false);
+    Target fresh(false, true);
     fresh.renderer->Render(sized(170));
     const auto want = fresh.Pixels();
     EXPECT_EQ(partial.Pixels(), want);
