@@ -23,7 +23,10 @@ LUDO_PRELOAD_EVENTS(MatchFeel, {core::events::ColorBlindChanged, &MatchFeel::Col
 
 namespace {
 
-constexpr float LineOffset = 64;  // board units from the die's centre, towards the board's middle row
+// Board units from the die's centre. The line lies beside the seat's panel, on the side of the board's middle
+// row: past the lit panel's glow, and for a bottom seat past the die's arrow too. It is centred under the panel
+// and the pad together, so that a long name stays off the board.
+constexpr float LineBelowTop = 88, LineAboveBottom = 104, LineAside = 118;
 constexpr float LineFont = 22;    // about 31 on the canvas at the board's scale
 constexpr int32_t SixPips = 6;
 
@@ -67,7 +70,7 @@ engine::Node* MatchFeel::EnsureLine() {
     GameManager* m = gameManager.Get();
     if (!m) return nullptr;
     engine::Node* n = m->GetNode()->AddChild(LineName);
-    n->AddComponent<engine::LayoutRect>()->size = {220, 34};
+    n->AddComponent<engine::LayoutRect>()->size = {320, 34};
     auto* text = n->AddComponent<engine::Text>();
     text->fontSize = LineFont;
     text->bold = true;
@@ -82,7 +85,8 @@ void MatchFeel::Say(const std::string& words) {
     if (!n) return;
     if (engine::Node* d = Die()) {
         const engine::Vec3 at = d->LocalPosition();
-        n->SetLocalPosition({at.x, at.y + (at.y > 0 ? -LineOffset : LineOffset), 0});
+        n->SetLocalPosition(
+            {at.x + (at.x < 0 ? -LineAside : LineAside), at.y + (at.y > 0 ? -LineBelowTop : LineAboveBottom), 0});
     }
     n->GetComponent<engine::Text>()->text = words;
     n->SetActive(!words.empty());
