@@ -96,8 +96,9 @@ def seat_row(i, y):
 def rule_row(i, at):
     return node(f"Rule{i + 1}", 690, 78, at, active=False, children=[
         switch("Switch", (-260, 0)),
-        node("Title", 540, 38, (85, 17), [text("Rule", 30, INK, True, "Left")]),
-        node("Explain", 540, 36, (85, -19), [text("What it does", 28, SECONDARY, False, "Left")]),
+        # A gap after the switch; the right edge stays where it was.
+        node("Title", 526, 38, (92, 17), [text("Rule", 30, INK, True, "Left")]),
+        node("Explain", 526, 36, (92, -19), [text("What it does", 28, SECONDARY, False, "Left")]),
     ])
 
 
