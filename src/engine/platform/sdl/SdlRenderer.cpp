@@ -18,6 +18,7 @@ using namespace sdldraw;
 namespace {
 
 constexpr float Pi = 3.14159265358979f;
+constexpr int MinDirectHole = 4096;  // pixels of an opaque copy worth leaving out of the backdrop fill
 
 DirtyRegion::Rect PixelArea(const Letterbox& box) {
     const int x = static_cast<int>(std::lround(box.x)), y = static_cast<int>(std::lround(box.y));
@@ -205,16 +206,17 @@ std::vector<SDL_Rect> SdlRenderer::BackdropParts(const DisplayList& list, const 
     std::vector<SDL_Rect> parts;
     if (inside.w <= 0 || inside.h <= 0) return parts;
     parts.push_back(inside);
+    const bool direct = Surface() != nullptr;
     for (size_t i = 0; i < list.items.size() && targetsSupported_;) {
         const uint64_t root = list.items[i].cacheRoot;
         if (root == 0) {
             ++i;
             continue;
         }
-        // Only a large cover pays: the fill writes rows past the cache, and many short rows cost more than what
-        // a small hole saves.
+        // A hole pays where it saves more than the rows it splits the fill into cost (SDL's fill, the fallback,
+        // pays more a row than the renderer's own).
         const auto cover = runs_.Cover(list, i, toPixels, backdrop);
-        if (cover && cover->w * cover->h * 16 >= inside.w * inside.h) {
+        if (cover && cover->w * cover->h >= (direct ? MinDirectHole : inside.w * inside.h / 16)) {
             const SDL_Rect hole{cover->x, cover->y, cover->w, cover->h};
             std::vector<SDL_Rect> left;
             for (const SDL_Rect& p : parts) Subtract(p, hole, left);
