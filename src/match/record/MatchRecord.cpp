@@ -139,6 +139,17 @@ std::string ReadMoves(const json& root, MatchRecord& out) {
     return {};
 }
 
+// A boolean that older records leave out; `fault` when it is there but not a boolean. Once an error is set, nothing.
+void ReadOptionalBool(const json& root, const char* key, const char* fault, bool& out, std::string& error) {
+    if (!error.empty()) return;
+    const auto it = root.find(key);
+    if (it == root.end()) return;
+    if (it->is_boolean())
+        out = it->get<bool>();
+    else
+        error = fault;
+}
+
 }  // namespace
 
 ParsedRecord MatchRecord::Parse(std::string_view text) {
@@ -196,24 +207,8 @@ ParsedRecord MatchRecord::Parse(std::string_view text) {
                 rec.drawn = static_cast<int32_t>(*seat);
         }
     }
-    if (error.empty()) {
-        const auto undo = root.find("allowUndo");
-        if (undo != root.end()) {
-            if (!undo->is_boolean())
-                error = "has a bad undo switch";
-            else
-                rec.allowUndo = undo->get<bool>();
-        }
-    }
-    if (error.empty()) {
-        const auto finished = root.find("finished");
-        if (finished != root.end()) {
-            if (!finished->is_boolean())
-                error = "has a bad finished mark";
-            else
-                rec.finished = finished->get<bool>();
-        }
-    }
+    ReadOptionalBool(root, "allowUndo", "has a bad undo switch", rec.allowUndo, error);
+    ReadOptionalBool(root, "finished", "has a bad finished mark", rec.finished, error);
     if (error.empty()) {
         const auto digest = root.find("digest");
         if (digest == root.end() || !digest->is_string() || !IsDigest(digest->get_ref<const std::string&>()))
