@@ -33,7 +33,8 @@ protected:
     void SetUp() override { Make(960, 540, engine::FontFinder::Find()); }
     void TearDown() override { Free(); }
 
-    void Make(int w, int h, engine::FontFinder::Fonts fonts) {
+    // `direct`: the renderer paints the backdrop and the bars into the surface itself, else through SDL.
+    void Make(int w, int h, engine::FontFinder::Fonts fonts, bool direct = true) {
         Free();
         surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         sdl = SDL_CreateSoftwareRenderer(surface);
@@ -41,6 +42,7 @@ protected:
         engine::SdlRendererOptions o;
         o.fonts = fonts;
         o.present = false;
+        if (direct) o.surface = surface;
         renderer = std::make_unique<engine::SdlRenderer>(sdl, o);
         list = DisplayList{};
         list.clearColor = {0, 0, 0.5f, 1};
@@ -108,19 +110,31 @@ TEST_F(SdlRendererTest, PlacesItemsWithTheOriginAtTheCentreAndYUp) {
 }
 
 TEST_F(SdlRendererTest, LetterboxesTheCanvasWithBlackBars) {
-    Make(960, 740, engine::FontFinder::Fonts{});
-    list.items.push_back(Box(0, 0, 1920, 1080, White));
-    renderer->Draw(list);
-    ExpectNear(Pixel(480, 50), {0, 0, 0}, 0, "bar above");
-    ExpectNear(Pixel(480, 690), {0, 0, 0}, 0, "bar below");
-    ExpectNear(Pixel(480, 370), {255, 255, 255}, 0, "canvas");
-    ExpectNear(Pixel(0, 101), {255, 255, 255}, 0, "canvas top-left corner");
-    Make(1200, 540, engine::FontFinder::Fonts{});
-    list.items.push_back(Box(0, 0, 4000, 4000, White));  // larger than the canvas: clipped to it
-    renderer->Draw(list);
-    ExpectNear(Pixel(50, 270), {0, 0, 0}, 0, "bar left");
-    ExpectNear(Pixel(1150, 270), {0, 0, 0}, 0, "bar right");
-    ExpectNear(Pixel(600, 270), {255, 255, 255}, 0, "canvas");
+    for (bool direct : {true, false}) {
+        SCOPED_TRACE(direct ? "painted by the renderer" : "painted through SDL");
+        // What an earlier frame left on the surface must not show through the bars or the backdrop.
+        const auto stale = [this] { SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 200, 0, 200)); };
+        Make(960, 740, engine::FontFinder::Fonts{}, direct);
+        stale();
+        list.items.push_back(Box(0, 0, 1920, 1080, White));
+        renderer->Draw(list);
+        ExpectNear(Pixel(480, 50), {0, 0, 0}, 0, "bar above");
+        ExpectNear(Pixel(480, 690), {0, 0, 0}, 0, "bar below");
+        ExpectNear(Pixel(480, 370), {255, 255, 255}, 0, "canvas");
+        ExpectNear(Pixel(0, 101), {255, 255, 255}, 0, "canvas top-left corner");
+        Make(1200, 540, engine::FontFinder::Fonts{}, direct);
+        stale();
+        list.items.push_back(Box(0, 0, 4000, 4000, White));  // larger than the canvas: clipped to it
+        renderer->Draw(list);
+        ExpectNear(Pixel(50, 270), {0, 0, 0}, 0, "bar left");
+        ExpectNear(Pixel(1150, 270), {0, 0, 0}, 0, "bar right");
+        ExpectNear(Pixel(600, 270), {255, 255, 255}, 0, "canvas");
+        Make(1200, 540, engine::FontFinder::Fonts{}, direct);
+        stale();
+        renderer->Draw(list);  // nothing but the clear colour
+        ExpectNear(Pixel(600, 270), {0, 0, 128}, 1, "the clear colour");
+        ExpectNear(Pixel(50, 270), {0, 0, 0}, 0, "bar left, under the clear colour");
+    }
 }
 
 TEST_F(SdlRendererTest, BlendsByAlphaAndGreysTheGreyMaterial) {
