@@ -148,10 +148,11 @@ void SdlRenderer::DrawPart(const DisplayList& list, const DirtyRegion::Rect* cli
         const SDL_Rect c{clip->x0, clip->y0, clip->x1 - clip->x0, clip->y1 - clip->y0};
         if (!SDL_IntersectRect(&area, &c, &inside)) inside = {0, 0, 0, 0};
     }
-    if (!clip && (area.x > 0 || area.y > 0 || area.w < ow || area.h < oh)) Fill({{0, 0, ow, oh}}, 0);
+    SDL_Surface* target = Surface();
+    if (!clip && (area.x > 0 || area.y > 0 || area.w < ow || area.h < oh)) Fill(target, {{0, 0, ow, oh}}, 0);
     // The backdrop (the clear colour, or the first item when it is an opaque rectangle over everything) is
     // painted only where no opaque copy of a static run will cover it anyway.
-    Fill(BackdropParts(list, toPixels, backdrop, inside), backdrop.Colour());
+    Fill(target, BackdropParts(list, toPixels, backdrop, inside, target != nullptr), backdrop.Colour());
     SDL_RenderSetClipRect(renderer_, &inside);
     const DirtyRegion::Rect part{inside.x, inside.y, inside.x + inside.w, inside.y + inside.h};
     backdrop_ = &backdrop;
@@ -177,10 +178,9 @@ SDL_Surface* SdlRenderer::Surface() const {
     return s && s->format->BytesPerPixel == 4 ? s : nullptr;
 }
 
-void SdlRenderer::Fill(const std::vector<SDL_Rect>& rects, uint32_t rgb) {
+void SdlRenderer::Fill(SDL_Surface* s, const std::vector<SDL_Rect>& rects, uint32_t rgb) {
     if (rects.empty()) return;
     const auto r = static_cast<Uint8>(rgb >> 16), g = static_cast<Uint8>(rgb >> 8), b = static_cast<Uint8>(rgb);
-    SDL_Surface* s = Surface();
     if (!s || (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0)) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, r, g, b, 255);
@@ -202,11 +202,11 @@ void SdlRenderer::Fill(const std::vector<SDL_Rect>& rects, uint32_t rgb) {
 }
 
 std::vector<SDL_Rect> SdlRenderer::BackdropParts(const DisplayList& list, const Affine& toPixels,
-                                                 const Backdrop& backdrop, const SDL_Rect& inside) const {
+                                                 const Backdrop& backdrop, const SDL_Rect& inside,
+                                                 bool direct) const {
     std::vector<SDL_Rect> parts;
     if (inside.w <= 0 || inside.h <= 0) return parts;
     parts.push_back(inside);
-    const bool direct = Surface() != nullptr;
     for (size_t i = 0; i < list.items.size() && targetsSupported_;) {
         const uint64_t root = list.items[i].cacheRoot;
         if (root == 0) {

@@ -100,14 +100,16 @@ private:
     void DrawTexture(SDL_Texture* texture, int texW, int texH, const Affine& m, float x, float y, float w, float h,
                      Color color);
     void DropStaleRuns();
-    // Paints the rectangles (output pixels) opaque in the colour 0xRRGGBB, under everything drawn after.
-    void Fill(const std::vector<SDL_Rect>& rects, uint32_t rgb);
+    // Paints the rectangles (output pixels) opaque in the colour 0xRRGGBB, under everything drawn after: into
+    // `target` (from Surface()) when there is one, else through SDL.
+    void Fill(SDL_Surface* target, const std::vector<SDL_Rect>& rects, uint32_t rgb);
     // The surface this software renderer draws into now, when it can be written directly; or nullptr.
     SDL_Surface* Surface() const;
     Backdrop::TextWidth TextWidths();
-    // The parts of `inside` where the backdrop shows before anything is drawn over it.
+    // The parts of `inside` where the backdrop shows before anything is drawn over it. `direct`: the renderer
+    // fills them itself, where short rows cost little, so smaller opaque copies are left out too.
     std::vector<SDL_Rect> BackdropParts(const DisplayList& list, const Affine& toPixels, const Backdrop& backdrop,
-                                        const SDL_Rect& inside) const;
+                                        const SDL_Rect& inside, bool direct) const;
     // Compares the item with what its node drew last frame, and remembers it for the next.
     Motion Track(const DrawItem& item, float pixelWidth, float pixelHeight, Color color);
     // The next size up on a coarse scale, for drawing what is being scaled.
