@@ -31,6 +31,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), mainThread
     current = this;
     if (options_.assetsRoot.empty()) options_.assetsRoot = options_.app.AssetsFolder();
     if (options_.dataDir.empty()) options_.dataDir = options_.app.DataFolder();
+    saves_ = std::make_unique<SaveQueue>(options_.saveGap, options_.saveClock);
     scene_ = std::make_unique<Scene>("Empty", this);
     tweens_ = std::make_unique<TweenManager>();
     pointer_ = std::make_unique<PointerInput>();
@@ -52,6 +53,7 @@ Engine::~Engine() {
     scene_->DestroyAll();
     lifecycle_.FlushDestroyed();
     scene_.reset();
+    (void)saves_->Flush();  // what the scene's last components saved
     delayed_.Clear();
     // Services that run threads stop before the objects they post to go away.
     scenes_.reset();
@@ -63,6 +65,7 @@ Engine::~Engine() {
     pointer_.reset();
     keys_.reset();
     prefs_.reset();
+    saves_.reset();
     {
         std::lock_guard lock(queueMutex_);
         queue_.clear();
@@ -77,7 +80,7 @@ Engine& Engine::Get() {
 Engine* Engine::TryGet() { return current; }
 
 Prefs& Engine::GetPrefs() {
-    if (!prefs_) prefs_ = std::make_unique<Prefs>(options_.dataDir);
+    if (!prefs_) prefs_ = std::make_unique<Prefs>(options_.dataDir, saves_.get());
     return *prefs_;
 }
 
@@ -94,6 +97,7 @@ std::unique_ptr<StringBridge> Engine::MakeBridge() const {
 
 bool Engine::Shutdown() {
     shutDown_ = true;
+    (void)saves_->Flush();  // a failed preferences save leaves them dirty, for the retry below
     // The last chance for unsaved changes: try again even if a save during play failed.
     if (prefs_ && prefs_->IsDirty()) return prefs_->Save();
     return true;
@@ -157,6 +161,7 @@ void Engine::Tick(float dt) {
     changed = changed || lifecycle_.HasDestroyed();
     lifecycle_.FlushDestroyed();
     if (prefs_) prefs_->SaveIfDirty();
+    saves_->Poll();
     if (renderingEnabled_) {
         BuildDisplayList(*scene_, *lastList_);
         renderer_->Render(*lastList_);
@@ -181,6 +186,7 @@ double Engine::ComputeNextFrameIn(bool changed, double updatesIn) {
     in = std::min(in, unscaled(updatesIn));
     in = std::min(in, unscaled(tweens_->NextStepIn()));
     in = std::min(in, unscaled(delayed_.NextDueIn(time_)));
+    in = std::min(in, saves_->DueIn());  // real seconds, like the loop's wait
     return in > 0 ? in : 0;
 }
 

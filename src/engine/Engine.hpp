@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/AppInfo.hpp"
+#include "engine/data/SaveQueue.hpp"
 #include "engine/scene/Lifecycle.hpp"
 #include "engine/scene/Node.hpp"
 #include "engine/scene/SceneHost.hpp"
@@ -35,6 +36,8 @@ struct EngineOptions {
     std::filesystem::path dataDir;     // empty: app.DataFolder()
     bool virtualTimer = false;         // one-shot timers driven by the frame clock instead of a thread
     bool loaderThread = true;          // false: loads complete through the queue without a worker (tools)
+    double saveGap = SaveQueue::DefaultGap;  // seconds a file's saves wait after its last write
+    SaveQueue::Clock saveClock;              // empty: the steady clock (tests pass their own)
 };
 
 enum class Orientation { Any, LandscapeLeft };
@@ -49,7 +52,7 @@ enum class Orientation { Any, LandscapeLeft };
 //   5 delayed calls whose time has come
 //   6 tweens
 //   7 destroyed nodes are freed
-//   8 preferences are saved if anything changed
+//   8 preferences are saved if anything changed, and saves whose wait is over are written
 //   9 the display list is built and handed to the renderer
 // and then works out how long the next frame may wait (NextFrameIn).
 class Engine final : public SceneHost {
@@ -112,6 +115,8 @@ public:
     PointerInput& Pointer() override { return *pointer_; }
     KeyInput& Keys() { return *keys_; }
     Prefs& GetPrefs();
+    // Where the game's files are saved through: the preferences, the match record.
+    SaveQueue& Saves() { return *saves_; }
     TimerService& Timer() { return *timer_; }
     Resources& Res() override { return *resources_; }
     SceneManager& Scenes() { return *scenes_; }
@@ -129,8 +134,8 @@ public:
     // The display list of the last frame that was drawn.
     const DisplayList& LastDisplayList() const { return *lastList_; }
 
-    // Saves the preferences now if they changed (also done at the end of every frame and at exit).
-    // False when changes could not be saved and are lost.
+    // Writes every save still waiting, and the preferences if they changed (also done at the end of every
+    // frame and at exit). False when changes to the preferences could not be saved and are lost.
     bool Shutdown();
 
 private:
@@ -170,6 +175,7 @@ private:
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<PointerInput> pointer_;
     std::unique_ptr<KeyInput> keys_;
+    std::unique_ptr<SaveQueue> saves_;  // before the preferences, which save through it
     std::unique_ptr<Prefs> prefs_;
     std::unique_ptr<TimerService> timer_;
     std::unique_ptr<Resources> resources_;

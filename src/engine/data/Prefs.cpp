@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/data/AtomicFile.hpp"
+#include "engine/data/SaveQueue.hpp"
 #include "engine/base/Log.hpp"
 
 namespace engine {
@@ -96,11 +97,18 @@ std::string JoinDropped(const std::vector<std::string>& dropped) {
 
 }  // namespace
 
-Prefs::Prefs(std::filesystem::path folder)
+Prefs::Prefs(std::filesystem::path folder, SaveQueue* saves)
     : folder_(std::move(folder)),
+      own_(saves ? nullptr : std::make_unique<SaveQueue>(0.0)),
+      saves_(saves ? saves : own_.get()),
       file_(folder_ / FileName),
       backup_(WithSuffix(file_, ".bak")) {
     Load();
+}
+
+Prefs::~Prefs() {
+    onSaveFailed_ = {};  // whoever listened may be gone by now; the log line still says it
+    (void)saves_->Flush(file_);
 }
 
 // ---- values
@@ -174,7 +182,7 @@ bool Prefs::Save() {
     if (!saveBlocked_.empty()) return Failed("Preferences not saved to " + file_.string() + ": " + saveBlocked_);
     const std::string text = Serialize(values_);
     std::string error;
-    if (!AtomicFile::WriteRemakingFolder(file_, text, error)) return Failed("Preferences not saved: " + error);
+    if (!saves_->WriteNow(file_, text, error)) return Failed("Preferences not saved: " + error);
     dirty_ = false;
     lastSaveFailed_ = false;
     return true;
@@ -188,7 +196,20 @@ bool Prefs::Failed(const std::string& message) {
 }
 
 void Prefs::SaveIfDirty() {
-    if (dirty_ && !lastSaveFailed_) (void)Save();
+    if (!dirty_ || lastSaveFailed_) return;
+    if (!saveBlocked_.empty()) {
+        (void)Save();  // says why it refuses
+        return;
+    }
+    dirty_ = false;  // the queue has these values now; a failed write makes them unsaved again
+    saves_->Save(file_, Serialize(values_), [this](bool ok, const std::string& error) {
+        if (ok) {
+            lastSaveFailed_ = false;
+            return;
+        }
+        dirty_ = true;
+        (void)Failed("Preferences not saved: " + error);
+    });
 }
 
 // ---- loading

@@ -4,12 +4,15 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
 namespace engine {
+
+class SaveQueue;
 
 // The key-value preference store: 32-bit integers, floats and texts under text keys. Main thread only.
 //
@@ -19,6 +22,7 @@ namespace engine {
 // storing it with another type moves it. Keys and texts are UTF-8 (invalid bytes are stored as U+FFFD).
 //
 // Saving replaces the file atomically, so a crash or a kill leaves the old or the new content, never a mix.
+// Given a save queue, the saves made at the end of a frame go through it (see SaveQueue).
 //
 // Loading never overwrites what it could not read:
 //   - no file: an empty store.
@@ -50,7 +54,9 @@ public:
         std::vector<std::string> dropped;  // "key (reason)" for each value left out
     };
 
-    explicit Prefs(std::filesystem::path folder);  // loads at once
+    // Loads at once. Without a queue every save is written at once.
+    explicit Prefs(std::filesystem::path folder, SaveQueue* saves = nullptr);
+    ~Prefs();  // writes a save still waiting in the queue
     Prefs(const Prefs&) = delete;
     Prefs& operator=(const Prefs&) = delete;
 
@@ -69,9 +75,10 @@ public:
 
     // Writes the file now, atomically; false and one log line on failure (the changes stay unsaved).
     [[nodiscard]] bool Save();
-    // Saves when something changed since the last save; the engine calls it at the end of every frame. After a
-    // failed save it waits for the next change instead of retrying (and logging) every frame; at exit the engine
-    // calls Save() once more if anything is still unsaved.
+    // Saves when something changed since the last save; the engine calls it at the end of every frame. Through
+    // a queue, the write may wait a moment: a failure then comes from the queue, with the same log line and
+    // handler, and leaves the changes unsaved. After a failed save it waits for the next change instead of
+    // retrying (and logging) every frame; at exit the engine calls Save() once more if anything is unsaved.
     void SaveIfDirty();
     bool IsDirty() const { return dirty_; }
     // Called with the logged reason after every save that failed, so that the game can tell the player.
@@ -93,6 +100,8 @@ private:
     const Value* Find(const std::string& key) const;
 
     std::filesystem::path folder_;
+    std::unique_ptr<SaveQueue> own_;  // when no queue was given
+    SaveQueue* saves_;
     std::filesystem::path file_;
     std::filesystem::path backup_;
     Values values_;

@@ -6,11 +6,20 @@
 #include <system_error>
 
 #include "engine/base/Log.hpp"
+#include "engine/Engine.hpp"
 #include "engine/data/AtomicFile.hpp"
+#include "engine/data/SaveQueue.hpp"
 
 namespace match {
 
-RecordStore::RecordStore(std::filesystem::path folder) : folder_(std::move(folder)) {}
+RecordStore::RecordStore(std::filesystem::path folder)
+    : RecordStore(std::move(folder), engine::Engine::TryGet() ? &engine::Engine::TryGet()->Saves() : nullptr) {}
+
+RecordStore::RecordStore(std::filesystem::path folder, engine::SaveQueue* saves)
+    : folder_(std::move(folder)), own_(saves ? nullptr : std::make_unique<engine::SaveQueue>(0.0)),
+      saves_(saves ? saves : own_.get()) {}
+
+RecordStore::~RecordStore() = default;
 
 std::optional<MatchRecord> RecordStore::ReadFile(const std::filesystem::path& file, std::string& error) {
     std::error_code ec;
@@ -35,6 +44,7 @@ std::optional<MatchRecord> RecordStore::ReadFile(const std::filesystem::path& fi
 RecordStore::Loaded RecordStore::LoadCurrent(const Check& check) {
     Loaded out;
     const auto file = CurrentFile();
+    (void)saves_->Flush(file);  // a failure is logged; what is on disk is what there is to load
     std::error_code ec;
     // Left by a save that was interrupted.
     engine::AtomicFile::RemoveStaleTemps(file);
@@ -66,6 +76,7 @@ RecordStore::Loaded RecordStore::LoadCurrent(const Check& check) {
 
 bool RecordStore::SetAside(const std::string& problem) {
     const auto file = CurrentFile();
+    (void)saves_->Flush(file);  // the newest record is the one to keep, and nothing may bring it back after
     const std::string stem = file.string() + ".corrupt-" + std::to_string(static_cast<long long>(std::time(nullptr)));
     std::string error = "no free name beside it";
     for (int n = 0; n < 1000; ++n) {
@@ -83,17 +94,19 @@ bool RecordStore::SetAside(const std::string& problem) {
 }
 
 bool RecordStore::Save(const MatchRecord& record) {
-    std::string error;
-    if (!engine::AtomicFile::WriteRemakingFolder(CurrentFile(), text_.Of(record), error)) {
-        engine::Log::Error("Match not saved: " + error);
-        return false;
-    }
-    return true;
+    return saves_->Save(CurrentFile(), text_.Of(record), [](bool ok, const std::string& error) {
+        if (!ok) engine::Log::Error("Match not saved: " + error);
+    });
 }
 
 bool RecordStore::Finish(const MatchRecord& record) {
     // Written in place first: a kill before the rename finds a finished record there and completes the move.
-    if (!Save(record)) return false;
+    // Written at once, since the rename must move this record and not one that waits.
+    std::string error;
+    if (!saves_->WriteNow(CurrentFile(), text_.Of(record), error)) {
+        engine::Log::Error("Match not saved: " + error);
+        return false;
+    }
     const auto from = CurrentFile();
     const auto to = LastFile();
     if (::rename(from.c_str(), to.c_str()) != 0) {
@@ -104,6 +117,7 @@ bool RecordStore::Finish(const MatchRecord& record) {
 }
 
 bool RecordStore::Clear() {
+    saves_->Drop(CurrentFile());
     std::error_code ec;
     std::filesystem::remove(CurrentFile(), ec);
     if (ec) {

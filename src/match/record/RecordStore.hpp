@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,12 +10,17 @@
 #include "match/record/MatchRecord.hpp"
 #include "match/record/RecordText.hpp"
 
+namespace engine {
+class SaveQueue;
+}
+
 namespace match {
 
 // The match records in the data folder, beside the preferences, under fixed names: nothing read from a record or
 // from outside ever becomes part of a path. "match.json" is the match in progress, written after every roll and
 // move; "last-match.json" the last one that was finished. Every write replaces the file atomically (temporary file,
-// flush, rename), so a kill at any moment leaves the old record or the new one, never a torn one.
+// flush, rename), so a kill at any moment leaves the old record or the new one, never a torn one. The saves go
+// through a save queue, so that a match played faster than anyone watches does not write after every step.
 class RecordStore {
 public:
     static constexpr std::string_view FileName = "match.json";
@@ -22,7 +28,14 @@ public:
     // What the home view says when the record was bad.
     static constexpr std::string_view SetAsideMessage = "The saved match could not be read and was set aside";
 
+    // Saves through the running engine's queue when there is one: every store of the process then reads what
+    // another one saved, however recently.
     explicit RecordStore(std::filesystem::path folder);
+    // nullptr: every save is written at once.
+    RecordStore(std::filesystem::path folder, engine::SaveQueue* saves);
+    ~RecordStore();
+    RecordStore(const RecordStore&) = delete;
+    RecordStore& operator=(const RecordStore&) = delete;
 
     struct Loaded {
         std::optional<MatchRecord> record;  // an unfinished match that can be continued
@@ -37,6 +50,8 @@ public:
     // there (the game stopped between two steps of Finish) becomes the last match.
     Loaded LoadCurrent(const Check& check = {});
 
+    // False when the record could not be written; a save that waits in the queue and fails later says so in
+    // the log.
     [[nodiscard]] bool Save(const MatchRecord& record);
     // Keeps a finished match as the last match; there is then no match to continue.
     [[nodiscard]] bool Finish(const MatchRecord& record);
@@ -56,6 +71,8 @@ public:
 
 private:
     std::filesystem::path folder_;
+    std::unique_ptr<engine::SaveQueue> own_;  // when no queue was given
+    engine::SaveQueue* saves_;
     RecordText text_;  // the match in progress is saved after every roll and move
 };
 

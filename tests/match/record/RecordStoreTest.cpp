@@ -9,6 +9,7 @@
 
 #include "engine/base/Log.hpp"
 #include "engine/data/AtomicFile.hpp"
+#include "engine/data/SaveQueue.hpp"
 #include "support/TestEngine.hpp"
 
 namespace {
@@ -209,6 +210,45 @@ TEST(RecordStoreTest, ASaveThatCannotBeWrittenSaysSoAndKeepsTheOldRecord) {
     const auto loaded = store.LoadCurrent();
     ASSERT_TRUE(loaded.record);
     EXPECT_EQ(*loaded.record, Sample());
+}
+
+// Saves that wait in a queue (a match played faster than anyone watches): whoever reads the record meets the
+// newest, and a save overtaken by a finish or a clear never lands afterwards.
+TEST(RecordStoreTest, AQueuedSaveIsWhatEveryStoreReadsAndNeverOutlivesAFinishOrAClear) {
+    TempDir dir;
+    double now = 100;
+    engine::SaveQueue queue(1.0, [&now] { return now; });
+    RecordStore store(dir.Path(), &queue);
+    MatchRecord first = Sample(), second = Sample();
+    second.moves.push_back({5, 0});
+    ASSERT_TRUE(store.Save(first));
+    ASSERT_TRUE(store.Save(second));
+    ASSERT_TRUE(queue.Waiting(store.CurrentFile()));
+    const auto loaded = RecordStore(dir.Path(), &queue).LoadCurrent();  // as the home view reads it
+    ASSERT_TRUE(loaded.record);
+    EXPECT_EQ(*loaded.record, second);
+
+    const auto settle = [&] {
+        now += 10;
+        queue.Poll();
+    };
+    ASSERT_TRUE(store.Save(first));
+    ASSERT_TRUE(store.Save(second));
+    ASSERT_TRUE(store.Clear());
+    settle();
+    EXPECT_FALSE(fs::exists(store.CurrentFile()));
+
+    ASSERT_TRUE(store.Save(first));
+    ASSERT_TRUE(store.Save(second));
+    MatchRecord done = second;
+    done.finished = true;
+    ASSERT_TRUE(store.Finish(done));
+    settle();
+    EXPECT_FALSE(fs::exists(store.CurrentFile()));
+    std::string error;
+    const auto last = RecordStore::ReadFile(store.LastFile(), error);
+    ASSERT_TRUE(last) << error;
+    EXPECT_EQ(*last, done);
 }
 
 TEST(RecordStoreTest, ReadingAPlayersFileNamesItAndItsFault) {
