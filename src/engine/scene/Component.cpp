@@ -1,5 +1,7 @@
 #include "engine/scene/Component.hpp"
 
+#include "engine/scene/Node.hpp"
+
 namespace engine {
-Component::~Component() = default;
+Component::~Component() { Node::NoteTreeChange(); }  // the every-frame walk may hold it
 }  // namespace engine

@@ -42,12 +42,27 @@ bool Lifecycle::RunStarts(uint64_t frame) {
         }
         c->started_ = true;
         started = true;
+        Node::NoteTreeChange();
         c->OnStart();
     }
     return started;
 }
 
 void Lifecycle::RunUpdates(const Scene& scene, float dt) {
+    // The walk finds the same components until the tree changes: most frames reuse the last one's list.
+    if (&scene != listScene_ || Node::TreeVersion() != listVersion_) {
+        CollectUpdates(scene);
+        listScene_ = &scene;
+        listVersion_ = Node::TreeVersion();
+    }
+    for (size_t i = 0; i < updateList_.size(); ++i) {
+        Component* c = updateList_[i];
+        if (c->IsDestroying() || !c->enabled_ || !c->node_->ActiveInHierarchy()) continue;
+        c->OnUpdate(dt);
+    }
+}
+
+void Lifecycle::CollectUpdates(const Scene& scene) {
     updateList_.clear();
     // Depth first over active nodes; nothing is freed before the flush, so raw pointers stay valid.
     walk_.clear();
@@ -68,11 +83,6 @@ void Lifecycle::RunUpdates(const Scene& scene, float dt) {
                 if (c->started_ && c->enabled_ && c->wantsUpdate_ > 0) updateList_.push_back(c.get());
         const auto& ch = n->Children();
         for (auto it = ch.rbegin(); it != ch.rend(); ++it) walk_.push_back(it->get());
-    }
-    for (size_t i = 0; i < updateList_.size(); ++i) {
-        Component* c = updateList_[i];
-        if (c->IsDestroying() || !c->enabled_ || !c->node_->ActiveInHierarchy()) continue;
-        c->OnUpdate(dt);
     }
 }
 

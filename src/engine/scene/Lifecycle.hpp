@@ -47,9 +47,12 @@ private:
     };
     static constexpr uint64_t NotWaiting = ~uint64_t{0};
     static void FreeTree(std::unique_ptr<Node> node);
+    void CollectUpdates(const Scene& scene);
 
     std::vector<PendingStart> pendingStart_;
     std::vector<Component*> updateList_;
+    const Scene* listScene_ = nullptr;  // whose walk the list holds, at which Node::TreeVersion()
+    uint64_t listVersion_ = 0;
     std::vector<Node*> walk_;
     std::vector<std::unique_ptr<Node>> freeQueue_;
     std::vector<Node*> pendingDestroy_;  // destroyed in place, released at the flush

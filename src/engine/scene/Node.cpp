@@ -19,6 +19,7 @@ void NotifyCreated(const Node& node, Component& c) {
 }
 }  // namespace
 Node::~Node() {
+    NoteTreeChange();
     // Children before components, so a child never sees a half-freed parent.
     children_.clear();
     components_.clear();
@@ -59,6 +60,7 @@ Node* Node::AddChild(std::string name) {
     raw->activeInHierarchy_ = activeInHierarchy_;
     if (IsDestroying()) raw->MarkDestroyingRecursive();
     children_.push_back(std::move(n));
+    NoteTreeChange();
     return raw;
 }
 
@@ -69,6 +71,7 @@ std::unique_ptr<Node> Node::Release() {
         if (it != v.end()) {
             out = std::move(*it);
             v.erase(it);
+            NoteTreeChange();
         }
     };
     if (parent_) {
@@ -126,6 +129,7 @@ void Node::SetSiblingIndex(int index) {
     auto self = std::move((*v)[cur]);
     v->erase(v->begin() + cur);
     v->insert(v->begin() + index, std::move(self));
+    NoteTreeChange();
 }
 
 void Node::SetActive(bool active) {
@@ -139,6 +143,7 @@ void Node::RefreshActive(bool parentActive) {
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
     if (now) ++activations_;
+    NoteTreeChange();
     // Callbacks may add components or children; walk by index over what was there.
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
@@ -183,6 +188,7 @@ Component* Node::AttachComponent(std::unique_ptr<Component> c, bool runCreate) {
     components_.push_back(std::move(c));
     partsSummary_ = 0;
     anyUpdates_ = -1;
+    NoteTreeChange();
     if (IsDestroying()) {
         raw->MarkDestroying();
         return raw;
@@ -208,6 +214,7 @@ void Node::RunCreation() {
         c->OnCreate();
         if (activeInHierarchy_ && !c->enabled_ && !c->IsDestroying()) {
             c->enabled_ = true;
+            NoteTreeChange();
             c->OnEnable();
         }
     }
@@ -219,6 +226,7 @@ void Node::RunCreation() {
 }
 
 void Node::MarkDestroyingRecursive() {
+    NoteTreeChange();
     MarkDestroying();
     for (auto& c : components_) c->MarkDestroying();
     for (auto& ch : children_) ch->MarkDestroyingRecursive();
@@ -253,6 +261,7 @@ Node* Scene::CreateRoot(std::string name) {
     auto n = std::make_unique<Node>(std::move(name));
     n->scene_ = this;
     roots_.push_back(std::move(n));
+    Node::NoteTreeChange();
     return roots_.back().get();
 }
 
@@ -261,6 +270,7 @@ Node* Scene::AdoptRoot(std::unique_ptr<Node> node) {
     raw->parent_ = nullptr;
     raw->SetSceneRecursive(this);
     roots_.push_back(std::move(node));
+    Node::NoteTreeChange();
     raw->RefreshActive(true);
     return raw;
 }

@@ -50,6 +50,10 @@ public:
     void SetActive(bool active);
     // Counts the times any node became active in the hierarchy: while it stands still, nothing inactive woke up.
     static uint64_t Activations() { return activations_; }
+    // Counts changes to what the every-frame walk visits: a node added, removed, moved, reordered, activated or
+    // deactivated, a component attached, started or freed. While it stands still, the walk would find the same.
+    static uint64_t TreeVersion() { return treeVersion_; }
+    static void NoteTreeChange() { ++treeVersion_; }
 
     // ---- transform
     Vec3 LocalPosition() const { return localPosition_; }
@@ -143,6 +147,7 @@ private:
     float rotationZ_ = 0;
     Vec3 localScale_{1, 1, 1};
     static inline uint64_t activations_ = 0;  // main thread only, like the rest of the tree
+    static inline uint64_t treeVersion_ = 0;
 };
 
 // The nodes of one loaded scene.

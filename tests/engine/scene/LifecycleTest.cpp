@@ -101,6 +101,44 @@ TEST_F(LifecycleTest, AComponentAttachedToANodeWalkedBeforeIsUpdated) {
     EXPECT_EQ(log, (std::vector<std::string>{"late:create", "late:enable", "late:start", "late:update", "late:update"}));
 }
 
+// The components to update are found again only when the tree changed: each kind of change made between two
+// frames shows in the next frame's updates, and so does a frame without any.
+TEST_F(LifecycleTest, EachFramesUpdatesFollowEveryChangeToTheTreeSinceTheLast) {
+    Node* root = engine->CurrentScene().CreateRoot("root");
+    Node* a = root->AddChild("a");
+    Node* b = root->AddChild("b");
+    Node* c = root->AddChild("c");
+    for (Node* n : {a, b, c}) n->AddComponent<Probe>(n->Name());
+    engine.Frames(2);
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        std::vector<std::string> updated;
+    };
+    const std::vector<Step> steps = {
+        {"nothing", [] {}, {"a", "b", "c"}},
+        {"reordered", [&] { c->SetSiblingIndex(0); }, {"c", "a", "b"}},
+        {"deactivated", [&] { b->SetActive(false); }, {"c", "a"}},
+        {"activated again", [&] { b->SetActive(true); }, {"c", "a", "b"}},
+        {"moved under another", [&] { a->SetParent(b); }, {"c", "b", "a"}},
+        {"destroyed", [&] { Node::Destroy(c, true); }, {"b", "a"}},
+        {"a component attached", [&] { root->AddComponent<Probe>("root"); }, {"root", "b", "a"}},
+        {"a node added", [&] { b->AddChild("d")->AddComponent<Probe>("d"); }, {"root", "b", "a", "d"}},
+        {"nothing again", [] {}, {"root", "b", "a", "d"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        log.clear();
+        engine.Frames(1);
+        std::vector<std::string> updated;
+        for (const std::string& line : log)
+            if (line.size() > 7 && line.compare(line.size() - 7, 7, ":update") == 0)
+                updated.push_back(line.substr(0, line.size() - 7));
+        EXPECT_EQ(updated, step.updated);
+    }
+}
+
 TEST_F(LifecycleTest, DestroyingFromUpdateIsSafeAndFreesAtTheEndOfTheFrame) {
     Node* root = engine->CurrentScene().CreateRoot("root");
     Node* a = root->AddChild("a");
