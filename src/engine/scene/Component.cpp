@@ -3,5 +3,7 @@
 #include "engine/scene/Node.hpp"
 
 namespace engine {
-Component::~Component() { Node::NoteTreeChange(); }  // the every-frame walk may hold it
+Component::~Component() {
+    if (wantsUpdate_ > 0) Node::NoteTreeChange();  // only such a one can be on the every-frame walk's list
+}
 }  // namespace engine

@@ -46,6 +46,11 @@ protected:
 private:
     friend class Node;
     friend class Lifecycle;
+    // WantsUpdate(), asked once and kept.
+    bool AsksForUpdates() {
+        if (wantsUpdate_ < 0) wantsUpdate_ = WantsUpdate() ? 1 : 0;
+        return wantsUpdate_ > 0;
+    }
     friend PartKind KindOf(const Component& c);
     friend PartKind ClassifyPart(const Component& c);
     Node* node_ = nullptr;

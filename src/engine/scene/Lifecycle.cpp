@@ -42,7 +42,7 @@ bool Lifecycle::RunStarts(uint64_t frame) {
         }
         c->started_ = true;
         started = true;
-        Node::NoteTreeChange();
+        if (c->AsksForUpdates()) Node::NoteTreeChange();
         c->OnStart();
     }
     return started;
@@ -73,10 +73,8 @@ void Lifecycle::CollectUpdates(const Scene& scene) {
         if (!n->ActiveInHierarchy() || n->IsDestroying()) continue;
         if (n->anyUpdates_ < 0) {
             n->anyUpdates_ = 0;
-            for (auto& c : n->Components()) {
-                if (c->wantsUpdate_ < 0) c->wantsUpdate_ = c->WantsUpdate() ? 1 : 0;
-                if (c->wantsUpdate_) n->anyUpdates_ = 1;
-            }
+            for (auto& c : n->Components())
+                if (c->AsksForUpdates()) n->anyUpdates_ = 1;
         }
         if (n->anyUpdates_)
             for (auto& c : n->Components())

@@ -19,7 +19,6 @@ void NotifyCreated(const Node& node, Component& c) {
 }
 }  // namespace
 Node::~Node() {
-    NoteTreeChange();
     // Children before components, so a child never sees a half-freed parent.
     children_.clear();
     components_.clear();
@@ -60,18 +59,17 @@ Node* Node::AddChild(std::string name) {
     raw->activeInHierarchy_ = activeInHierarchy_;
     if (IsDestroying()) raw->MarkDestroyingRecursive();
     children_.push_back(std::move(n));
-    NoteTreeChange();
     return raw;
 }
 
 std::unique_ptr<Node> Node::Release() {
+    if (SubtreeAsksForUpdates()) NoteTreeChange();
     std::unique_ptr<Node> out;
     auto take = [&](std::vector<std::unique_ptr<Node>>& v) {
         auto it = std::find_if(v.begin(), v.end(), [&](auto& p) { return p.get() == this; });
         if (it != v.end()) {
             out = std::move(*it);
             v.erase(it);
-            NoteTreeChange();
         }
     };
     if (parent_) {
@@ -129,7 +127,7 @@ void Node::SetSiblingIndex(int index) {
     auto self = std::move((*v)[cur]);
     v->erase(v->begin() + cur);
     v->insert(v->begin() + index, std::move(self));
-    NoteTreeChange();
+    if (SubtreeAsksForUpdates()) NoteTreeChange();
 }
 
 void Node::SetActive(bool active) {
@@ -143,11 +141,11 @@ void Node::RefreshActive(bool parentActive) {
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
     if (now) ++activations_;
-    NoteTreeChange();
     // Callbacks may add components or children; walk by index over what was there.
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
         if (!c->created_ || c->IsDestroying() || activeInHierarchy_ != now) continue;
+        if (now != c->enabled_ && c->AsksForUpdates()) NoteTreeChange();
         if (now && !c->enabled_) {
             c->enabled_ = true;
             c->OnEnable();
@@ -188,7 +186,6 @@ Component* Node::AttachComponent(std::unique_ptr<Component> c, bool runCreate) {
     components_.push_back(std::move(c));
     partsSummary_ = 0;
     anyUpdates_ = -1;
-    NoteTreeChange();
     if (IsDestroying()) {
         raw->MarkDestroying();
         return raw;
@@ -214,7 +211,6 @@ void Node::RunCreation() {
         c->OnCreate();
         if (activeInHierarchy_ && !c->enabled_ && !c->IsDestroying()) {
             c->enabled_ = true;
-            NoteTreeChange();
             c->OnEnable();
         }
     }
@@ -226,10 +222,17 @@ void Node::RunCreation() {
 }
 
 void Node::MarkDestroyingRecursive() {
-    NoteTreeChange();
     MarkDestroying();
     for (auto& c : components_) c->MarkDestroying();
     for (auto& ch : children_) ch->MarkDestroyingRecursive();
+}
+
+bool Node::SubtreeAsksForUpdates() {
+    for (auto& c : components_)
+        if (c->AsksForUpdates()) return true;
+    for (auto& ch : children_)
+        if (ch->SubtreeAsksForUpdates()) return true;
+    return false;
 }
 
 void Node::Destroy(Node* node, bool detach) {
@@ -261,7 +264,6 @@ Node* Scene::CreateRoot(std::string name) {
     auto n = std::make_unique<Node>(std::move(name));
     n->scene_ = this;
     roots_.push_back(std::move(n));
-    Node::NoteTreeChange();
     return roots_.back().get();
 }
 
@@ -270,7 +272,7 @@ Node* Scene::AdoptRoot(std::unique_ptr<Node> node) {
     raw->parent_ = nullptr;
     raw->SetSceneRecursive(this);
     roots_.push_back(std::move(node));
-    Node::NoteTreeChange();
+    if (raw->SubtreeAsksForUpdates()) Node::NoteTreeChange();
     raw->RefreshActive(true);
     return raw;
 }

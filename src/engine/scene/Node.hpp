@@ -50,8 +50,8 @@ public:
     void SetActive(bool active);
     // Counts the times any node became active in the hierarchy: while it stands still, nothing inactive woke up.
     static uint64_t Activations() { return activations_; }
-    // Counts changes to what the every-frame walk visits: a node added, removed, moved, reordered, activated or
-    // deactivated, a component attached, started or freed. While it stands still, the walk would find the same.
+    // Counts changes to what the every-frame walk finds: a component that asks for updates started, freed, or
+    // moved, reordered, activated or deactivated with its node. While it stands still, the walk finds the same.
     static uint64_t TreeVersion() { return treeVersion_; }
     static void NoteTreeChange() { ++treeVersion_; }
 
@@ -132,6 +132,7 @@ private:
     void SetSceneRecursive(Scene* s);
     void RefreshActive(bool parentActive);
     void MarkDestroyingRecursive();
+    bool SubtreeAsksForUpdates();
     std::unique_ptr<Node> Release();  // takes this node out of its owner
 
     std::string name_;

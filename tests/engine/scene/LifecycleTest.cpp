@@ -108,6 +108,7 @@ TEST_F(LifecycleTest, EachFramesUpdatesFollowEveryChangeToTheTreeSinceTheLast) {
     Node* a = root->AddChild("a");
     Node* b = root->AddChild("b");
     Node* c = root->AddChild("c");
+    Node* d = nullptr;
     for (Node* n : {a, b, c}) n->AddComponent<Probe>(n->Name());
     engine.Frames(2);
     struct Step {
@@ -119,12 +120,15 @@ TEST_F(LifecycleTest, EachFramesUpdatesFollowEveryChangeToTheTreeSinceTheLast) {
         {"nothing", [] {}, {"a", "b", "c"}},
         {"reordered", [&] { c->SetSiblingIndex(0); }, {"c", "a", "b"}},
         {"deactivated", [&] { b->SetActive(false); }, {"c", "a"}},
-        {"activated again", [&] { b->SetActive(true); }, {"c", "a", "b"}},
+        {"reordered while one is inactive", [&] { a->SetSiblingIndex(0); }, {"a", "c"}},
+        {"activated again", [&] { b->SetActive(true); }, {"a", "c", "b"}},
         {"moved under another", [&] { a->SetParent(b); }, {"c", "b", "a"}},
         {"destroyed", [&] { Node::Destroy(c, true); }, {"b", "a"}},
         {"a component attached", [&] { root->AddComponent<Probe>("root"); }, {"root", "b", "a"}},
-        {"a node added", [&] { b->AddChild("d")->AddComponent<Probe>("d"); }, {"root", "b", "a", "d"}},
+        {"a node added", [&] { (d = b->AddChild("d"))->AddComponent<Probe>("d"); }, {"root", "b", "a", "d"}},
         {"nothing again", [] {}, {"root", "b", "a", "d"}},
+        {"destroyed in place", [&] { Node::Destroy(d); }, {"root", "b", "a"}},
+        {"after it was freed", [] {}, {"root", "b", "a"}},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
