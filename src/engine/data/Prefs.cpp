@@ -202,14 +202,16 @@ void Prefs::SaveIfDirty() {
         return;
     }
     dirty_ = false;  // the queue has these values now; a failed write makes them unsaved again
-    saves_->Save(file_, Serialize(values_), [this](bool ok, const std::string& error) {
+    // Written as they stand when the queue writes them, so a save that waits is not written out for nothing.
+    const auto done = [this](bool ok, const std::string& error) {
         if (ok) {
             lastSaveFailed_ = false;
             return;
         }
         dirty_ = true;
         (void)Failed("Preferences not saved: " + error);
-    });
+    };
+    saves_->Save(file_, SaveQueue::Bytes([this] { return Serialize(values_); }), done);
 }
 
 // ---- loading

@@ -30,7 +30,7 @@ const SaveQueue::Entry* SaveQueue::Find(const std::filesystem::path& file) const
 
 SaveQueue::Entry& SaveQueue::EntryFor(const std::filesystem::path& file) {
     if (Entry* e = Find(file)) return *e;
-    entries_.push_back({file, -Never, std::nullopt, {}});
+    entries_.push_back({file, -Never, {}, {}});
     return entries_.back();
 }
 
@@ -43,10 +43,11 @@ void SaveQueue::Wrote(const std::filesystem::path& file, bool ok) {
 bool SaveQueue::Write(Entry& e) {
     // Taken out first: the Done may save again, and may grow the list this entry lives in.
     const std::filesystem::path file = e.file;
-    const std::string bytes = std::move(*e.waiting);
+    const Bytes make = std::move(e.waiting);
     const Done done = std::move(e.done);
-    e.waiting.reset();
+    e.waiting = {};
     e.done = {};
+    const std::string bytes = make();
     std::string error;
     const bool ok = AtomicFile::WriteRemakingFolder(file, bytes, error);
     Wrote(file, ok);
@@ -55,15 +56,19 @@ bool SaveQueue::Write(Entry& e) {
 }
 
 bool SaveQueue::Save(const std::filesystem::path& file, std::string bytes, Done done) {
+    return Save(file, Bytes([bytes = std::move(bytes)] { return bytes; }), std::move(done));
+}
+
+bool SaveQueue::Save(const std::filesystem::path& file, Bytes make, Done done) {
     Entry& e = EntryFor(file);
-    e.waiting = std::move(bytes);
+    e.waiting = std::move(make);
     e.done = std::move(done);
     return clock_() - e.lastWrite < gap_ || Write(e);
 }
 
 bool SaveQueue::WriteNow(const std::filesystem::path& file, std::string_view bytes, std::string& error) {
     Entry& e = EntryFor(file);
-    e.waiting.reset();
+    e.waiting = {};
     e.done = {};
     const bool ok = AtomicFile::WriteRemakingFolder(file, bytes, error);
     Wrote(file, ok);
@@ -91,14 +96,14 @@ bool SaveQueue::Flush() {
 
 void SaveQueue::Drop(const std::filesystem::path& file) {
     if (Entry* e = Find(file)) {
-        e->waiting.reset();
+        e->waiting = {};
         e->done = {};
     }
 }
 
 bool SaveQueue::Waiting(const std::filesystem::path& file) const {
     const Entry* e = Find(file);
-    return e && e->waiting;
+    return e && static_cast<bool>(e->waiting);
 }
 
 double SaveQueue::DueIn() const {

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,9 +30,15 @@ public:
     SaveQueue(const SaveQueue&) = delete;
     SaveQueue& operator=(const SaveQueue&) = delete;
 
+    // Makes the bytes when they are written (a save that waits and is replaced costs nothing).
+    using Bytes = std::function<std::string()>;
+
     // Writes now or holds the bytes; `done` runs within this call when the write is made now.
     // False when a write made now failed.
     bool Save(const std::filesystem::path& file, std::string bytes, Done done = {});
+    // The same, with bytes made only when they are written: `make` must stay callable until then, which is at
+    // the latest the next Flush of the file.
+    bool Save(const std::filesystem::path& file, Bytes make, Done done = {});
     // Writes now whatever the gap, in place of anything waiting for the file; false and `error` on failure.
     [[nodiscard]] bool WriteNow(const std::filesystem::path& file, std::string_view bytes, std::string& error);
     // Writes what has waited long enough; the engine calls it at the end of every frame.
@@ -54,7 +59,7 @@ private:
     struct Entry {
         std::filesystem::path file;
         double lastWrite = -Never;
-        std::optional<std::string> waiting;
+        Bytes waiting;  // empty: nothing waits
         Done done;
     };
     Entry& EntryFor(const std::filesystem::path& file);

@@ -68,6 +68,28 @@ TEST_F(QueueTest, TheFirstSaveIsWrittenAtOnceAndTheNextWaitsForTheGapWithOnlyIts
     EXPECT_EQ(ReadText(File()), "four");
 }
 
+// Bytes made on demand are made once, when written, from what stands then; a save replaced first never makes any.
+TEST_F(QueueTest, BytesMadeOnDemandAreMadeOnlyWhenWritten) {
+    std::string value = "one";
+    int made = 0;
+    const auto maker = [&](const char* tag) {
+        return SaveQueue::Bytes([&, tag] {
+            ++made;
+            return std::string(tag) + ":" + value;
+        });
+    };
+    queue.Save(File(), maker("first"));
+    EXPECT_EQ(made, 1);
+    queue.Save(File(), maker("second"));
+    queue.Save(File(), maker("third"));
+    value = "two";
+    EXPECT_EQ(made, 1);
+    now += 1;
+    queue.Poll();
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(ReadText(File()), "third:two");
+}
+
 TEST_F(QueueTest, EachFileKeepsItsOwnGap) {
     queue.Save(File("a.json"), "a1");
     queue.Save(File("b.json"), "b1");
