@@ -5,5 +5,6 @@
 namespace engine {
 Component::~Component() {
     if (wantsUpdate_ > 0) Node::NoteTreeChange();  // only such a one can be on the every-frame walk's list
+    if (!started_) ++unstartedFrees_;
 }
 }  // namespace engine

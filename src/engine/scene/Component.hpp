@@ -27,6 +27,9 @@ public:
     bool IsStarted() const { return started_; }
     // "Never, unless something happens" for waits such as UpdateDueIn.
     static constexpr double Forever = std::numeric_limits<double>::infinity();
+    // Counts the components freed before they ever started: while it stands still, every component waiting to
+    // start is still there.
+    static uint64_t UnstartedFrees() { return unstartedFrees_; }
 
 protected:
     virtual void OnCreate() {}
@@ -62,6 +65,7 @@ private:
     // that the per-frame walks read it beside the flags they read anyway.
     mutable uint8_t partKind_ = 0;
     int8_t wantsUpdate_ = -1;  // WantsUpdate() once asked; -1 before
+    static inline uint64_t unstartedFrees_ = 0;  // main thread only, like the tree
 };
 
 }  // namespace engine

@@ -23,13 +23,18 @@ bool Lifecycle::RunStarts(uint64_t frame) {
     bool started = false;
     std::vector<PendingStart> batch;
     batch.swap(pendingStart_);
+    // A component leaves this queue unstarted only by being freed: while none was, every one in it is still
+    // there and needs no look-up.
+    const uint64_t freesBefore = Component::UnstartedFrees();
+    const bool lookUp = freesBefore != freesSeen_;
     for (auto& p : batch) {
         if (p.inactiveAt == Node::Activations()) {
             pendingStart_.push_back(p);  // one freed meanwhile is dropped when it is looked at again
             continue;
         }
         Component* c = p.component;
-        if (Object::Find(p.id) != c || c->IsDestroying() || c->started_) continue;
+        const bool gone = (lookUp || Component::UnstartedFrees() != freesBefore) && Object::Find(p.id) != c;
+        if (gone || c->IsDestroying() || c->started_) continue;
         // Created during this frame (e.g. by a scene switch in the queue): wait for the next one.
         if (p.createdInFrame >= frame) {
             pendingStart_.push_back(p);
@@ -45,6 +50,7 @@ bool Lifecycle::RunStarts(uint64_t frame) {
         if (c->AsksForUpdates()) Node::NoteTreeChange();
         c->OnStart();
     }
+    freesSeen_ = freesBefore;  // any freed during the loop are looked up next time
     return started;
 }
 

@@ -53,6 +53,7 @@ private:
     std::vector<Component*> updateList_;
     const Scene* listScene_ = nullptr;  // whose walk the list holds, at which Node::TreeVersion()
     uint64_t listVersion_ = 0;
+    uint64_t freesSeen_ = 0;  // Component::UnstartedFrees() when the waiting components were last looked up
     std::vector<Node*> walk_;
     std::vector<std::unique_ptr<Node>> freeQueue_;
     std::vector<Node*> pendingDestroy_;  // destroyed in place, released at the flush
