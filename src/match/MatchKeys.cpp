@@ -49,10 +49,12 @@ std::vector<Piece*> MatchKeys::Movable() const {
     const GameManager* m = gameManager.Get();
     const LudoPlayerData* seat = m ? m->CurrentSeat() : nullptr;
     if (!seat) return out;
-    // A piece the computer has marked for its own move is lit but takes no pick.
-    for (Piece* p : m->SeatPieces(*seat))
-        if (const auto* b = p->GetNode()->GetComponent<ui::UIButton>(); p->IsClickable() && b && b->interactable)
-            out.push_back(p);
+    // A piece the computer has marked for its own move is lit but takes no pick. Asked every frame, and most
+    // frames no piece is lit: the button is looked up only for one that is.
+    for (Piece* p : m->SeatPieces(*seat)) {
+        if (!p->IsClickable()) continue;
+        if (const auto* b = p->GetNode()->GetComponent<ui::UIButton>(); b && b->interactable) out.push_back(p);
+    }
     return out;
 }
 
