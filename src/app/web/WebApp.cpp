@@ -48,6 +48,8 @@ bool WebApp::Start(std::optional<uint64_t> seed, std::string* error) {
     // No threads in the page: loads finish through the frame queue, timers are the page's own.
     eo.loaderThread = false;
     eo.virtualTimer = true;
+    // Every save at once: a page may be closed before its next frame, and local storage writes cost little.
+    eo.saveGap = 0;
     engine_ = std::make_unique<engine::Engine>(eo);
     engine_->SetTimer(
         std::make_unique<engine::WebTimer>([e = engine_.get()](std::function<void()> fn) { e->Post(std::move(fn)); }));
