@@ -157,15 +157,22 @@ TEST_F(QueueTest, ADoneThatSavesAgainAndTheQueueGoingAwayLoseNothing) {
     EXPECT_EQ(ReadText(File("e.json")), "e2");
 }
 
+// An engine whose saves wait a second after a write, on a clock the test moves.
+struct SaveQueueEngineTest : ::testing::Test {
+    static engine::EngineOptions Options(double& now) {
+        engine::EngineOptions options;
+        options.saveGap = 1.0;
+        options.saveClock = [&now] { return now; };
+        return options;
+    }
+    double now = 100;
+    testing_support::TestEngine engine{Options(now)};
+    engine::Prefs& prefs = engine->GetPrefs();
+};
+
 // The engine writes a waiting save at the end of the first frame after its gap, wakes a sleeping loop for it,
 // and writes it at shutdown if the gap has not passed.
-TEST(SaveQueueEngineTest, AWaitingSaveIsWrittenAtTheEndOfTheFirstFrameAfterItsGapAndAtShutdown) {
-    double now = 100;
-    engine::EngineOptions options;
-    options.saveGap = 1.0;
-    options.saveClock = [&now] { return now; };
-    testing_support::TestEngine engine(options);
-    engine::Prefs& prefs = engine->GetPrefs();
+TEST_F(SaveQueueEngineTest, AWaitingSaveIsWrittenAtTheEndOfTheFirstFrameAfterItsGapAndAtShutdown) {
     const auto gold = [&] { return engine::Prefs(engine.DataDir()).GetInt("GoldKey"); };
 
     prefs.SetInt("GoldKey", 1);
@@ -192,13 +199,7 @@ TEST(SaveQueueEngineTest, AWaitingSaveIsWrittenAtTheEndOfTheFirstFrameAfterItsGa
 }
 
 // A write that fails after it waited leaves the values unsaved and says so, like one that fails at once.
-TEST(SaveQueueEngineTest, APreferencesWriteThatFailsAfterWaitingIsToldAndTriedAgainAtShutdown) {
-    double now = 100;
-    engine::EngineOptions options;
-    options.saveGap = 1.0;
-    options.saveClock = [&now] { return now; };
-    testing_support::TestEngine engine(options);
-    engine::Prefs& prefs = engine->GetPrefs();
+TEST_F(SaveQueueEngineTest, APreferencesWriteThatFailsAfterWaitingIsToldAndTriedAgainAtShutdown) {
     std::vector<std::string> failures;
     prefs.SetSaveFailureHandler([&](const std::string& why) { failures.push_back(why); });
 
