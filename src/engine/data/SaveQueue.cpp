@@ -75,8 +75,12 @@ bool SaveQueue::WriteNow(const std::filesystem::path& file, std::string_view byt
     return ok;
 }
 
+bool SaveQueue::AnyWaiting() const {
+    return std::any_of(entries_.begin(), entries_.end(), [](const Entry& e) { return static_cast<bool>(e.waiting); });
+}
+
 void SaveQueue::Poll() {
-    if (entries_.empty()) return;
+    if (!AnyWaiting()) return;  // every frame asks: most have nothing to write, and need no clock
     const double now = clock_();
     for (size_t i = 0; i < entries_.size(); ++i)
         if (entries_[i].waiting && now - entries_[i].lastWrite >= gap_) (void)Write(entries_[i]);
@@ -108,6 +112,7 @@ bool SaveQueue::Waiting(const std::filesystem::path& file) const {
 
 double SaveQueue::DueIn() const {
     double in = Never;
+    if (!AnyWaiting()) return in;
     const double now = clock_();
     for (const Entry& e : entries_)
         if (e.waiting) in = std::min(in, std::max(0.0, e.lastWrite + gap_ - now));

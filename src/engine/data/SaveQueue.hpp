@@ -65,6 +65,7 @@ private:
     Entry& EntryFor(const std::filesystem::path& file);
     Entry* Find(const std::filesystem::path& file);
     const Entry* Find(const std::filesystem::path& file) const;
+    bool AnyWaiting() const;
     bool Write(Entry& e);  // writes e.waiting, tells its Done
     void Wrote(const std::filesystem::path& file, bool ok);
 
