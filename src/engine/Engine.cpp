@@ -53,7 +53,6 @@ Engine::~Engine() {
     scene_->DestroyAll();
     lifecycle_.FlushDestroyed();
     scene_.reset();
-    (void)saves_->Flush();  // what the scene's last components saved
     delayed_.Clear();
     // Services that run threads stop before the objects they post to go away.
     scenes_.reset();
@@ -65,7 +64,7 @@ Engine::~Engine() {
     pointer_.reset();
     keys_.reset();
     prefs_.reset();
-    saves_.reset();
+    saves_.reset();  // writes what the scene's last components saved
     {
         std::lock_guard lock(queueMutex_);
         queue_.clear();

@@ -36,8 +36,10 @@ SaveQueue::Entry& SaveQueue::EntryFor(const std::filesystem::path& file) {
 
 // Only a write that landed makes the next one wait: after a failure, every save tries again at once and says
 // how it went.
-void SaveQueue::Wrote(const std::filesystem::path& file, bool ok) {
+bool SaveQueue::WriteFile(const std::filesystem::path& file, std::string_view bytes, std::string& error) {
+    const bool ok = AtomicFile::WriteRemakingFolder(file, bytes, error);
     if (Entry* e = Find(file); e && ok) e->lastWrite = clock_();
+    return ok;
 }
 
 bool SaveQueue::Write(Entry& e) {
@@ -47,16 +49,15 @@ bool SaveQueue::Write(Entry& e) {
     const Done done = std::move(e.done);
     e.waiting = {};
     e.done = {};
-    const std::string bytes = make();
     std::string error;
-    const bool ok = AtomicFile::WriteRemakingFolder(file, bytes, error);
-    Wrote(file, ok);
+    const bool ok = WriteFile(file, make(), error);
     if (done) done(ok, error);
     return ok;
 }
 
 bool SaveQueue::Save(const std::filesystem::path& file, std::string bytes, Done done) {
-    return Save(file, Bytes([bytes = std::move(bytes)] { return bytes; }), std::move(done));
+    // Made once, when written: the bytes can move out.
+    return Save(file, Bytes([bytes = std::move(bytes)]() mutable { return std::move(bytes); }), std::move(done));
 }
 
 bool SaveQueue::Save(const std::filesystem::path& file, Bytes make, Done done) {
@@ -70,9 +71,7 @@ bool SaveQueue::WriteNow(const std::filesystem::path& file, std::string_view byt
     Entry& e = EntryFor(file);
     e.waiting = {};
     e.done = {};
-    const bool ok = AtomicFile::WriteRemakingFolder(file, bytes, error);
-    Wrote(file, ok);
-    return ok;
+    return WriteFile(file, bytes, error);
 }
 
 bool SaveQueue::AnyWaiting() const {

@@ -53,7 +53,6 @@ public:
     bool Waiting(const std::filesystem::path& file) const;
     // Seconds until the next waiting save is due; Never when nothing waits.
     double DueIn() const;
-    double Gap() const { return gap_; }
 
 private:
     struct Entry {
@@ -67,7 +66,7 @@ private:
     const Entry* Find(const std::filesystem::path& file) const;
     bool AnyWaiting() const;
     bool Write(Entry& e);  // writes e.waiting, tells its Done
-    void Wrote(const std::filesystem::path& file, bool ok);
+    bool WriteFile(const std::filesystem::path& file, std::string_view bytes, std::string& error);
 
     double gap_;
     Clock clock_;
