@@ -77,6 +77,7 @@ int App::Run() {
     // Headless runs replay exactly: timers follow the frame clock and loads finish in a fixed frame.
     eo.virtualTimer = options_.headless;
     eo.loaderThread = !options_.headless;
+    eo.checkDrawing = eo.checkDrawing || options_.checkDrawing;
     engine_ = std::make_unique<engine::Engine>(eo);
     // A window's loop sleeps while nothing moves; what the engine's threads hand over wakes it.
     if (!options_.headless) engine_->SetWakeHook([w = window_.get()] { w->Wake(); });

@@ -24,6 +24,7 @@ struct Options {
     std::filesystem::path script;
     std::filesystem::path replay;  // a match record to play back
     std::optional<match::Table> table;  // who sits, for this run only
+    bool checkDrawing = false;  // compare every frame's kept display list with a whole one (soaks; not a flag)
 };
 
 // The command line of `ludo`.

@@ -46,6 +46,7 @@ fs::path DataOf(const fs::path& out, uint64_t seed) { return out / ("data-" + st
     opt.seed = seed;
     opt.dataDir = DataOf(o.out, seed);
     opt.assets = o.assets;
+    opt.checkDrawing = true;  // a drawn value changed without telling its node logs an error: the run fails
     std::ostringstream dumps;
     App game(opt, dumps, std::cerr);
     SoakMatch::Limits limits;

@@ -46,6 +46,8 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), mainThread
         [this](AudioClipAsset& clip) { return audio_->Decode(clip); });
     scenes_ = std::make_unique<SceneManager>(*this);
     lastList_ = std::make_unique<DisplayList>();
+    listBuilder_ = std::make_unique<DisplayListBuilder>();
+    listBuilder_->SetChecking(options_.checkDrawing);
 }
 
 Engine::~Engine() {
@@ -162,7 +164,7 @@ void Engine::Tick(float dt) {
     if (prefs_) prefs_->SaveIfDirty();
     saves_->Poll();
     if (renderingEnabled_) {
-        BuildDisplayList(*scene_, *lastList_);
+        listBuilder_->Build(*scene_, *lastList_);
         renderer_->Render(*lastList_);
     }
     nextFrameIn_ = ComputeNextFrameIn(changed, updatesIn);

@@ -29,6 +29,7 @@ class AudioBackend;
 class StringBridge;
 class SceneManager;
 struct DisplayList;
+class DisplayListBuilder;
 
 struct EngineOptions {
     AppInfo app;                       // who runs: names the defaults below, the window and the string package
@@ -38,6 +39,11 @@ struct EngineOptions {
     bool loaderThread = true;          // false: loads complete through the queue without a worker (tools)
     double saveGap = SaveQueue::DefaultGap;  // seconds a file's saves wait after its last write
     SaveQueue::Clock saveClock;              // empty: the steady clock (tests pass their own)
+#ifdef NDEBUG
+    bool checkDrawing = false;  // compare each frame's kept display list with a whole build (DisplayListBuilder)
+#else
+    bool checkDrawing = true;
+#endif
 };
 
 enum class Orientation { Any, LandscapeLeft };
@@ -184,6 +190,7 @@ private:
     std::unique_ptr<AudioBackend> audio_;
     std::unique_ptr<StringBridge> bridge_;
     std::unique_ptr<DisplayList> lastList_;
+    std::unique_ptr<DisplayListBuilder> listBuilder_;
 };
 
 }  // namespace engine

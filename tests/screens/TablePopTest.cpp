@@ -38,7 +38,7 @@ struct HomeRun {
     }
     std::string Line() {
         auto* line = t.Find("TableLine");
-        return line && line->GetComponent<engine::Text>() ? line->GetComponent<engine::Text>()->text : "(none)";
+        return line && line->GetComponent<engine::Text>() ? line->GetComponent<engine::Text>()->text.Get() : "(none)";
     }
     // Taps the table button and lets the pop-up load and open.
     screens::TablePop* Open() {

@@ -4,6 +4,10 @@
 #include <random>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
+#include "engine/parts/Draw.hpp"
+
 namespace testing_support {
 
 TempDir::TempDir() {
@@ -24,6 +28,12 @@ TestEngine::TestEngine(engine::EngineOptions options) {
     if (options.assetsRoot.empty()) options.assetsRoot = LUDO_SOURCE_ASSETS_DIR;
     options.virtualTimer = true;
     engine_ = std::make_unique<engine::Engine>(std::move(options));
+    mismatches_ = engine::DisplayListBuilder::Mismatches();
+}
+
+TestEngine::~TestEngine() {
+    EXPECT_EQ(engine::DisplayListBuilder::Mismatches(), mismatches_)
+        << "a frame drew a kept display list that a whole build disagreed with (see the error line)";
 }
 
 void TestEngine::Run(double seconds, float step) {

@@ -23,6 +23,8 @@ private:
 class TestEngine {
 public:
     explicit TestEngine(engine::EngineOptions options = {});
+    // Fails the test if a frame's kept display list differed from a whole build.
+    ~TestEngine();
     engine::Engine& operator*() { return *engine_; }
     engine::Engine* operator->() { return engine_.get(); }
     engine::Engine& Get() { return *engine_; }
@@ -34,6 +36,7 @@ public:
 private:
     TempDir data_;
     std::unique_ptr<engine::Engine> engine_;
+    uint64_t mismatches_ = 0;
 };
 
 }  // namespace testing_support

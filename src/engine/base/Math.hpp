@@ -39,6 +39,7 @@ struct Color {
 // 2D affine transform with z carried through unchanged: x' = a*x + c*y + tx, y' = b*x + d*y + ty.
 struct Affine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0, tz = 0;
+    constexpr bool operator==(const Affine&) const = default;
 
     static Affine Trs(Vec3 t, float degrees, Vec3 s) {
         // Most nodes never turn: skip the trigonometry every tree walk would pay for them.

@@ -55,6 +55,15 @@ private:
     static void AddField(TypeInfo& info, std::string name, FieldSetter set);
 };
 
+template <class F>
+struct DrawnValue {
+    using type = F;
+};
+template <class X>
+struct DrawnValue<Drawn<X>> {
+    using type = X;
+};
+
 template <class T>
 class TypeBuilder {
 public:
@@ -69,9 +78,9 @@ public:
         });
     }
 
-    // An enumeration read by name, exactly as written in `names`.
-    template <class E, class C>
-    TypeBuilder& Enum(const std::string& name, E C::*member, std::vector<std::pair<std::string, E>> names) {
+    // An enumeration read by name, exactly as written in `names` (the member may be a drawing part's Drawn<E>).
+    template <class F, class C, class E = typename DrawnValue<F>::type>
+    TypeBuilder& Enum(const std::string& name, F C::*member, std::vector<std::pair<std::string, E>> names) {
         static_assert(std::is_base_of_v<C, T>, "the member must belong to the type or a base of it");
         return Setter(name, [member, names = std::move(names)](T& self, const nlohmann::json& j, FieldContext& ctx) {
             if (!j.is_string()) return ctx.Fail("expected one of " + List(names));

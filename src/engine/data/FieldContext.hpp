@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Math.hpp"
+#include "engine/scene/Drawn.hpp"
 #include "engine/scene/Node.hpp"
 #include "engine/scene/Object.hpp"
 
@@ -154,6 +155,17 @@ struct FieldCodec<Ref<C>> {
             if (!c) return ctx.Fail("node \"" + path + "\" has no " + ComponentTypeName(typeid(C)));
             out = c;
         }
+        return true;
+    }
+};
+
+// A drawing part's field reads as its value.
+template <class X>
+struct FieldCodec<Drawn<X>> {
+    static bool Read(const nlohmann::json& j, Drawn<X>& out, FieldContext& ctx) {
+        X value = out.Get();
+        if (!FieldCodec<X>::Read(j, value, ctx)) return false;
+        out = std::move(value);
         return true;
     }
 };

@@ -1,18 +1,23 @@
 #include "engine/parts/Draw.hpp"
 
 #include <algorithm>
+#include <iterator>
 
+#include "engine/base/Log.hpp"
 #include "engine/parts/GroupOpacity.hpp"
 #include "engine/parts/Image.hpp"
 #include "engine/parts/LayoutRect.hpp"
 #include "engine/parts/LineRenderer.hpp"
 #include "engine/parts/PartKind.hpp"
-#include "engine/scene/Node.hpp"
 #include "engine/parts/StaticCache.hpp"
 #include "engine/parts/Text.hpp"
+#include "engine/scene/Node.hpp"
 
 namespace engine {
 namespace {
+
+using Sink = DisplayListBuilder::Sink;
+using Inherit = DisplayListBuilder::Inherit;
 
 template <class T, PartKind K>
 const T* As(const Component* c) {
@@ -22,158 +27,431 @@ const Image* AsImage(const Component* c) { return As<Image, PartKind::Image>(c);
 const Text* AsText(const Component* c) { return As<Text, PartKind::Text>(c); }
 const LineRenderer* AsLine(const Component* c) { return As<LineRenderer, PartKind::LineRenderer>(c); }
 
-class Builder {
-public:
-    explicit Builder(DisplayList& out) : out_(out) {}
-
-    void Visit(const Node* n, const Affine& parentWorld, Vec2 parentSize, float parentAlpha, uint64_t cacheRoot) {
-        if (!n->ActiveInHierarchy() || n->IsDestroying()) return;
-        const Affine world = parentWorld * n->LocalMatrix();
-        const NodeParts parts(*n);
-        float alpha = parentAlpha;
-        if (parts.Has(PartKind::GroupOpacity))
-            for (const auto& c : n->Components())
-                if (KindOf(*c) == PartKind::GroupOpacity && !c->IsDestroying())
-                    alpha *= std::clamp(static_cast<const GroupOpacity*>(c.get())->alpha, 0.0f, 1.0f);
-        const LayoutRect* rect = parts.Rect();
-        const bool marksCache = parts.Has(PartKind::StaticCache), hasImage = parts.Has(PartKind::Image),
-                   hasText = parts.Has(PartKind::Text), hasLine = parts.Has(PartKind::LineRenderer);
-        // Nothing under a fully transparent group can show.
-        if (!(alpha > 0)) return;
-
-        const size_t firstItem = count_;
-        const bool opensCache = marksCache && cacheRoot == 0;
-        if (opensCache) cacheRoot = n->Id();
-
-        const Rect local = rect ? rect->LocalRectIn(parentSize) : Rect{-50, -50, 100, 100};
-        if (hasImage)
-            for (const auto& c : n->Components())
-                if (auto* img = AsImage(c.get()); img && !c->IsDestroying())
-                    AddImage(*n, *img, world, local, alpha, cacheRoot);
-        if (hasText)
-            for (const auto& c : n->Components())
-                if (auto* t = AsText(c.get()); t && !c->IsDestroying())
-                    AddText(*n, *t, world, local, alpha, cacheRoot);
-        if (hasLine)
-            for (const auto& c : n->Components())
-                if (auto* l = AsLine(c.get()); l && !c->IsDestroying()) AddLine(*n, *l, alpha, cacheRoot);
-
-        const Vec2 size = rect ? rect->SizeIn(parentSize) : Vec2{};
-        for (const auto& ch : n->Children()) Visit(ch.get(), world, size, alpha, cacheRoot);
-
-        if (opensCache && count_ > firstItem) out_.cacheRoots.push_back({n->Id(), world, alpha});
-    }
-
-    void Finish() {
-        if (out_.items.size() > count_) out_.items.resize(count_);
-    }
-
-private:
-    // The next slot for an item of `kind`. A slot holds the defaults in every field its kind does not use, so a slot
-    // that held the same kind last frame needs none of them reset: most slots do, frame after frame. The fields of
-    // its own kind are all written by the caller; the sprite and material only when they differ, since assigning
-    // them touches their shared counts.
-    DrawItem& Next(DrawItem::Kind kind) {
-        if (count_ == out_.items.size()) {
-            ++count_;
-            DrawItem& d = out_.items.emplace_back();
-            d.kind = kind;
-            return d;
-        }
-        DrawItem& d = out_.items[count_++];
-        if (d.kind == kind) return d;
-        static const DrawItem blank;
-        switch (d.kind) {
-            case DrawItem::Kind::Image:
-                d.shape = blank.shape;
-                d.radius = blank.radius;
-                d.points = blank.points;
-                break;
-            case DrawItem::Kind::Text:
-                d.text.clear();
-                d.fontSize = blank.fontSize;
-                d.bold = blank.bold;
-                d.align = blank.align;
-                break;
-            case DrawItem::Kind::Line:
-                d.linePoints.clear();
-                d.lineWidth = blank.lineWidth;
-                d.lineEndWidth = blank.lineEndWidth;
-                break;
-        }
+// The next slot for an item of `kind`. A slot holds the defaults in every field its kind does not use, so a slot
+// that held the same kind before needs none of them reset. The fields of its own kind are all written by the
+// caller; the sprite and material only when they differ, since assigning them touches their shared counts.
+DrawItem& Next(Sink& s, DrawItem::Kind kind) {
+    std::vector<DrawItem>& items = *s.items;
+    if (s.count == items.size()) {
+        ++s.count;
+        DrawItem& d = items.emplace_back();
         d.kind = kind;
         return d;
     }
-
-    template <class T, class U>
-    static void Keep(std::shared_ptr<T>& slot, const std::shared_ptr<U>& value) {
-        if (slot != value) slot = value;
+    DrawItem& d = items[s.count++];
+    if (d.kind == kind) return d;
+    static const DrawItem blank;
+    switch (d.kind) {
+        case DrawItem::Kind::Image:
+            d.shape = blank.shape;
+            d.radius = blank.radius;
+            d.points = blank.points;
+            break;
+        case DrawItem::Kind::Text:
+            d.text.clear();
+            d.fontSize = blank.fontSize;
+            d.bold = blank.bold;
+            d.align = blank.align;
+            break;
+        case DrawItem::Kind::Line:
+            d.linePoints.clear();
+            d.lineWidth = blank.lineWidth;
+            d.lineEndWidth = blank.lineEndWidth;
+            break;
     }
+    d.kind = kind;
+    return d;
+}
 
-    static Color Faded(Color c, float alpha) {
-        c.a *= alpha;
-        return c;
-    }
+void PushRoot(Sink& s, const CacheRoot& r) {
+    if (s.rootCount == s.roots->size())
+        s.roots->push_back(r);
+    else
+        (*s.roots)[s.rootCount] = r;
+    ++s.rootCount;
+}
 
-    void AddImage(const Node& n, const Image& img, const Affine& world, const Rect& r, float alpha, uint64_t cache) {
-        const Color color = Faded(img.color, alpha);
-        if (!(color.a > 0)) return;
-        DrawItem& d = Next(DrawItem::Kind::Image);
-        Place(d, n, world, r, color, cache);
-        d.shape = img.shape;
-        d.radius = img.radius;
-        d.points = img.points;
-        Keep(d.sprite, img.sprite);
-        Keep(d.material, img.material);
-    }
+template <class T, class U>
+void Keep(std::shared_ptr<T>& slot, const std::shared_ptr<U>& value) {
+    if (slot != value) slot = value;
+}
 
-    void AddText(const Node& n, const Text& t, const Affine& world, const Rect& r, float alpha, uint64_t cache) {
-        const Color color = Faded(t.color, alpha);
-        if (!(color.a > 0) || t.text.empty()) return;
-        DrawItem& d = Next(DrawItem::Kind::Text);
-        Place(d, n, world, r, color, cache);
-        Keep(d.sprite, std::shared_ptr<const SpriteAsset>());
-        Keep(d.material, std::shared_ptr<const Material>());
-        if (d.text != t.text) d.text.assign(t.text);
-        d.fontSize = t.fontSize;
-        d.bold = t.bold;
-        d.align = t.align;
-    }
+Color Faded(Color c, float alpha) {
+    c.a *= alpha;
+    return c;
+}
 
-    void AddLine(const Node& n, const LineRenderer& l, float alpha, uint64_t cache) {
-        const Color color = Faded(l.color, alpha);
-        if (!(color.a > 0) || l.positions.size() < 2) return;
-        DrawItem& d = Next(DrawItem::Kind::Line);
-        Place(d, n, Affine{}, Rect{}, color, cache);  // the points are already in world space
-        d.linePoints.assign(l.positions.begin(), l.positions.end());
-        d.lineWidth = l.startWidth;
-        d.lineEndWidth = l.endWidth;
-        Keep(d.sprite, std::shared_ptr<const SpriteAsset>());
-        Keep(d.material, l.material);
-    }
+void Place(DrawItem& d, const Node& n, const Affine& world, const Rect& r, Color color, uint64_t cache) {
+    d.nodeId = n.Id();
+    d.world = world;
+    d.x = r.x;
+    d.y = r.y;
+    d.w = r.w;
+    d.h = r.h;
+    d.color = color;
+    d.cacheRoot = cache;
+}
 
-    static void Place(DrawItem& d, const Node& n, const Affine& world, const Rect& r, Color color, uint64_t cache) {
-        d.nodeId = n.Id();
-        d.world = world;
-        d.x = r.x;
-        d.y = r.y;
-        d.w = r.w;
-        d.h = r.h;
-        d.color = color;
-        d.cacheRoot = cache;
-    }
+void AddImage(Sink& s, const Node& n, const Image& img, const Affine& world, const Rect& r, float alpha,
+              uint64_t cache) {
+    const Color color = Faded(img.color, alpha);
+    if (!(color.a > 0)) return;
+    DrawItem& d = Next(s, DrawItem::Kind::Image);
+    Place(d, n, world, r, color, cache);
+    d.shape = img.shape;
+    d.radius = img.radius;
+    d.points = img.points;
+    Keep(d.sprite, img.sprite.Get());
+    Keep(d.material, img.material.Get());
+}
 
-    DisplayList& out_;
-    size_t count_ = 0;
+void AddText(Sink& s, const Node& n, const Text& t, const Affine& world, const Rect& r, float alpha, uint64_t cache) {
+    const Color color = Faded(t.color, alpha);
+    if (!(color.a > 0) || t.text->empty()) return;
+    DrawItem& d = Next(s, DrawItem::Kind::Text);
+    Place(d, n, world, r, color, cache);
+    Keep(d.sprite, std::shared_ptr<const SpriteAsset>());
+    Keep(d.material, std::shared_ptr<const Material>());
+    if (d.text != t.text.Get()) d.text.assign(t.text.Get());
+    d.fontSize = t.fontSize;
+    d.bold = t.bold;
+    d.align = t.align;
+}
+
+void AddLine(Sink& s, const Node& n, const LineRenderer& l, float alpha, uint64_t cache) {
+    const Color color = Faded(l.color, alpha);
+    if (!(color.a > 0) || l.positions->size() < 2) return;
+    DrawItem& d = Next(s, DrawItem::Kind::Line);
+    Place(d, n, Affine{}, Rect{}, color, cache);  // the points are already in world space
+    d.linePoints.assign(l.positions->begin(), l.positions->end());
+    d.lineWidth = l.startWidth;
+    d.lineEndWidth = l.endWidth;
+    Keep(d.sprite, std::shared_ptr<const SpriteAsset>());
+    Keep(d.material, l.material.Get());
+}
+
+// What a node makes of what it inherits.
+struct Made {
+    bool shown = false;  // false: inactive, being destroyed, or fully transparent; nothing under it shows
+    bool opensCache = false;
+    Rect local;
+    Inherit out;  // what its children inherit
 };
+
+Made Make(const Node& n, const NodeParts& parts, const Inherit& in) {
+    Made m;
+    if (!n.ActiveInHierarchy() || n.IsDestroying()) return m;
+    float alpha = in.alpha;
+    if (parts.Has(PartKind::GroupOpacity))
+        for (const auto& c : n.Components())
+            if (KindOf(*c) == PartKind::GroupOpacity && !c->IsDestroying())
+                alpha *= std::clamp(static_cast<const GroupOpacity*>(c.get())->alpha.Get(), 0.0f, 1.0f);
+    // Nothing under a fully transparent group can show.
+    if (!(alpha > 0)) return m;
+    m.shown = true;
+    const LayoutRect* rect = parts.Rect();
+    m.opensCache = parts.Has(PartKind::StaticCache) && in.cacheRoot == 0;
+    m.local = rect ? rect->LocalRectIn(in.size) : Rect{-50, -50, 100, 100};
+    m.out.world = in.world * n.LocalMatrix();
+    m.out.size = rect ? rect->SizeIn(in.size) : Vec2{};
+    m.out.alpha = alpha;
+    m.out.cacheRoot = m.opensCache ? n.Id() : in.cacheRoot;
+    return m;
+}
+
+// The node's own items: its images, then its texts, then its lines.
+void AddOwn(Sink& s, const Node& n, const NodeParts& parts, const Made& m) {
+    const Inherit& o = m.out;
+    if (parts.Has(PartKind::Image))
+        for (const auto& c : n.Components())
+            if (auto* img = AsImage(c.get()); img && !c->IsDestroying())
+                AddImage(s, n, *img, o.world, m.local, o.alpha, o.cacheRoot);
+    if (parts.Has(PartKind::Text))
+        for (const auto& c : n.Components())
+            if (auto* t = AsText(c.get()); t && !c->IsDestroying())
+                AddText(s, n, *t, o.world, m.local, o.alpha, o.cacheRoot);
+    if (parts.Has(PartKind::LineRenderer))
+        for (const auto& c : n.Components())
+            if (auto* l = AsLine(c.get()); l && !c->IsDestroying()) AddLine(s, n, *l, o.alpha, o.cacheRoot);
+}
+
+bool SameOut(const Inherit& a, const Inherit& b) {
+    return a.world == b.world && a.size == b.size && a.alpha == b.alpha && a.cacheRoot == b.cacheRoot;
+}
+
+uint32_t nextEpoch = 0;  // main thread only, like the tree
 
 }  // namespace
 
+template <bool Keep>
+void DisplayListBuilder::Whole(Sink& s, Node* n, const Inherit& in, uint32_t epoch, size_t* visited) {
+    if (visited) ++*visited;
+    const NodeParts parts(*n);
+    const Made m = Make(*n, parts, in);
+    const size_t first = s.count, firstRoot = s.rootCount;
+    size_t own = 0;
+    if (m.shown) {
+        AddOwn(s, *n, parts, m);
+        own = s.count - first;
+        for (const auto& ch : n->Children()) Whole<Keep>(s, ch.get(), m.out, epoch, visited);
+        if (m.opensCache && s.count > first) PushRoot(s, {n->Id(), m.out.world, m.out.alpha});
+    }
+    if constexpr (Keep) {
+        auto& kids = n->drawMemo_.kids;
+        kids.clear();
+        if (m.shown)
+            for (const auto& ch : n->Children())
+                kids.push_back({ch->Id(), ch->drawMemo_.items, ch->drawMemo_.roots});
+    }
+    if constexpr (Keep) {
+        Node::DrawMemo& memo = n->drawMemo_;
+        memo.world = m.out.world;
+        memo.size = m.out.size;
+        memo.alpha = m.out.alpha;
+        memo.cacheRoot = m.out.cacheRoot;
+        memo.own = static_cast<uint32_t>(own);
+        memo.items = static_cast<uint32_t>(s.count - first);
+        memo.roots = static_cast<uint32_t>(s.rootCount - firstRoot);
+        memo.epoch = epoch;
+        memo.shown = m.shown;
+        memo.opensCache = m.opensCache;
+        n->drawDirty_ = 0;
+    }
+}
+
+void DisplayListBuilder::Redo(Node* n, const Inherit& in) {
+    const Node::DrawMemo& memo = n->drawMemo_;
+    if (memo.epoch != epoch_) {  // its items are not where the walk stands: only a whole build knows
+        broken_ = true;
+        return;
+    }
+    const size_t oldItems = memo.items, oldRoots = memo.roots;
+    Sink s{&scratch_, 0, &scratchRoots_, 0};
+    Whole<true>(s, n, in, epoch_, &visited_);
+    Replace(oldItems, s.count);
+    ReplaceRoots(oldRoots, s.rootCount);
+}
+
+// A node that was not drawn where the walk stands (added, or moved from elsewhere): drawn whole, in front of
+// what follows.
+void DisplayListBuilder::Insert(Node* n, const Inherit& in) {
+    Sink s{&scratch_, 0, &scratchRoots_, 0};
+    Whole<true>(s, n, in, epoch_, &visited_);
+    Replace(0, s.count);
+    ReplaceRoots(0, s.rootCount);
+}
+
+void DisplayListBuilder::Drop(size_t items, size_t roots) {
+    Replace(items, 0);
+    ReplaceRoots(roots, 0);
+}
+
+void DisplayListBuilder::Keep(size_t count) {
+    auto& v = out_->items;
+    if (read_ != write_)
+        std::move(v.begin() + static_cast<std::ptrdiff_t>(read_), v.begin() + static_cast<std::ptrdiff_t>(read_ + count),
+                  v.begin() + static_cast<std::ptrdiff_t>(write_));
+    read_ += count;
+    write_ += count;
+}
+
+void DisplayListBuilder::Widen(size_t atLeast) {
+    // Room for some more growth this frame, so that the rest moves once.
+    auto& v = out_->items;
+    const size_t by = atLeast, end = v.size();
+    v.resize(end + by);
+    std::move_backward(v.begin() + static_cast<std::ptrdiff_t>(read_), v.begin() + static_cast<std::ptrdiff_t>(end),
+                       v.end());
+    read_ += by;
+}
+
+void DisplayListBuilder::Replace(size_t oldCount, size_t newCount) {
+    read_ += oldCount;  // spent: their slots take the new items
+    if (write_ + newCount > read_) Widen(write_ + newCount - read_);
+    std::move(scratch_.begin(), scratch_.begin() + static_cast<std::ptrdiff_t>(newCount),
+              out_->items.begin() + static_cast<std::ptrdiff_t>(write_));
+    write_ += newCount;
+}
+
+void DisplayListBuilder::ReplaceRoots(size_t oldCount, size_t newCount) {
+    auto& r = out_->cacheRoots;
+    const auto at = r.begin() + static_cast<std::ptrdiff_t>(rootCursor_);
+    r.erase(at, at + static_cast<std::ptrdiff_t>(oldCount));
+    r.insert(r.begin() + static_cast<std::ptrdiff_t>(rootCursor_), scratchRoots_.begin(),
+             scratchRoots_.begin() + static_cast<std::ptrdiff_t>(newCount));
+    rootCursor_ += newCount;
+}
+
+// Which of `order` (old places, -1 for none) to keep: a longest increasing run, so that as few as possible are
+// drawn anew.
+std::vector<bool> KeptInOrder(const std::vector<int>& order) {
+    std::vector<int> tails, tailAt, before(order.size(), -1);  // patience sorting
+    for (int j = 0; j < static_cast<int>(order.size()); ++j) {
+        if (order[j] < 0) continue;
+        const auto it = std::lower_bound(tails.begin(), tails.end(), order[j]);
+        const size_t len = static_cast<size_t>(it - tails.begin());
+        if (len > 0) before[j] = tailAt[len - 1];
+        if (it == tails.end()) {
+            tails.push_back(order[j]);
+            tailAt.push_back(j);
+        } else {
+            *it = order[j];
+            tailAt[len] = j;
+        }
+    }
+    std::vector<bool> keep(order.size(), false);
+    for (int j = tailAt.empty() ? -1 : tailAt.back(); j >= 0; j = before[j]) keep[j] = true;
+    return keep;
+}
+
+// The children changed: the longest run of them still in the order they were drawn in keep their items (and are
+// updated as usual); the items of the others, gone or moved, are dropped, and those new or moved are drawn whole.
+void DisplayListBuilder::MergeChildren(Node* n, const Inherit& down) {
+    const std::vector<Node::DrawMemo::Kid> old = std::move(n->drawMemo_.kids);
+    const auto& children = n->Children();
+    std::vector<std::pair<uint64_t, int>> byId;
+    byId.reserve(old.size());
+    for (size_t k = 0; k < old.size(); ++k) byId.push_back({old[k].id, static_cast<int>(k)});
+    std::sort(byId.begin(), byId.end());
+    std::vector<int> order(children.size(), -1);
+    for (size_t j = 0; j < children.size(); ++j) {
+        const auto it = std::lower_bound(byId.begin(), byId.end(), std::pair<uint64_t, int>{children[j]->Id(), -1});
+        if (it != byId.end() && it->first == children[j]->Id()) order[j] = it->second;
+    }
+    const std::vector<bool> keep = KeptInOrder(order);
+    size_t i = 0;
+    for (size_t j = 0; j < children.size() && !broken_; ++j) {
+        if (!keep[j]) {
+            Insert(children[j].get(), down);
+            continue;
+        }
+        for (const size_t k = static_cast<size_t>(order[j]); i < k; ++i) Drop(old[i].items, old[i].roots);
+        ++i;
+        Update(children[j].get(), down);
+    }
+    for (; i < old.size() && !broken_; ++i) Drop(old[i].items, old[i].roots);
+}
+
+void DisplayListBuilder::Update(Node* n, const Inherit& in) {
+    if (broken_) return;
+    Node::DrawMemo& memo = n->drawMemo_;
+    const uint8_t dirty = n->drawDirty_;
+    if (memo.epoch != epoch_) {
+        broken_ = true;
+        return;
+    }
+    if (dirty == 0) {
+        Keep(memo.items);
+        rootCursor_ += memo.roots;
+        return;
+    }
+    const size_t first = write_, firstRoot = rootCursor_;
+    if (dirty & Node::DrawSelf) {
+        const NodeParts parts(*n);
+        const Made m = Make(*n, parts, in);
+        // What it hands down changed: everything under it is drawn anew.
+        if (m.shown != memo.shown || (m.shown && (m.opensCache != memo.opensCache || !SameOut(m.out, Inherit{memo.world, memo.size, memo.alpha, memo.cacheRoot}))))
+            return Redo(n, in);
+        ++visited_;
+        n->drawDirty_ = 0;
+        if (!m.shown) return;
+        Sink s{&scratch_, 0, &scratchRoots_, 0};
+        AddOwn(s, *n, parts, m);
+        Replace(memo.own, s.count);
+        memo.own = static_cast<uint32_t>(s.count);
+    } else {
+        ++visited_;
+        n->drawDirty_ = 0;
+        if (!memo.shown) return;
+        Keep(memo.own);
+    }
+    const Inherit down{memo.world, memo.size, memo.alpha, memo.cacheRoot};
+    if (dirty & Node::DrawChildren)
+        MergeChildren(n, down);
+    else if (memo.kids.size() != n->Children().size())
+        broken_ = true;  // its children changed without a mark
+    else
+        for (const auto& ch : n->Children()) Update(ch.get(), down);
+    if (broken_) return;
+    auto& kids = memo.kids;
+    const auto& children = n->Children();
+    kids.resize(children.size());
+    for (size_t i = 0; i < children.size(); ++i) {
+        const Node::DrawMemo& c = children[i]->drawMemo_;
+        kids[i] = {children[i]->Id(), c.items, c.roots};
+    }
+    if (memo.opensCache) {  // its one cache root, if anything under it showed, comes after its items
+        const bool had = memo.roots > 0, has = write_ > first;
+        if (had && !has)
+            out_->cacheRoots.erase(out_->cacheRoots.begin() + static_cast<std::ptrdiff_t>(rootCursor_));
+        else if (has && !had)
+            out_->cacheRoots.insert(out_->cacheRoots.begin() + static_cast<std::ptrdiff_t>(rootCursor_),
+                                    CacheRoot{n->Id(), memo.world, memo.alpha});
+        if (has) ++rootCursor_;
+    }
+    memo.items = static_cast<uint32_t>(write_ - first);
+    memo.roots = static_cast<uint32_t>(rootCursor_ - firstRoot);
+}
+
+void DisplayListBuilder::BuildWhole(Scene& scene, DisplayList& out) {
+    epoch_ = ++nextEpoch;
+    Sink s{&out.items, 0, &out.cacheRoots, 0};
+    for (const auto& root : scene.Roots()) Whole<true>(s, root.get(), Inherit{}, epoch_, &visited_);
+    if (out.items.size() > s.count) out.items.resize(s.count);
+    out.cacheRoots.resize(s.rootCount);
+}
+
+void DisplayListBuilder::Build(Scene& scene, DisplayList& out) {
+    visited_ = 0;
+    const auto& roots = scene.Roots();
+    bool whole = &out != out_ || out.items.size() != keptItems_ || out.cacheRoots.size() != keptRoots_ ||
+                 roots.size() != roots_.size();
+    for (size_t i = 0; !whole && i < roots.size(); ++i)
+        whole = roots[i].get() != roots_[i] || roots[i]->drawMemo_.epoch != epoch_;
+    if (!whole) {
+        write_ = read_ = rootCursor_ = 0;
+        broken_ = false;
+        for (const auto& root : roots) Update(root.get(), Inherit{});
+        // Every item accounted for, or the marks missed something: start again from the tree.
+        whole = broken_ || read_ != out.items.size() || rootCursor_ != out.cacheRoots.size();
+        if (!whole) out.items.resize(write_);  // the spent slots of the gap
+    }
+    if (whole) {
+        visited_ = 0;
+        BuildWhole(scene, out);
+    }
+    lastWhole_ = whole;
+    out_ = &out;
+    keptItems_ = out.items.size();
+    keptRoots_ = out.cacheRoots.size();
+    roots_.clear();
+    for (const auto& root : roots) roots_.push_back(root.get());
+    if (checking_) Check(scene, out);
+}
+
+void DisplayListBuilder::Check(Scene& scene, DisplayList& out) {
+    check_.items.clear();
+    BuildDisplayList(scene, check_);
+    const size_t n = std::min(check_.items.size(), out.items.size());
+    size_t at = 0;
+    while (at < n && check_.items[at] == out.items[at]) ++at;
+    if (at == n && check_.items.size() == out.items.size() && check_.cacheRoots == out.cacheRoots) return;
+    const DrawItem* item = at < check_.items.size() ? &check_.items[at] : at < out.items.size() ? &out.items[at] : nullptr;
+    const auto* node = item ? dynamic_cast<const Node*>(Object::Find(item->nodeId)) : nullptr;
+    ++mismatches_;
+    Log::Error(Format("Display list out of date at item {0} of {1} (node \"{2}\"): a drawn value changed without "
+                      "telling its node; drawing the whole list",
+                      {std::to_string(at), std::to_string(check_.items.size()), node ? node->Name() : "?"}));
+    out.items = check_.items;
+    out.cacheRoots = check_.cacheRoots;
+    Forget();
+}
+
 void BuildDisplayList(Scene& scene, DisplayList& out) {
-    out.cacheRoots.clear();
-    Builder b(out);
-    for (const auto& root : scene.Roots()) b.Visit(root.get(), Affine{}, Vec2{}, 1.0f, 0);
-    b.Finish();
+    Sink s{&out.items, 0, &out.cacheRoots, 0};
+    for (const auto& root : scene.Roots()) DisplayListBuilder::Whole<false>(s, root.get(), Inherit{}, 0, nullptr);
+    if (out.items.size() > s.count) out.items.resize(s.count);
+    out.cacheRoots.resize(s.rootCount);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.hpp"
+#include "engine/scene/Drawn.hpp"
 #include "engine/tween/Tween.hpp"
 
 namespace engine {
@@ -9,7 +10,7 @@ namespace engine {
 // curves may overshoot). 0 draws nothing but does not stop touches; only an inactive node receives none.
 class GroupOpacity final : public Component {
 public:
-    float alpha = 1;
+    Drawn<float> alpha{this, 1};
 };
 
 // Tweens the group's alpha to `to`; the group is the tween's target (KillTarget(group) stops it).

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/scene/Component.hpp"
+#include "engine/scene/Drawn.hpp"
 #include "engine/parts/LayoutRect.hpp"
 #include "engine/base/Math.hpp"
 #include "engine/platform/Render.hpp"
@@ -14,13 +15,13 @@ namespace engine {
 // Only nodes with an image whose raycastTarget is set receive touches.
 class Image final : public Component {
 public:
-    Color color;
-    std::shared_ptr<const SpriteAsset> sprite;
-    std::shared_ptr<const Material> material;  // null: default look; shader "grey": greyed
+    Drawn<Color> color{this};
+    Drawn<std::shared_ptr<const SpriteAsset>> sprite{this};
+    Drawn<std::shared_ptr<const Material>> material{this};  // null: default look; shader "grey": greyed
     bool raycastTarget = true;
-    Shape shape = Shape::Rect;
-    float radius = 0;  // corner radius, ring thickness or star inner-radius ratio
-    int points = 5;    // star points; triangle direction 0 up, 1 right, 2 down, 3 left
+    Drawn<Shape> shape{this, Shape::Rect};
+    Drawn<float> radius{this, 0};  // corner radius, ring thickness or star inner-radius ratio
+    Drawn<int> points{this, 5};    // star points; triangle direction 0 up, 1 right, 2 down, 3 left
 
     // The rectangle it is drawn and hit in: the node's LayoutRect, else 100 x 100 around the origin.
     Rect DrawRect() const { return RectOf(GetNode()); }

@@ -13,7 +13,7 @@ Vec2 LayoutRect::LowerLeftOf(const Node* node) {
     const LayoutRect* r = node ? node->GetComponent<LayoutRect>() : nullptr;
     if (!r) return {};
     const Vec2 s = r->Size();
-    return {-r->pivot.x * s.x, -r->pivot.y * s.y};
+    return {-r->pivot->x * s.x, -r->pivot->y * s.y};
 }
 
 Vec2 LayoutRect::ParentSize() const {
@@ -27,15 +27,15 @@ Vec2 LayoutRect::Size() const {
 
 void LayoutRect::SetSize(Vec2 actual) {
     const Vec2 p = ParentSize();
-    size = {actual.x - p.x * (anchorMax.x - anchorMin.x), actual.y - p.y * (anchorMax.y - anchorMin.y)};
+    size = {actual.x - p.x * (anchorMax->x - anchorMin->x), actual.y - p.y * (anchorMax->y - anchorMin->y)};
 }
 
 Vec2 LayoutRect::AnchorReference() const {
     const Node* parent = GetNode() ? GetNode()->Parent() : nullptr;
     const Vec2 ps = SizeOf(parent);
     const Vec2 ll = LowerLeftOf(parent);
-    const float ax = anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x;
-    const float ay = anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y;
+    const float ax = anchorMin->x + (anchorMax->x - anchorMin->x) * pivot->x;
+    const float ay = anchorMin->y + (anchorMax->y - anchorMin->y) * pivot->y;
     return {ll.x + ps.x * ax, ll.y + ps.y * ay};
 }
 

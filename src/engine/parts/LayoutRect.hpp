@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/scene/Component.hpp"
+#include "engine/scene/Drawn.hpp"
 #include "engine/base/Math.hpp"
 
 namespace engine {
@@ -20,10 +21,10 @@ struct Rect {
 // A parent without a LayoutRect counts as a rect of size 0 with its pivot at its origin.
 class LayoutRect final : public Component {
 public:
-    Vec2 anchorMin{0.5f, 0.5f};
-    Vec2 anchorMax{0.5f, 0.5f};
-    Vec2 pivot{0.5f, 0.5f};
-    Vec2 size{100, 100};  // size delta: the actual size is size + parentSize * (anchorMax - anchorMin)
+    Drawn<Vec2> anchorMin{this, {0.5f, 0.5f}};
+    Drawn<Vec2> anchorMax{this, {0.5f, 0.5f}};
+    Drawn<Vec2> pivot{this, {0.5f, 0.5f}};
+    Drawn<Vec2> size{this, {100, 100}};  // size delta: the actual size is size + parentSize * (anchorMax - anchorMin)
 
     Vec2 Size() const;
     void SetSize(Vec2 actual);  // adjusts the size delta so that Size() == actual
@@ -37,12 +38,12 @@ public:
     Rect LocalRect() const;
     // The same, for a parent rect of the given size (walks that already know it need no look-ups).
     Vec2 SizeIn(Vec2 parentSize) const {
-        return {size.x + parentSize.x * (anchorMax.x - anchorMin.x),
-                size.y + parentSize.y * (anchorMax.y - anchorMin.y)};
+        return {size->x + parentSize.x * (anchorMax->x - anchorMin->x),
+                size->y + parentSize.y * (anchorMax->y - anchorMin->y)};
     }
     Rect LocalRectIn(Vec2 parentSize) const {
         const Vec2 s = SizeIn(parentSize);
-        return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+        return {-pivot->x * s.x, -pivot->y * s.y, s.x, s.y};
     }
 
     // An anchored position read from a template is applied once the tree is attached (OnCreate),

@@ -8,7 +8,7 @@
 namespace engine {
 
 void LineRenderer::SetPositionCount(int count) {
-    positions.resize(count > 0 ? static_cast<size_t>(count) : 0);
+    positions.Edit().resize(count > 0 ? static_cast<size_t>(count) : 0);
 }
 
 void LineRenderer::SetPosition(int index, Vec3 position) {
@@ -18,12 +18,12 @@ void LineRenderer::SetPosition(int index, Vec3 position) {
                              std::to_string(PositionCount() - 1)}));
         return;
     }
-    positions[static_cast<size_t>(index)] = position;
+    if (positions.Get()[static_cast<size_t>(index)] != position) positions.Edit()[static_cast<size_t>(index)] = position;
 }
 
 Vec3 LineRenderer::GetPosition(int index) const {
     if (index < 0 || index >= PositionCount()) return {};
-    return positions[static_cast<size_t>(index)];
+    return positions.Get()[static_cast<size_t>(index)];
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/scene/Component.hpp"
+#include "engine/scene/Drawn.hpp"
 #include "engine/base/Math.hpp"
 #include "engine/data/Resource.hpp"
 
@@ -12,13 +13,13 @@ namespace engine {
 // A polyline through world-space points (canvas units), its width running from startWidth to endWidth.
 class LineRenderer final : public Component {
 public:
-    std::shared_ptr<Material> material;
-    std::vector<Vec3> positions;
-    float startWidth = 1;
-    float endWidth = 1;
-    Color color;
+    Drawn<std::shared_ptr<Material>> material{this};
+    Drawn<std::vector<Vec3>> positions{this};
+    Drawn<float> startWidth{this, 1};
+    Drawn<float> endWidth{this, 1};
+    Drawn<Color> color{this};
 
-    int PositionCount() const { return static_cast<int>(positions.size()); }
+    int PositionCount() const { return static_cast<int>(positions->size()); }
     // New points start at the origin; a negative count clears the line.
     void SetPositionCount(int count);
     // Out-of-range indices are ignored with a warning.

@@ -74,8 +74,13 @@ void RegisterUiParts() {
 
     ComponentRegistry::Register<Image>("Image")
         .Field("color", &Image::color)
-        .Setter("sprite", [](Image& img, const json& j,
-                             FieldContext& ctx) { return ReadResource(j, ResourceKind::Sprite, img.sprite, ctx); })
+        .Setter("sprite",
+                [](Image& img, const json& j, FieldContext& ctx) {
+                    std::shared_ptr<const SpriteAsset> sprite;
+                    if (!ReadResource(j, ResourceKind::Sprite, sprite, ctx)) return false;
+                    img.sprite = std::move(sprite);
+                    return true;
+                })
         .Setter("material",
                 [](Image& img, const json& j, FieldContext& ctx) {
                     std::shared_ptr<Material> m;
@@ -110,7 +115,12 @@ void RegisterUiParts() {
 
     ComponentRegistry::Register<LineRenderer>("LineRenderer")
         .Setter("material",
-                [](LineRenderer& l, const json& j, FieldContext& ctx) { return ReadMaterial(j, l.material, ctx); })
+                [](LineRenderer& l, const json& j, FieldContext& ctx) {
+                    std::shared_ptr<Material> m;
+                    if (!ReadMaterial(j, m, ctx)) return false;
+                    l.material = std::move(m);
+                    return true;
+                })
         .Field("positions", &LineRenderer::positions)
         .Field("startWidth", &LineRenderer::startWidth)
         .Field("endWidth", &LineRenderer::endWidth)

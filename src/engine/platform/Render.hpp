@@ -40,6 +40,7 @@ struct DrawItem {
     // Static caching: items under a node marked static share that node's id here, contiguously.
     // A back end may draw such a run once into a texture (in the cache root's local space) and reuse it.
     uint64_t cacheRoot = 0;
+    bool operator==(const DrawItem&) const = default;
 };
 
 // A node marked static, as drawn this frame.
@@ -47,6 +48,7 @@ struct CacheRoot {
     uint64_t id = 0;
     Affine world;     // its world transform
     float alpha = 1;  // the group opacity it inherits (its own included); its items' alphas already hold it
+    bool operator==(const CacheRoot&) const = default;
 };
 
 // The fade a back end's cached drawing of a static run holds: the root's alpha when the drawing is made anew

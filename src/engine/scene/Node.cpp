@@ -59,6 +59,7 @@ Node* Node::AddChild(std::string name) {
     raw->activeInHierarchy_ = activeInHierarchy_;
     if (IsDestroying()) raw->MarkDestroyingRecursive();
     children_.push_back(std::move(n));
+    NoteDrawChildren();
     return raw;
 }
 
@@ -74,6 +75,7 @@ std::unique_ptr<Node> Node::Release() {
     };
     if (parent_) {
         take(parent_->children_);
+        parent_->NoteDrawChildren();
         parent_ = nullptr;
     } else if (scene_) {
         take(scene_->roots_);
@@ -99,6 +101,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     if (parent) {
         parent_ = parent;
         parent->children_.push_back(std::move(self));
+        parent->NoteDrawChildren();
     } else if (scene) {
         scene->roots_.push_back(std::move(self));
     } else {
@@ -127,6 +130,7 @@ void Node::SetSiblingIndex(int index) {
     auto self = std::move((*v)[cur]);
     v->erase(v->begin() + cur);
     v->insert(v->begin() + index, std::move(self));
+    if (parent_) parent_->NoteDrawChildren();
     if (SubtreeAsksForUpdates()) NoteTreeChange();
 }
 
@@ -140,6 +144,7 @@ void Node::RefreshActive(bool parentActive) {
     const bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    NoteDrawChange();
     if (now) ++activations_;
     // Callbacks may add components or children; walk by index over what was there.
     for (size_t i = 0; i < components_.size(); ++i) {
@@ -164,7 +169,8 @@ void Node::RefreshActive(bool parentActive) {
 void Node::Rotate(Vec3 axis, float degrees) {
     const float len = axis.Length();
     if (len <= 1e-6f) return;
-    rotationZ_ += degrees * (axis.z / len);
+    const float turned = rotationZ_ + degrees * (axis.z / len);
+    SetLocalRotation(turned);
 }
 
 Affine Node::WorldMatrix() const {
@@ -175,7 +181,7 @@ Affine Node::WorldMatrix() const {
 
 Vec3 Node::WorldPosition() const { return parent_ ? parent_->WorldMatrix().Apply(localPosition_) : localPosition_; }
 
-void Node::SetWorldPosition(Vec3 p) { localPosition_ = parent_ ? parent_->WorldToLocal(p) : p; }
+void Node::SetWorldPosition(Vec3 p) { SetLocalPosition(parent_ ? parent_->WorldToLocal(p) : p); }
 
 Vec3 Node::WorldToLocal(Vec3 worldPoint) const { return WorldMatrix().Inverse().Apply(worldPoint); }
 Vec3 Node::LocalToWorld(Vec3 localPoint) const { return WorldMatrix().Apply(localPoint); }
@@ -186,6 +192,7 @@ Component* Node::AttachComponent(std::unique_ptr<Component> c, bool runCreate) {
     components_.push_back(std::move(c));
     partsSummary_ = 0;
     anyUpdates_ = -1;
+    NoteDrawChange();
     if (IsDestroying()) {
         raw->MarkDestroying();
         return raw;
@@ -245,6 +252,7 @@ void Node::Destroy(Node* node, bool detach) {
         return;
     }
     node->MarkDestroyingRecursive();
+    node->NoteDrawChange();
     if (!host) return;
     if (detach) {
         if (auto owned = node->Release()) {

@@ -57,13 +57,25 @@ public:
 
     // ---- transform
     Vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) {
+        if (p == localPosition_) return;
+        localPosition_ = p;
+        NoteDrawChange();
+    }
     float LocalRotation() const { return rotationZ_; }  // degrees about z, counter-clockwise
-    void SetLocalRotation(float degrees) { rotationZ_ = degrees; }
+    void SetLocalRotation(float degrees) {
+        if (degrees == rotationZ_) return;
+        rotationZ_ = degrees;
+        NoteDrawChange();
+    }
     // Turns about an axis in local space; only the z component matters in 2D (the sign picks the sense).
     void Rotate(Vec3 axis, float degrees);
     Vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s) {
+        if (s == localScale_) return;
+        localScale_ = s;
+        NoteDrawChange();
+    }
 
     Affine LocalMatrix() const { return Affine::Trs(localPosition_, rotationZ_, localScale_); }
     Affine WorldMatrix() const;
@@ -117,6 +129,16 @@ public:
     void KeepPartsSummary(uint32_t summary) const { partsSummary_ = summary; }
     const std::vector<std::unique_ptr<Node>>& Children() const { return children_; }
 
+    // ---- drawing
+    // Tells the display list that what this node itself draws changed: a field of a part, its transform, its
+    // activity, a part attached. The setters here and the parts' fields call it; whoever changes a drawn value
+    // by other means must too, or the next frame shows the old one.
+    void NoteDrawChange() {
+        if (drawDirty_ & DrawSelf) return;
+        drawDirty_ |= DrawSelf;
+        NoteDrawBelow();
+    }
+
     // ---- destruction
     // Marks this node and its subtree destroyed; they are freed at the end of the frame.
     // detach removes it from its parent's children at once.
@@ -129,6 +151,37 @@ public:
 private:
     friend class Scene;
     friend class Lifecycle;
+    friend class DisplayListBuilder;
+    // What changed since the display list was last built: the node's own drawing, its list of children, or
+    // something below it. Each set bit is also marked as "below" on every ancestor.
+    enum : uint8_t { DrawSelf = 1, DrawChildren = 2, DrawBelow = 4 };
+    void NoteDrawChildren() {
+        if (drawDirty_ & DrawChildren) return;
+        drawDirty_ |= DrawChildren;
+        NoteDrawBelow();
+    }
+    void NoteDrawBelow() {
+        for (Node* p = parent_; p && !(p->drawDirty_ & DrawBelow); p = p->parent_) p->drawDirty_ |= DrawBelow;
+    }
+    // What the last build made of this node, for the next one to keep when nothing changed.
+    struct DrawMemo {
+        Affine world;            // handed to the children
+        Vec2 size;               // the layout size handed to the children
+        float alpha = 0;         // the group opacity handed to the children
+        uint64_t cacheRoot = 0;  // the cache root handed to the children
+        uint32_t own = 0;        // items of the node itself
+        uint32_t items = 0;      // items of the whole subtree, its own first
+        uint32_t roots = 0;      // cache roots of the whole subtree
+        uint32_t epoch = 0;      // the build it belongs to; another means unknown
+        bool shown = false;      // false when the walk stopped at this node (inactive, transparent, destroyed)
+        bool opensCache = false;  // its subtree is a static run of its own
+        // Its children as drawn, in order, with what each drew: what a change to the children keeps or drops.
+        struct Kid {
+            uint64_t id = 0;
+            uint32_t items = 0, roots = 0;
+        };
+        std::vector<Kid> kids;
+    };
     void SetSceneRecursive(Scene* s);
     void RefreshActive(bool parentActive);
     void MarkDestroyingRecursive();
@@ -141,6 +194,8 @@ private:
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     mutable uint32_t partsSummary_ = 0;
+    DrawMemo drawMemo_;
+    uint8_t drawDirty_ = DrawSelf;
     int8_t anyUpdates_ = -1;  // whether a component wants updates, once asked; -1 before
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;

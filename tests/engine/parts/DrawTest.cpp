@@ -198,7 +198,7 @@ TEST_F(DrawTest, ReusedSlotsCarryNothingOverFromTheLastFrame) {
     auto* img = AddImage(GetScene().CreateRoot("b"));
     img->sprite = std::make_shared<SpriteAsset>();
     engine->Tick(0);  // frees `a`; the engine's own list is built as well
-    line->positions.resize(2);
+    line->positions.Edit().resize(2);
     Build();
     ASSERT_EQ(list.items.size(), 2u);
     EXPECT_EQ(list.items[0].kind, DrawItem::Kind::Line);

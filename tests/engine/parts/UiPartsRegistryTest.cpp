@@ -66,7 +66,7 @@ TEST_F(UiPartsRegistryTest, TemplateFieldsReachTheParts) {
     EXPECT_EQ(img->shape, Shape::Star);
     EXPECT_EQ(img->points, 6);
     EXPECT_FALSE(img->raycastTarget);
-    EXPECT_NEAR(img->color.r, 0xF9 / 255.0f, 1e-4f);
+    EXPECT_NEAR(img->color->r, 0xF9 / 255.0f, 1e-4f);
     ASSERT_TRUE(img->material);
     EXPECT_EQ(img->material->shader, "grey");
     const auto* text = n->GetComponent<Text>();
