@@ -20,6 +20,7 @@ void Lifecycle::Retire(std::unique_ptr<Scene> scene) {
 
 bool Lifecycle::RunStarts(uint64_t frame) {
     if (pendingStart_.empty()) return false;
+    if (pendingStart_.size() == asleep_ && Node::Activations() == asleepAt_) return false;
     bool started = false;
     std::vector<PendingStart> batch;
     batch.swap(pendingStart_);
@@ -51,6 +52,11 @@ bool Lifecycle::RunStarts(uint64_t frame) {
         c->OnStart();
     }
     freesSeen_ = freesBefore;  // any freed during the loop are looked up next time
+    const uint64_t now = Node::Activations();
+    const bool allAsleep = std::all_of(pendingStart_.begin(), pendingStart_.end(),
+                                       [now](const PendingStart& p) { return p.inactiveAt == now; });
+    asleep_ = allAsleep ? pendingStart_.size() : SIZE_MAX;
+    asleepAt_ = now;
     return started;
 }
 

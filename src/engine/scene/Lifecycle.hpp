@@ -54,6 +54,10 @@ private:
     const Scene* listScene_ = nullptr;  // whose walk the list holds, at which Node::TreeVersion()
     uint64_t listVersion_ = 0;
     uint64_t freesSeen_ = 0;  // Component::UnstartedFrees() when the waiting components were last looked up
+    // After a pass that left only components of inactive nodes waiting: how many, and Node::Activations() then.
+    // While both stand still, no pass can start any (the hidden views keep a hundred waiting, frame after frame).
+    size_t asleep_ = 0;
+    uint64_t asleepAt_ = 0;
     std::vector<Node*> walk_;
     std::vector<std::unique_ptr<Node>> freeQueue_;
     std::vector<Node*> pendingDestroy_;  // destroyed in place, released at the flush
