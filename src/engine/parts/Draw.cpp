@@ -366,19 +366,36 @@ void DisplayListBuilder::Update(Node* n, const Inherit& in) {
         Keep(memo.own);
     }
     const Inherit down{memo.world, memo.size, memo.alpha, memo.cacheRoot};
-    if (dirty & Node::DrawChildren)
-        MergeChildren(n, down);
-    else if (memo.kids.size() != n->Children().size())
-        broken_ = true;  // its children changed without a mark
-    else
-        for (const auto& ch : n->Children()) Update(ch.get(), down);
-    if (broken_) return;
     auto& kids = memo.kids;
     const auto& children = n->Children();
-    kids.resize(children.size());
-    for (size_t i = 0; i < children.size(); ++i) {
-        const Node::DrawMemo& c = children[i]->drawMemo_;
-        kids[i] = {children[i]->Id(), c.items, c.roots};
+    if (dirty & Node::DrawChildren) {
+        MergeChildren(n, down);
+        if (broken_) return;
+        kids.resize(children.size());
+        for (size_t i = 0; i < children.size(); ++i) {
+            const Node::DrawMemo& c = children[i]->drawMemo_;
+            kids[i] = {children[i]->Id(), c.items, c.roots};
+        }
+    } else if (kids.size() != children.size()) {
+        broken_ = true;  // its children changed without a mark
+        return;
+    } else {
+        // Runs of unchanged children are kept in one step; the board has dozens of them.
+        size_t run = 0;
+        for (size_t i = 0; i < children.size(); ++i) {
+            Node* ch = children[i].get();
+            if (ch->drawDirty_ == 0 && ch->drawMemo_.epoch == epoch_) {
+                run += ch->drawMemo_.items;
+                rootCursor_ += ch->drawMemo_.roots;
+                continue;
+            }
+            if (run) Keep(run);
+            run = 0;
+            Update(ch, down);
+            if (broken_) return;
+            kids[i] = {ch->Id(), ch->drawMemo_.items, ch->drawMemo_.roots};
+        }
+        if (run) Keep(run);
     }
     if (memo.opensCache) {  // its one cache root, if anything under it showed, comes after its items
         const bool had = memo.roots > 0, has = write_ > first;
