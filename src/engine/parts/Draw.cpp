@@ -23,9 +23,15 @@ template <class T, PartKind K>
 const T* As(const Component* c) {
     return KindOf(*c) == K ? static_cast<const T*>(c) : nullptr;
 }
-const Image* AsImage(const Component* c) { return As<Image, PartKind::Image>(c); }
-const Text* AsText(const Component* c) { return As<Text, PartKind::Text>(c); }
-const LineRenderer* AsLine(const Component* c) { return As<LineRenderer, PartKind::LineRenderer>(c); }
+const Image* AsImage(const Component* c) {
+    return As<Image, PartKind::Image>(c);
+}
+const Text* AsText(const Component* c) {
+    return As<Text, PartKind::Text>(c);
+}
+const LineRenderer* AsLine(const Component* c) {
+    return As<LineRenderer, PartKind::LineRenderer>(c);
+}
 
 // The next slot for an item of `kind`. A slot holds the defaults in every field its kind does not use, so a slot
 // that held the same kind before needs none of them reset. The fields of its own kind are all written by the
@@ -72,7 +78,7 @@ void PushRoot(Sink& s, const CacheRoot& r) {
 }
 
 template <class T, class U>
-void Keep(std::shared_ptr<T>& slot, const std::shared_ptr<U>& value) {
+void Share(std::shared_ptr<T>& slot, const std::shared_ptr<U>& value) {
     if (slot != value) slot = value;
 }
 
@@ -101,8 +107,8 @@ void AddImage(Sink& s, const Node& n, const Image& img, const Affine& world, con
     d.shape = img.shape;
     d.radius = img.radius;
     d.points = img.points;
-    Keep(d.sprite, img.sprite.Get());
-    Keep(d.material, img.material.Get());
+    Share(d.sprite, img.sprite.Get());
+    Share(d.material, img.material.Get());
 }
 
 void AddText(Sink& s, const Node& n, const Text& t, const Affine& world, const Rect& r, float alpha, uint64_t cache) {
@@ -110,8 +116,8 @@ void AddText(Sink& s, const Node& n, const Text& t, const Affine& world, const R
     if (!(color.a > 0) || t.text->empty()) return;
     DrawItem& d = Next(s, DrawItem::Kind::Text);
     Place(d, n, world, r, color, cache);
-    Keep(d.sprite, std::shared_ptr<const SpriteAsset>());
-    Keep(d.material, std::shared_ptr<const Material>());
+    Share(d.sprite, std::shared_ptr<const SpriteAsset>());
+    Share(d.material, std::shared_ptr<const Material>());
     if (d.text != t.text.Get()) d.text.assign(t.text.Get());
     d.fontSize = t.fontSize;
     d.bold = t.bold;
@@ -126,8 +132,8 @@ void AddLine(Sink& s, const Node& n, const LineRenderer& l, float alpha, uint64_
     d.linePoints.assign(l.positions->begin(), l.positions->end());
     d.lineWidth = l.startWidth;
     d.lineEndWidth = l.endWidth;
-    Keep(d.sprite, std::shared_ptr<const SpriteAsset>());
-    Keep(d.material, l.material.Get());
+    Share(d.sprite, std::shared_ptr<const SpriteAsset>());
+    Share(d.material, l.material.Get());
 }
 
 // What a node makes of what it inherits.
@@ -183,7 +189,7 @@ uint32_t nextEpoch = 0;  // main thread only, like the tree
 
 }  // namespace
 
-template <bool Keep>
+template <bool Remember>
 void DisplayListBuilder::Whole(Sink& s, Node* n, const Inherit& in, uint32_t epoch, size_t* visited) {
     if (visited) ++*visited;
     const NodeParts parts(*n);
@@ -193,18 +199,15 @@ void DisplayListBuilder::Whole(Sink& s, Node* n, const Inherit& in, uint32_t epo
     if (m.shown) {
         AddOwn(s, *n, parts, m);
         own = s.count - first;
-        for (const auto& ch : n->Children()) Whole<Keep>(s, ch.get(), m.out, epoch, visited);
+        for (const auto& ch : n->Children()) Whole<Remember>(s, ch.get(), m.out, epoch, visited);
         if (m.opensCache && s.count > first) PushRoot(s, {n->Id(), m.out.world, m.out.alpha});
     }
-    if constexpr (Keep) {
-        auto& kids = n->drawMemo_.kids;
-        kids.clear();
+    if constexpr (Remember) {
+        Node::DrawMemo& memo = n->drawMemo_;
+        memo.kids.clear();
         if (m.shown)
             for (const auto& ch : n->Children())
-                kids.push_back({ch->Id(), ch->drawMemo_.items, ch->drawMemo_.roots});
-    }
-    if constexpr (Keep) {
-        Node::DrawMemo& memo = n->drawMemo_;
+                memo.kids.push_back({ch->Id(), ch->drawMemo_.items, ch->drawMemo_.roots});
         memo.world = m.out.world;
         memo.size = m.out.size;
         memo.alpha = m.out.alpha;
@@ -249,16 +252,17 @@ void DisplayListBuilder::Drop(size_t items, size_t roots) {
 void DisplayListBuilder::Keep(size_t count) {
     auto& v = out_->items;
     if (read_ != write_)
-        std::move(v.begin() + static_cast<std::ptrdiff_t>(read_), v.begin() + static_cast<std::ptrdiff_t>(read_ + count),
+        std::move(v.begin() + static_cast<std::ptrdiff_t>(read_),
+                  v.begin() + static_cast<std::ptrdiff_t>(read_ + count),
                   v.begin() + static_cast<std::ptrdiff_t>(write_));
     read_ += count;
     write_ += count;
 }
 
-void DisplayListBuilder::Widen(size_t atLeast) {
-    // Room for some more growth this frame, so that the rest moves once.
+// Just the room asked for: what follows then needs no move until something shrinks.
+void DisplayListBuilder::Widen(size_t by) {
     auto& v = out_->items;
-    const size_t by = atLeast, end = v.size();
+    const size_t end = v.size();
     v.resize(end + by);
     std::move_backward(v.begin() + static_cast<std::ptrdiff_t>(read_), v.begin() + static_cast<std::ptrdiff_t>(end),
                        v.end());
@@ -282,6 +286,8 @@ void DisplayListBuilder::ReplaceRoots(size_t oldCount, size_t newCount) {
     rootCursor_ += newCount;
 }
 
+namespace {
+
 // Which of `order` (old places, -1 for none) to keep: a longest increasing run, so that as few as possible are
 // drawn anew.
 std::vector<bool> KeptInOrder(const std::vector<int>& order) {
@@ -303,6 +309,8 @@ std::vector<bool> KeptInOrder(const std::vector<int>& order) {
     for (int j = tailAt.empty() ? -1 : tailAt.back(); j >= 0; j = before[j]) keep[j] = true;
     return keep;
 }
+
+}  // namespace
 
 // The children changed: the longest run of them still in the order they were drawn in keep their items (and are
 // updated as usual); the items of the others, gone or moved, are dropped, and those new or moved are drawn whole.
@@ -350,7 +358,9 @@ void DisplayListBuilder::Update(Node* n, const Inherit& in) {
         const NodeParts parts(*n);
         const Made m = Make(*n, parts, in);
         // What it hands down changed: everything under it is drawn anew.
-        if (m.shown != memo.shown || (m.shown && (m.opensCache != memo.opensCache || !SameOut(m.out, Inherit{memo.world, memo.size, memo.alpha, memo.cacheRoot}))))
+        if (m.shown != memo.shown ||
+            (m.shown && (m.opensCache != memo.opensCache ||
+                         !SameOut(m.out, Inherit{memo.world, memo.size, memo.alpha, memo.cacheRoot}))))
             return Redo(n, in);
         ++visited_;
         n->drawDirty_ = 0;
@@ -453,12 +463,15 @@ void DisplayListBuilder::Check(Scene& scene, DisplayList& out) {
     size_t at = 0;
     while (at < n && check_.items[at] == out.items[at]) ++at;
     if (at == n && check_.items.size() == out.items.size() && check_.cacheRoots == out.cacheRoots) return;
-    const DrawItem* item = at < check_.items.size() ? &check_.items[at] : at < out.items.size() ? &out.items[at] : nullptr;
+    const DrawItem* item = at < check_.items.size() ? &check_.items[at]
+                           : at < out.items.size()  ? &out.items[at]
+                                                    : nullptr;
     const auto* node = item ? dynamic_cast<const Node*>(Object::Find(item->nodeId)) : nullptr;
     ++mismatches_;
-    Log::Error(Format("Display list out of date at item {0} of {1} (node \"{2}\"): a drawn value changed without "
-                      "telling its node; drawing the whole list",
-                      {std::to_string(at), std::to_string(check_.items.size()), node ? node->Name() : "?"}));
+    Log::Error(
+        Format("Display list out of date at item {0} of {1} (node \"{2}\"): a drawn value changed without "
+               "telling its node; drawing the whole list",
+               {std::to_string(at), std::to_string(check_.items.size()), node ? node->Name() : "?"}));
     out.items = check_.items;
     out.cacheRoots = check_.cacheRoots;
     Forget();

@@ -51,7 +51,7 @@ public:
 
 private:
     friend void BuildDisplayList(Scene& scene, DisplayList& out);
-    template <bool Keep>
+    template <bool Remember>
     static void Whole(Sink& sink, Node* n, const Inherit& in, uint32_t epoch, size_t* visited);
     void Update(Node* n, const Inherit& in);
     void Redo(Node* n, const Inherit& in);
@@ -70,10 +70,10 @@ private:
     // frame's still to come, and between them a gap of spent slots. An item moves at most once a frame, and only
     // when something before it grew or shrank.
     size_t write_ = 0, read_ = 0;
-    size_t rootCursor_ = 0;  // where the node being updated starts, in out_->cacheRoots
-    void Keep(size_t count);                     // last frame's next `count` items stay as they were
+    size_t rootCursor_ = 0;                          // where the node being updated starts, in out_->cacheRoots
+    void Keep(size_t count);                         // last frame's next `count` items stay as they were
     void Replace(size_t oldCount, size_t newCount);  // by scratch_[0, newCount)
-    void Widen(size_t atLeast);
+    void Widen(size_t by);
     bool broken_ = false;
     bool checking_ = false;
     bool lastWhole_ = false;

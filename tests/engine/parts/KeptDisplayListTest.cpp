@@ -67,7 +67,9 @@ struct Case {
     std::vector<Step> steps;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class KeptDisplayListTest : public ::testing::TestWithParam<Case> {};
 
@@ -86,7 +88,9 @@ TEST_P(KeptDisplayListTest, AfterEachChangeHoldsWhatAWholeBuildMakes) {
         BuildDisplayList(t.scene, whole);
         EXPECT_EQ(testing_support::DisplayListDiff(kept, whole), "");
         EXPECT_EQ(builder.LastWasWhole(), step.whole);
-        if (!step.whole) EXPECT_LE(builder.LastVisited(), step.mostVisited);
+        if (!step.whole) {
+            EXPECT_LE(builder.LastVisited(), step.mostVisited);
+        }
         // And a frame with nothing new looks at nothing.
         builder.Build(t.scene, kept);
         EXPECT_EQ(builder.LastVisited(), 0u);
@@ -95,42 +99,75 @@ TEST_P(KeptDisplayListTest, AfterEachChangeHoldsWhatAWholeBuildMakes) {
 }
 
 const Case Cases[] = {
-    {"LeafColour", {{[](Tree& t) { t.ImageOf(t.a1)->color = {1, 0, 0, 1}; }, false, 4}}},
-    {"SameValueIsNoChange", {{[](Tree& t) { t.ImageOf(t.a1)->color = {0.5f, 0.5f, 0.5f, 1}; }, false, 0}}},
+    {"LeafColour",
+     {{[](Tree& t) {
+           t.ImageOf(t.a1)->color = {1, 0, 0, 1};
+       },
+       false, 4}}},
+    {"SameValueIsNoChange",
+     {{[](Tree& t) {
+           t.ImageOf(t.a1)->color = {0.5f, 0.5f, 0.5f, 1};
+       },
+       false, 0}}},
     {"ColourChannelInPlace", {{[](Tree& t) { t.ImageOf(t.b)->color.Edit().a = 0.25f; }, false, 3}}},
     {"Text", {{[](Tree& t) { t.a->GetComponent<Text>()->text = "eight"; }, false, 3}}},
-    {"ParentMovesItsSubtree", {{[](Tree& t) { t.group->SetLocalPosition({3, 4, 0}); }, false, 5}}},
-    {"TurnAndScale", {{[](Tree& t) { t.a->SetLocalRotation(30); }, false, 4},
-                      {[](Tree& t) { t.a->SetLocalScale({2, 2, 1}); }, false, 4}}},
+    {"ParentMovesItsSubtree",
+     {{[](Tree& t) {
+           t.group->SetLocalPosition({3, 4, 0});
+       },
+       false, 5}}},
+    {"TurnAndScale",
+     {{[](Tree& t) { t.a->SetLocalRotation(30); }, false, 4},
+      {[](Tree& t) {
+           t.a->SetLocalScale({2, 2, 1});
+       },
+       false, 4}}},
     {"HiddenThenShown",
      {{[](Tree& t) { t.group->SetActive(false); }, false, 5},
-      {[](Tree& t) { t.ImageOf(t.a1)->color = {0, 1, 0, 1}; }, false, 5},  // changed while hidden
+      {[](Tree& t) {
+           t.ImageOf(t.a1)->color = {0, 1, 0, 1};
+       },
+       false, 5},  // changed while hidden
       {[](Tree& t) { t.group->SetActive(true); }, false, 5}}},
     {"FadedOutAndBack",
      {{[](Tree& t) { t.group->GetComponent<GroupOpacity>()->alpha = 0; }, false, 5},
       {[](Tree& t) { t.group->GetComponent<GroupOpacity>()->alpha = 0.5f; }, false, 5}}},
-    {"ParentLayoutSize", {{[](Tree& t) { t.root->GetComponent<LayoutRect>()->size = {800, 600}; }, false, 12}}},
+    {"ParentLayoutSize",
+     {{[](Tree& t) {
+           t.root->GetComponent<LayoutRect>()->size = {800, 600};
+       },
+       false, 12}}},
     {"ChildAddedInTheMiddle",
      {{[](Tree& t) { t.group->AddChild("c")->AddComponent<Image>(); }, false, 3},
       {[](Tree& t) { t.group->Child(2)->SetSiblingIndex(0); }, false, 3}}},
     {"ChildDestroyedDetached", {{[](Tree& t) { Node::Destroy(t.a, true); }, false, 3}}},
     {"ChildDestroyedInPlace", {{[](Tree& t) { Node::Destroy(t.a); }, false, 3}}},
-    {"Reordered", {{[](Tree& t) { t.b->SetSiblingIndex(0); }, false, 4}, {[](Tree& t) { t.top->SetSiblingIndex(0); }, false, 3}}},
+    {"Reordered",
+     {{[](Tree& t) { t.b->SetSiblingIndex(0); }, false, 4}, {[](Tree& t) { t.top->SetSiblingIndex(0); }, false, 3}}},
     {"MovedForwardAndBack",
      {{[](Tree& t) { t.a1->SetParent(t.top); }, false, 5}, {[](Tree& t) { t.a1->SetParent(t.bg); }, false, 5}}},
     {"MovedUpAndDown",
      {{[](Tree& t) { t.a1->SetParent(t.group); }, false, 4}, {[](Tree& t) { t.a1->SetParent(t.b); }, false, 4}}},
     {"StaticRunChangesAndEmpties",
-     {{[](Tree& t) { t.ImageOf(t.cell0)->color = {0, 0, 1, 1}; }, false, 3},
+     {{[](Tree& t) {
+           t.ImageOf(t.cell0)->color = {0, 0, 1, 1};
+       },
+       false, 3},
       {[](Tree& t) {
            t.cell0->SetActive(false);
            t.cell1->SetActive(false);
        },
        false, 4},
       {[](Tree& t) { t.cell1->SetActive(true); }, false, 3},
-      {[](Tree& t) { t.board->SetLocalPosition({0, 20, 0}); }, false, 4}}},
+      {[](Tree& t) {
+           t.board->SetLocalPosition({0, 20, 0});
+       },
+       false, 4}}},
     {"LinePointAndPartAttached",
-     {{[](Tree& t) { t.line->GetComponent<LineRenderer>()->SetPosition(1, {9, 9, 0}); }, false, 2},
+     {{[](Tree& t) {
+           t.line->GetComponent<LineRenderer>()->SetPosition(1, {9, 9, 0});
+       },
+       false, 2},
       {[](Tree& t) { t.line->AddComponent<Image>(); }, false, 2}}},
     {"NewRootIsAWholeBuild", {{[](Tree& t) { t.scene.CreateRoot("overlay")->AddComponent<Image>(); }, true}}},
 };
