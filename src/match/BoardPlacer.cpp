@@ -235,12 +235,15 @@ void BoardPlacer::LayOutStack(const model::Outcome& o) const {
 void BoardPlacer::Sort() const {
     engine::Node* layer = m_.pieceLayer.Get();
     if (!layer) return;
-    // Each height worked out once: a world position walks up the tree, and the sort asks for two per comparison.
+    // Each height worked out once, through the layer's world transform found once: a world position walks up the
+    // tree, and the sort asks for two per comparison.
+    const engine::Affine world = layer->WorldMatrix();
     std::vector<std::pair<float, engine::Node*>> order;
     order.reserve(layer->ChildCount());
-    for (const auto& c : layer->Children()) order.emplace_back(c->WorldPosition().y, c.get());
+    for (const auto& c : layer->Children()) order.emplace_back(world.Apply(c->LocalPosition()).y, c.get());
     std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (size_t i = 0; i < order.size(); ++i) order[i].second->SetSiblingIndex(static_cast<int>(i));
+    for (size_t i = 0; i < order.size(); ++i)
+        if (layer->Child(i) != order[i].second) order[i].second->SetSiblingIndex(static_cast<int>(i));
 }
 
 engine::Vec3 BoardPlacer::StepPosition(int32_t step, ColorEnum color, engine::Vec3 fallback) const {
