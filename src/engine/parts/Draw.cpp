@@ -189,6 +189,12 @@ uint32_t nextEpoch = 0;  // main thread only, like the tree
 
 }  // namespace
 
+void DisplayListBuilder::RememberKids(Node* n) {
+    auto& kids = n->drawMemo_.kids;
+    kids.clear();
+    for (const auto& ch : n->Children()) kids.push_back({ch->Id(), ch->drawMemo_.items, ch->drawMemo_.roots});
+}
+
 template <bool Remember>
 void DisplayListBuilder::Whole(Sink& s, Node* n, const Inherit& in, uint32_t epoch, size_t* visited) {
     if (visited) ++*visited;
@@ -204,10 +210,10 @@ void DisplayListBuilder::Whole(Sink& s, Node* n, const Inherit& in, uint32_t epo
     }
     if constexpr (Remember) {
         Node::DrawMemo& memo = n->drawMemo_;
-        memo.kids.clear();
         if (m.shown)
-            for (const auto& ch : n->Children())
-                memo.kids.push_back({ch->Id(), ch->drawMemo_.items, ch->drawMemo_.roots});
+            RememberKids(n);
+        else
+            memo.kids.clear();
         memo.world = m.out.world;
         memo.size = m.out.size;
         memo.alpha = m.out.alpha;
@@ -222,12 +228,9 @@ void DisplayListBuilder::Whole(Sink& s, Node* n, const Inherit& in, uint32_t epo
     }
 }
 
+// Only for a node whose memo is of this build (Update checks), so its items are where the walk stands.
 void DisplayListBuilder::Redo(Node* n, const Inherit& in) {
     const Node::DrawMemo& memo = n->drawMemo_;
-    if (memo.epoch != epoch_) {  // its items are not where the walk stands: only a whole build knows
-        broken_ = true;
-        return;
-    }
     const size_t oldItems = memo.items, oldRoots = memo.roots;
     Sink s{&scratch_, 0, &scratchRoots_, 0};
     Whole<true>(s, n, in, epoch_, &visited_);
@@ -381,11 +384,7 @@ void DisplayListBuilder::Update(Node* n, const Inherit& in) {
     if (dirty & Node::DrawChildren) {
         MergeChildren(n, down);
         if (broken_) return;
-        kids.resize(children.size());
-        for (size_t i = 0; i < children.size(); ++i) {
-            const Node::DrawMemo& c = children[i]->drawMemo_;
-            kids[i] = {children[i]->Id(), c.items, c.roots};
-        }
+        RememberKids(n);
     } else if (kids.size() != children.size()) {
         broken_ = true;  // its children changed without a mark
         return;
@@ -457,7 +456,6 @@ void DisplayListBuilder::Build(Scene& scene, DisplayList& out) {
 }
 
 void DisplayListBuilder::Check(Scene& scene, DisplayList& out) {
-    check_.items.clear();
     BuildDisplayList(scene, check_);
     const size_t n = std::min(check_.items.size(), out.items.size());
     size_t at = 0;

@@ -55,6 +55,7 @@ private:
     static void Whole(Sink& sink, Node* n, const Inherit& in, uint32_t epoch, size_t* visited);
     void Update(Node* n, const Inherit& in);
     void Redo(Node* n, const Inherit& in);
+    static void RememberKids(Node* n);  // its children as they stand, with what each drew
     void Insert(Node* n, const Inherit& in);
     void MergeChildren(Node* n, const Inherit& down);
     void Drop(size_t items, size_t roots);

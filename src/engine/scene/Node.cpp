@@ -159,19 +159,7 @@ void Node::RefreshActive(bool parentActive) {
             c->OnDisable();
         }
     }
-    // Most nodes have a few children: those are copied without an allocation.
-    constexpr size_t Few = 16;
-    Node* few[Few];
-    std::vector<Node*> many;
-    const size_t count = children_.size();
-    Node** kids = few;
-    if (count > Few) {
-        many.resize(count);
-        kids = many.data();
-    }
-    for (size_t i = 0; i < count; ++i) kids[i] = children_[i].get();
-    for (size_t i = 0; i < count; ++i)
-        if (kids[i]->parent_ == this) kids[i]->RefreshActive(activeInHierarchy_);
+    ForEachChildStill([this](Node& ch) { ch.RefreshActive(activeInHierarchy_); });
 }
 
 void Node::Rotate(Vec3 axis, float degrees) {
@@ -229,11 +217,7 @@ void Node::RunCreation() {
             c->OnEnable();
         }
     }
-    std::vector<Node*> kids;
-    kids.reserve(children_.size());
-    for (auto& ch : children_) kids.push_back(ch.get());
-    for (Node* ch : kids)
-        if (ch->parent_ == this) ch->RunCreation();
+    ForEachChildStill([](Node& ch) { ch.RunCreation(); });
 }
 
 void Node::MarkDestroyingRecursive() {

@@ -183,6 +183,23 @@ private:
         std::vector<Kid> kids;
     };
     void SetSceneRecursive(Scene* s);
+    // Calls `fn` for each child there now that is still a child when its turn comes: callbacks on the way may add,
+    // move or free children. Most nodes have a few, copied without an allocation.
+    template <class F>
+    void ForEachChildStill(F&& fn) {
+        constexpr size_t Few = 16;
+        Node* few[Few];
+        std::vector<Node*> many;
+        const size_t count = children_.size();
+        Node** kids = few;
+        if (count > Few) {
+            many.resize(count);
+            kids = many.data();
+        }
+        for (size_t i = 0; i < count; ++i) kids[i] = children_[i].get();
+        for (size_t i = 0; i < count; ++i)
+            if (kids[i]->parent_ == this) fn(*kids[i]);
+    }
     void RefreshActive(bool parentActive);
     void MarkDestroyingRecursive();
     bool SubtreeAsksForUpdates();
