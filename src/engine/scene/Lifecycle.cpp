@@ -28,9 +28,11 @@ bool Lifecycle::RunStarts(uint64_t frame) {
     // there and needs no look-up.
     const uint64_t freesBefore = Component::UnstartedFrees();
     const bool lookUp = freesBefore != freesSeen_;
+    bool passedOver = false;
     for (auto& p : batch) {
         if (p.inactiveAt == Node::Activations()) {
             pendingStart_.push_back(p);  // one freed meanwhile is dropped when it is looked at again
+            passedOver = true;
             continue;
         }
         Component* c = p.component;
@@ -51,7 +53,9 @@ bool Lifecycle::RunStarts(uint64_t frame) {
         if (c->AsksForUpdates()) Node::NoteTreeChange();
         c->OnStart();
     }
-    freesSeen_ = freesBefore;  // any freed during the loop are looked up next time
+    // Any freed during the loop are looked up next time; and while some were passed over unseen, so are those
+    // freed before it, or one of them could be taken for alive when its node wakes.
+    if (!passedOver) freesSeen_ = freesBefore;
     const uint64_t now = Node::Activations();
     const bool allAsleep = std::all_of(pendingStart_.begin(), pendingStart_.end(),
                                        [now](const PendingStart& p) { return p.inactiveAt == now; });

@@ -199,6 +199,26 @@ TEST_F(LifecycleTest, ComponentsWaitingInInactiveNodesStartWhenTheyWakeAndNeverO
     EXPECT_EQ(log, expected);
 }
 
+// A pass that starts a newcomer passes over the sleeping ones without looking them up; one freed before that pass
+// must still be looked up, and dropped, when its parent wakes.
+TEST_F(LifecycleTest, AComponentFreedWhileOthersStartIsDroppedWhenItsParentWakes) {
+    Node* root = engine->CurrentScene().CreateRoot("root");
+    Node* parked = engine->CurrentScene().CreateRoot("parked");
+    parked->SetActive(false);
+    Node* gone = parked->AddChild("gone");
+    gone->AddComponent<Probe>("gone");
+    parked->AddChild("kept")->AddComponent<Probe>("kept");
+    engine.Frames(2);
+    Node::Destroy(gone, true);
+    engine.Frames(1);
+    root->AddChild("late")->AddComponent<Probe>("late");
+    engine.Frames(2);
+    log.clear();
+    parked->SetActive(true);
+    engine.Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"kept:enable", "kept:start", "late:update", "kept:update"}));
+}
+
 TEST_F(LifecycleTest, SetActiveTogglesEnableDisableDownTheTree) {
     Node* root = engine->CurrentScene().CreateRoot("root");
     Node* child = root->AddChild("child");
