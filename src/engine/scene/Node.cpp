@@ -145,7 +145,8 @@ void Node::RefreshActive(bool parentActive) {
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
     NoteDrawChange();
-    if (now) ++activations_;
+    if (now && std::any_of(components_.begin(), components_.end(), [](const auto& c) { return !c->started_; }))
+        ++activations_;
     // Callbacks may add components or children; walk by index over what was there.
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();

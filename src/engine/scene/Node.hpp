@@ -48,7 +48,8 @@ public:
     bool ActiveSelf() const { return activeSelf_; }
     bool ActiveInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
-    // Counts the times any node became active in the hierarchy: while it stands still, nothing inactive woke up.
+    // Counts the times a node holding a component yet to start became active in the hierarchy: while it stands
+    // still, no component that waits for its node to show can start. (A die turning its faces wakes nothing.)
     static uint64_t Activations() { return activations_; }
     // Counts changes to what the every-frame walk finds: a component that asks for updates started, freed, or
     // moved, reordered, activated or deactivated with its node. While it stands still, the walk finds the same.
