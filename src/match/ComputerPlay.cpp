@@ -39,7 +39,7 @@ void ComputerPlay::Play() const {
 Piece* ComputerPlay::RandomPiece() const {
     const LudoPlayerData* seat = m_.CurrentSeat();
     if (!seat) return nullptr;
-    const std::vector<Piece*> pieces = m_.SeatPieces(*seat);
+    const SeatPieceList pieces = m_.SeatPieces(*seat);
     std::vector<int32_t> steps;
     for (Piece* p : pieces) steps.push_back(p->GetData() ? p->GetData()->step : 0);
     std::vector<Piece*> set;

@@ -85,10 +85,10 @@ const LudoPlayerData* GameManager::CurrentSeat() const {
     return &ludoPlayData[static_cast<size_t>(currPlayerIndex)];
 }
 
-std::vector<Piece*> GameManager::SeatPieces(const LudoPlayerData& seat) const {
-    std::vector<Piece*> out;
+SeatPieceList GameManager::SeatPieces(const LudoPlayerData& seat) const {
+    SeatPieceList out;
     for (const auto& ref : seat.pieces)
-        if (Piece* p = ref.Get()) out.push_back(p);
+        if (Piece* p = ref.Get()) out.Add(p);
     return out;
 }
 

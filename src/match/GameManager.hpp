@@ -128,7 +128,7 @@ public:
     std::optional<int32_t> ForcedFace() const { return forcedFace_; }
     // The seat to play, or null before the first setup.
     const LudoPlayerData* CurrentSeat() const;
-    std::vector<Piece*> SeatPieces(const LudoPlayerData& seat) const;
+    SeatPieceList SeatPieces(const LudoPlayerData& seat) const;
     // The live controller most recently created, or null.
     static GameManager* Live();
 

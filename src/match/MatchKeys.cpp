@@ -44,8 +44,8 @@ bool MatchKeys::Click(engine::Node* node) {
     return true;
 }
 
-std::vector<Piece*> MatchKeys::Movable() const {
-    std::vector<Piece*> out;
+SeatPieceList MatchKeys::Movable() const {
+    SeatPieceList out;
     const GameManager* m = gameManager.Get();
     const LudoPlayerData* seat = m ? m->CurrentSeat() : nullptr;
     if (!seat) return out;
@@ -53,21 +53,21 @@ std::vector<Piece*> MatchKeys::Movable() const {
     // frames no piece is lit: the button is looked up only for one that is.
     for (Piece* p : m->SeatPieces(*seat)) {
         if (!p->IsClickable()) continue;
-        if (const auto* b = p->GetNode()->GetComponent<ui::UIButton>(); b && b->interactable) out.push_back(p);
+        if (const auto* b = p->GetNode()->GetComponent<ui::UIButton>(); b && b->interactable) out.Add(p);
     }
     return out;
 }
 
 Piece* MatchKeys::Focused() {
-    const std::vector<Piece*> movable = Movable();
+    const SeatPieceList movable = Movable();
     if (movable.empty()) return nullptr;
     Piece* f = focused_.Get();
-    if (!f || std::find(movable.begin(), movable.end(), f) == movable.end()) focused_ = f = movable.front();
+    if (!f || std::find(movable.begin(), movable.end(), f) == movable.end()) focused_ = f = movable[0];
     return f;
 }
 
 void MatchKeys::MoveFocus(int by) {
-    const std::vector<Piece*> movable = Movable();
+    const SeatPieceList movable = Movable();
     if (movable.empty()) return;
     const auto at = std::find(movable.begin(), movable.end(), Focused()) - movable.begin();
     const auto n = static_cast<std::ptrdiff_t>(movable.size());

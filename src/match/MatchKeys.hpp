@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "engine/input/Keys.hpp"
 #include "engine/scene/Node.hpp"
 #include "engine/scene/Object.hpp"
+#include "match/LudoPlayerData.hpp"
 #include "ui/BaseComponent.hpp"
 
 namespace match {
@@ -26,7 +26,7 @@ public:
     // The piece under the focus ring, or null when no piece may be picked.
     Piece* Focused();
     // The current seat's pieces that accept a pick now, in turn-flow order.
-    std::vector<Piece*> Movable() const;
+    SeatPieceList Movable() const;
 
 protected:
     void OnEnable() override;
