@@ -38,6 +38,7 @@ void SeatPanels::Build(engine::Node* board, engine::Node* corners, const Table& 
     for (auto& ref : panels_)
         if (engine::Node* n = ref.Get()) engine::Node::Destroy(n, true);
     panels_.clear();
+    parts_.clear();
     if (!board) return;
     // Sizes are chosen on the canvas; the panels live in the board's own, scaled units.
     const float scale = board->LocalScale().y > 0 ? board->LocalScale().y : 1.0f;
@@ -75,6 +76,8 @@ void SeatPanels::Build(engine::Node* board, engine::Node* corners, const Table& 
         FeelNodes::Mark(markSpot, seat.color, 22, FeelNodes::Hex(0xFFFFFF));
         markSpot->SetActive(false);
         panels_.push_back(panel);
+        parts_.push_back({panel->FindChild("Glow"), markSpot, panel->GetComponent<engine::GroupOpacity>(),
+                          TextOf(panel, "Home"), 0});
     }
     BuildGlows(board, table);
 }
@@ -108,16 +111,17 @@ void SeatPanels::BuildGlows(engine::Node* board, const Table& table) {
 }
 
 void SeatPanels::Refresh(const std::vector<int>& home, int lit, bool marks) {
-    for (size_t s = 0; s < panels_.size(); ++s) {
-        engine::Node* panel = panels_[s].Get();
-        if (!panel) continue;
+    for (size_t s = 0; s < panels_.size() && s < parts_.size(); ++s) {
+        Parts& p = parts_[s];
         const bool on = static_cast<int>(s) == lit;
-        if (engine::Node* glow = panel->FindChild("Glow")) glow->SetActive(on);
+        if (engine::Node* glow = p.glow.Get()) glow->SetActive(on);
         if (engine::Node* yard = YardGlow(s)) yard->SetActive(on);
-        if (auto* fade = panel->GetComponent<engine::GroupOpacity>()) fade->alpha = on ? 1.0f : DimAlpha;
-        if (engine::Text* t = TextOf(panel, "Home"); t && s < home.size())
+        if (auto* fade = p.fade.Get()) fade->alpha = on ? 1.0f : DimAlpha;
+        if (engine::Text* t = p.home.Get(); t && s < home.size() && home[s] != p.homeShown) {
             t->text = "Home " + std::to_string(home[s]) + " of 4";
-        if (engine::Node* m = panel->FindChild("MarkSpot")) m->SetActive(marks);
+            p.homeShown = home[s];
+        }
+        if (engine::Node* m = p.mark.Get()) m->SetActive(marks);
     }
 }
 

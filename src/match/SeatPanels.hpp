@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/parts/GroupOpacity.hpp"
+#include "engine/parts/Text.hpp"
 #include "engine/scene/Node.hpp"
 #include "engine/scene/Object.hpp"
 #include "match/GameData.hpp"
@@ -38,6 +40,14 @@ private:
     void BuildGlows(engine::Node* board, const Table& table);
 
     std::vector<engine::Ref<engine::Node>> panels_;
+    // What a refresh changes on each panel, found once: the turn passes several times a second in a fast match.
+    struct Parts {
+        engine::Ref<engine::Node> glow, mark;
+        engine::Ref<engine::GroupOpacity> fade;
+        engine::Ref<engine::Text> home;
+        int homeShown = 0;  // the count the home line says
+    };
+    std::vector<Parts> parts_;  // one per panel
     std::vector<engine::Ref<engine::Node>> glows_;  // one per seat; absent when the board has no such yard
     engine::Ref<engine::Node> glowLayer_;
 };
