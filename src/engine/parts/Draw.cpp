@@ -189,6 +189,16 @@ uint32_t nextEpoch = 0;  // main thread only, like the tree
 
 }  // namespace
 
+struct DisplayListBuilder::MergeWork {
+    std::vector<Node::DrawMemo::Kid> old;
+    std::vector<std::pair<uint64_t, int>> byId;
+    std::vector<int> order, tails, tailAt, before;
+    std::vector<char> keep;
+};
+
+DisplayListBuilder::DisplayListBuilder() = default;
+DisplayListBuilder::~DisplayListBuilder() = default;
+
 void DisplayListBuilder::RememberKids(Node* n) {
     auto& kids = n->drawMemo_.kids;
     kids.clear();
@@ -293,8 +303,14 @@ namespace {
 
 // Which of `order` (old places, -1 for none) to keep: a longest increasing run, so that as few as possible are
 // drawn anew.
-std::vector<bool> KeptInOrder(const std::vector<int>& order) {
-    std::vector<int> tails, tailAt, before(order.size(), -1);  // patience sorting
+void KeptInOrder(DisplayListBuilder::MergeWork& w) {
+    const std::vector<int>& order = w.order;
+    std::vector<int>& tails = w.tails;  // patience sorting
+    std::vector<int>& tailAt = w.tailAt;
+    std::vector<int>& before = w.before;
+    tails.clear();
+    tailAt.clear();
+    before.assign(order.size(), -1);
     for (int j = 0; j < static_cast<int>(order.size()); ++j) {
         if (order[j] < 0) continue;
         const auto it = std::lower_bound(tails.begin(), tails.end(), order[j]);
@@ -308,9 +324,8 @@ std::vector<bool> KeptInOrder(const std::vector<int>& order) {
             tailAt[len] = j;
         }
     }
-    std::vector<bool> keep(order.size(), false);
-    for (int j = tailAt.empty() ? -1 : tailAt.back(); j >= 0; j = before[j]) keep[j] = true;
-    return keep;
+    w.keep.assign(order.size(), 0);
+    for (int j = tailAt.empty() ? -1 : tailAt.back(); j >= 0; j = before[j]) w.keep[j] = 1;
 }
 
 }  // namespace
@@ -318,21 +333,27 @@ std::vector<bool> KeptInOrder(const std::vector<int>& order) {
 // The children changed: the longest run of them still in the order they were drawn in keep their items (and are
 // updated as usual); the items of the others, gone or moved, are dropped, and those new or moved are drawn whole.
 void DisplayListBuilder::MergeChildren(Node* n, const Inherit& down) {
-    const std::vector<Node::DrawMemo::Kid> old = std::move(n->drawMemo_.kids);
+    // Merges nest (a child's children may have changed too): one set of buffers a depth, kept from frame to frame.
+    if (mergeDepth_ == mergeWork_.size()) mergeWork_.push_back(std::make_unique<MergeWork>());
+    MergeWork& w = *mergeWork_[mergeDepth_++];
+    std::vector<Node::DrawMemo::Kid>& old = w.old;
+    old.swap(n->drawMemo_.kids);  // the memo takes the spare buffer; RememberKids fills it afterwards
+    n->drawMemo_.kids.clear();
     const auto& children = n->Children();
-    std::vector<std::pair<uint64_t, int>> byId;
-    byId.reserve(old.size());
+    auto& byId = w.byId;
+    byId.clear();
     for (size_t k = 0; k < old.size(); ++k) byId.push_back({old[k].id, static_cast<int>(k)});
     std::sort(byId.begin(), byId.end());
-    std::vector<int> order(children.size(), -1);
+    std::vector<int>& order = w.order;
+    order.assign(children.size(), -1);
     for (size_t j = 0; j < children.size(); ++j) {
         const auto it = std::lower_bound(byId.begin(), byId.end(), std::pair<uint64_t, int>{children[j]->Id(), -1});
         if (it != byId.end() && it->first == children[j]->Id()) order[j] = it->second;
     }
-    const std::vector<bool> keep = KeptInOrder(order);
+    KeptInOrder(w);
     size_t i = 0;
     for (size_t j = 0; j < children.size() && !broken_; ++j) {
-        if (!keep[j]) {
+        if (!w.keep[j]) {
             Insert(children[j].get(), down);
             continue;
         }
@@ -341,6 +362,7 @@ void DisplayListBuilder::MergeChildren(Node* n, const Inherit& down) {
         Update(children[j].get(), down);
     }
     for (; i < old.size() && !broken_; ++i) Drop(old[i].items, old[i].roots);
+    --mergeDepth_;
 }
 
 void DisplayListBuilder::Update(Node* n, const Inherit& in) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/platform/Render.hpp"
@@ -22,6 +23,10 @@ void BuildDisplayList(Scene& scene, DisplayList& out);
 // item where it is. A frame of a running match changes a few dozen of some five hundred nodes.
 class DisplayListBuilder {
 public:
+    DisplayListBuilder();
+    ~DisplayListBuilder();
+    DisplayListBuilder(const DisplayListBuilder&) = delete;
+    DisplayListBuilder& operator=(const DisplayListBuilder&) = delete;
     void Build(Scene& scene, DisplayList& out);
     // Makes the next build whole.
     void Forget() { out_ = nullptr; }
@@ -48,6 +53,7 @@ public:
         std::vector<CacheRoot>* roots = nullptr;
         size_t rootCount = 0;
     };
+    struct MergeWork;  // the buffers of one merge of a node's children
 
 private:
     friend void BuildDisplayList(Scene& scene, DisplayList& out);
@@ -79,6 +85,8 @@ private:
     bool checking_ = false;
     bool lastWhole_ = false;
     size_t visited_ = 0;
+    std::vector<std::unique_ptr<MergeWork>> mergeWork_;
+    size_t mergeDepth_ = 0;
     std::vector<DrawItem> scratch_;
     std::vector<CacheRoot> scratchRoots_;
     DisplayList check_;
