@@ -1,6 +1,8 @@
 #include "match/record/MatchJournal.hpp"
 
+#include <algorithm>
 #include <cassert>
+#include <cstddef>
 #include <cstdio>
 
 namespace match {
@@ -171,12 +173,15 @@ bool MatchJournal::Undo() {
     return false;
 }
 
-MatchRecord MatchJournal::Record() const {
+MatchRecord MatchJournal::Record() const { return Record(Now()); }
+
+MatchRecord MatchJournal::Record(const Mark& at) const {
+    assert(at.moves <= moves_.size() && "a mark of moves since taken back");
     MatchRecord r = head_;
-    r.moves = moves_;
-    r.rolled = rolled_;
-    r.finished = state_.Over();
-    r.digest = Digest(state_);
+    r.moves.assign(moves_.begin(), moves_.begin() + static_cast<std::ptrdiff_t>(std::min(at.moves, moves_.size())));
+    r.rolled = at.rolled;
+    r.finished = at.state.Over();
+    r.digest = Digest(at.state);
     return r;
 }
 

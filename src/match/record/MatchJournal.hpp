@@ -38,6 +38,15 @@ public:
 
     // The record as it stands, with the digest of the current state.
     MatchRecord Record() const;
+    // Where the record stands now, kept to write it later: Record(mark) is the record as it stood at the mark,
+    // as long as moves have only been added since (nothing undone, no other journal in its place).
+    struct Mark {
+        size_t moves = 0;
+        std::optional<MatchRecord::Roll> rolled;
+        model::MatchState state;
+    };
+    Mark Now() const { return {moves_.size(), rolled_, state_}; }
+    MatchRecord Record(const Mark& at) const;
     size_t MoveCount() const { return moves_.size(); }
     bool SeatIsComputer(int32_t seat) const;
 

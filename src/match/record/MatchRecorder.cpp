@@ -1,5 +1,6 @@
 #include "match/record/MatchRecorder.hpp"
 
+#include <cassert>
 
 #include "core/utils/StringUtils.hpp"
 #include "engine/base/Log.hpp"
@@ -13,6 +14,20 @@ namespace {
 
 MatchRecorder::MatchRecorder(std::filesystem::path folder)
     : store_(std::move(folder)), self_(std::make_shared<MatchRecorder*>(this)) {}
+
+MatchRecorder::MatchRecorder(std::filesystem::path folder, engine::SaveQueue* saves)
+    : store_(std::move(folder), saves), self_(std::make_shared<MatchRecorder*>(this)) {}
+
+MatchRecorder::~MatchRecorder() { Settle(); }
+
+void MatchRecorder::Settle() {
+    if (journal_) (void)store_.Flush();  // a failure is logged
+}
+
+void MatchRecorder::Forget() {
+    Settle();
+    journal_.reset();
+}
 
 MatchRecord MatchRecorder::HeadOf(const Table& table, const model::MatchState& start, const model::RuleSet& rules) {
     MatchRecord head;
@@ -107,8 +122,11 @@ void MatchRecorder::Detach() {
 void MatchRecorder::Begin(GameManager& manager, const Table& table) {
     Hook(manager);
     std::string error;
-    journal_ = MatchJournal::Begin(HeadOf(table, manager.State(), manager.RuleOptions()), error);
-    if (!store_.Clear()) journal_.reset();  // logged; an old record must not pass for this match
+    std::optional<MatchJournal> journal =
+        MatchJournal::Begin(HeadOf(table, manager.State(), manager.RuleOptions()), error);
+    // The old record goes, and with it any save of it that waits; then the new journal takes its place.
+    const bool cleared = store_.Clear();
+    journal_ = cleared ? std::move(journal) : std::nullopt;  // logged; an old record must not pass for this match
     if (!journal_) return;
     Check(manager);
     Save();
@@ -117,6 +135,7 @@ void MatchRecorder::Begin(GameManager& manager, const Table& table) {
 bool MatchRecorder::Resume(GameManager& manager, MatchJournal journal) {
     if (!manager.ShowState(journal.State(), journal.Rules())) return false;
     Hook(manager);
+    Settle();
     journal_ = std::move(journal);
     return true;
 }
@@ -130,7 +149,7 @@ void MatchRecorder::Rolled(const GameManager& manager, const model::RollOutcome&
 
 void MatchRecorder::Moved(const GameManager& manager, const model::Outcome& move) {
     if (!journal_) return;
-    if (!journal_->Play(move.mover.piece)) journal_.reset();
+    if (!journal_->Play(move.mover.piece)) Forget();
     Check(manager);
     Save();
 }
@@ -139,16 +158,21 @@ void MatchRecorder::Check(const GameManager& manager) {
     if (!journal_ || journal_->State() == manager.State()) return;
     // Pieces laid out by hand (tests, tools): such a match has no record to continue from.
     engine::Log::Warning("Match no longer recorded: the board left the recorded moves");
-    journal_.reset();
+    Forget();  // a save that waits writes the last record that did follow the board
 }
 
 void MatchRecorder::Save() {
     if (!journal_) return;
-    const MatchRecord record = journal_->Record();
-    if (record.finished)
-        (void)store_.Finish(record);
-    else
-        (void)store_.Save(record);
+    if (journal_->State().Over()) {
+        (void)store_.Finish(journal_->Record());  // written now, in place of a save that waits
+        return;
+    }
+    saved_ = journal_->Now();
+    // Made when written: a save replaced while it waits costs no copy of the moves and no text.
+    (void)store_.Save([this] {
+        assert(journal_ && "a save waits for a journal that went without Settle");
+        return journal_->Record(saved_);
+    });
 }
 
 bool MatchRecorder::CanUndo(const GameManager& manager) const {
@@ -159,6 +183,7 @@ bool MatchRecorder::CanUndo(const GameManager& manager) const {
 
 bool MatchRecorder::Undo(GameManager& manager) {
     if (!CanUndo(manager)) return false;
+    Settle();  // the moves a waiting save writes are about to be taken back
     MatchJournal before = *journal_;
     journal_->Undo();
     if (!manager.ShowState(journal_->State(), journal_->Rules())) {

@@ -19,6 +19,9 @@ class GameManager;
 class MatchRecorder {
 public:
     explicit MatchRecorder(std::filesystem::path folder);
+    // Saving through `saves` (nullptr: every save written at once) rather than the running engine's queue.
+    MatchRecorder(std::filesystem::path folder, engine::SaveQueue* saves);
+    ~MatchRecorder();  // writes a save that still waits: it is made from this recorder's journal
     MatchRecorder(const MatchRecorder&) = delete;
     MatchRecorder& operator=(const MatchRecorder&) = delete;
 
@@ -56,9 +59,16 @@ private:
     void Moved(const GameManager& manager, const model::Outcome& move);
     void Check(const GameManager& manager);
     void Save();
+    // Writes a save that waits, which is made from the journal, before the journal goes or is replaced.
+    void Settle();
+    void Forget();  // the journal goes; what is on disk is the last record saved
 
     RecordStore store_;
     std::optional<MatchJournal> journal_;
+    // What a save that waits writes: the journal where it stood at the last save. Moves made since are not
+    // in it (the board may yet turn out to have left them), and the journal only adds moves until the next
+    // save or Settle.
+    MatchJournal::Mark saved_;
     const GameManager* manager_ = nullptr;
     uint64_t generation_ = 0;  // hooks of a board that was detached do nothing
     std::shared_ptr<MatchRecorder*> self_;

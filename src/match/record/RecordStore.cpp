@@ -19,7 +19,10 @@ RecordStore::RecordStore(std::filesystem::path folder, engine::SaveQueue* saves)
     : folder_(std::move(folder)), own_(saves ? nullptr : std::make_unique<engine::SaveQueue>(0.0)),
       saves_(saves ? saves : own_.get()) {}
 
-RecordStore::~RecordStore() = default;
+RecordStore::~RecordStore() {
+    // A waiting save may be ours, and makes its bytes with this store's text.
+    if (source_) (void)Flush();
+}
 
 std::optional<MatchRecord> RecordStore::ReadFile(const std::filesystem::path& file, std::string& error) {
     std::error_code ec;
@@ -93,11 +96,25 @@ bool RecordStore::SetAside(const std::string& problem) {
     return false;
 }
 
-bool RecordStore::Save(const MatchRecord& record) {
-    return saves_->Save(CurrentFile(), text_.Of(record), [](bool ok, const std::string& error) {
-        if (!ok) engine::Log::Error("Match not saved: " + error);
-    });
+namespace {
+
+// A save that waits and fails later can only say so in the log.
+void LogFailure(bool ok, const std::string& error) {
+    if (!ok) engine::Log::Error("Match not saved: " + error);
 }
+
+}  // namespace
+
+bool RecordStore::Save(const MatchRecord& record) { return saves_->Save(CurrentFile(), text_.Of(record), LogFailure); }
+
+bool RecordStore::Save(Source record) {
+    source_ = std::move(record);
+    // Only this store's address goes into the queue: the function that makes the bytes fits in place.
+    return saves_->Save(CurrentFile(), engine::SaveQueue::Bytes([this] { return std::string(text_.Of(source_())); }),
+                        LogFailure);
+}
+
+bool RecordStore::Flush() { return saves_->Flush(CurrentFile()); }
 
 bool RecordStore::Finish(const MatchRecord& record) {
     // Written in place first: a kill before the rename finds a finished record there and completes the move.

@@ -33,7 +33,7 @@ public:
     explicit RecordStore(std::filesystem::path folder);
     // nullptr: every save is written at once.
     RecordStore(std::filesystem::path folder, engine::SaveQueue* saves);
-    ~RecordStore();
+    ~RecordStore();  // writes a save made by a Source that still waits
     RecordStore(const RecordStore&) = delete;
     RecordStore& operator=(const RecordStore&) = delete;
 
@@ -53,6 +53,13 @@ public:
     // False when the record could not be written; a save that waits in the queue and fails later says so in
     // the log.
     [[nodiscard]] bool Save(const MatchRecord& record);
+    // The same, with the record made only when it is written (a save that waits and is replaced costs nothing):
+    // at once, or at the latest at the next Flush of the file or this store's end. Until then `record` must
+    // stay callable and give the match as it stands; whoever gives it calls Flush before that no longer holds.
+    using Source = std::function<MatchRecord()>;
+    [[nodiscard]] bool Save(Source record);
+    // Writes a save of the match in progress that still waits; false when that write failed (it is logged).
+    bool Flush();
     // Keeps a finished match as the last match; there is then no match to continue.
     [[nodiscard]] bool Finish(const MatchRecord& record);
     // Drops the match in progress (a new one begins).
@@ -74,6 +81,7 @@ private:
     std::unique_ptr<engine::SaveQueue> own_;  // when no queue was given
     engine::SaveQueue* saves_;
     RecordText text_;  // the match in progress is saved after every roll and move
+    Source source_;    // what the last save by a Source makes the record from
 };
 
 }  // namespace match
