@@ -131,17 +131,25 @@ void AudioManager::StopSfx() {
     if (auto* s = sfxCom.Get()) s->Stop();
 }
 
+void AudioManager::PlayMusic(std::shared_ptr<engine::AudioClipAsset> clip, bool loop) {
+    if (auto* s = bgmCom.Get()) {
+        s->clip = std::move(clip);
+        s->SetLoop(loop);
+        s->Play();
+    }
+}
+
+void AudioManager::PlayEffect(std::shared_ptr<engine::AudioClipAsset> clip) {
+    if (auto* s = sfxCom.Get()) s->PlayOneShot(std::move(clip));
+}
+
 void AudioManager::PlayBgmClip(const std::string& name, bool loop) {
     auto clip = ResLoader::Get<engine::AudioClipAsset>("Audios/" + name);
     if (!clip) {
         engine::Log::Warning("音频不存在，请提前加载");
         return;
     }
-    if (auto* s = bgmCom.Get()) {
-        s->clip = std::move(clip);
-        s->SetLoop(loop);
-        s->Play();
-    }
+    PlayMusic(std::move(clip), loop);
 }
 
 void AudioManager::PlaySfxClip(const std::string& name, bool loop) {
@@ -151,7 +159,7 @@ void AudioManager::PlaySfxClip(const std::string& name, bool loop) {
         engine::Log::Warning("音效不存在，请提前加载");
         return;
     }
-    if (auto* s = sfxCom.Get()) s->PlayOneShot(std::move(clip));
+    PlayEffect(std::move(clip));
 }
 
 void AudioManager::SetBgmOff(bool off) {
@@ -178,8 +186,21 @@ engine::Task<void> AudioManager::PlaySfx(const std::string& sfxName, bool isLoop
     return PlayFrom(sfxName, isLoop, false);
 }
 
-engine::Task<void> AudioManager::PlayFrom(std::string name, bool isLoop, bool music) {
-    if (ReadSwitch(music ? BgmSwitch : SfxSwitch)) co_return;
+engine::Task<void> AudioManager::PlayFrom(const std::string& name, bool isLoop, bool music) {
+    if (ReadSwitch(music ? BgmSwitch : SfxSwitch)) return engine::Task<void>::Completed();
+    // Played at once, as the load of a cached clip would have completed within the call anyway. A path cached
+    // as another kind of resource takes the long way, which says the clip is missing.
+    if (auto clip = ResLoader::Get<engine::AudioClipAsset>("Audios/" + name)) {
+        if (music)
+            PlayMusic(std::move(clip), isLoop);
+        else
+            PlayEffect(std::move(clip));
+        return engine::Task<void>::Completed();
+    }
+    return LoadThenPlay(name, isLoop, music);
+}
+
+engine::Task<void> AudioManager::LoadThenPlay(std::string name, bool isLoop, bool music) {
     auto loaded = co_await ResLoader::LoadAsync<engine::AudioClipAsset>("Audios/" + name);
     if (!loaded) co_await engine::Fail(loaded.error());
     if (music)

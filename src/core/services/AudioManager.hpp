@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/parts/AudioSource.hpp"
@@ -52,6 +53,7 @@ public:
     static void SetSoundOff(bool off);
 
     // Unless switched off: loads "Audios/<name>" when needed, then plays it. A failed load ends silently.
+    // A clip already loaded plays within the call, without a coroutine; the task is then done.
     static engine::Task<void> PlayBgm(const std::string& bgmName, bool isLoop);
     static engine::Task<void> PlaySfx(const std::string& sfxName, bool isLoop = false);
 
@@ -67,7 +69,10 @@ public:
     static engine::Ref<engine::AudioSource> sfxCom;
 
 private:
-    static engine::Task<void> PlayFrom(std::string name, bool isLoop, bool music);
+    static engine::Task<void> PlayFrom(const std::string& name, bool isLoop, bool music);
+    static engine::Task<void> LoadThenPlay(std::string name, bool isLoop, bool music);
+    static void PlayMusic(std::shared_ptr<engine::AudioClipAsset> clip, bool loop);
+    static void PlayEffect(std::shared_ptr<engine::AudioClipAsset> clip);
 
     static float bgmVolume;
     static float sfxVolume;

@@ -178,6 +178,13 @@ public:
         s->done = true;
         return Task(std::move(s));
     }
+    // A task without a value that is already done (an operation that had nothing to wait for).
+    template <class U = T>
+    requires std::is_void_v<U> static Task Completed() {
+        auto s = std::make_shared<detail::TaskState<T>>();
+        s->done = true;
+        return Task(std::move(s));
+    }
     static Task FromFailure(std::string message) {
         auto s = std::make_shared<detail::TaskState<T>>();
         s->failed = true;

@@ -187,6 +187,28 @@ TEST_F(AudioManagerTest, PlaySfxLoadsOnFirstUseThenPlaysWithinTheCall) {
     EXPECT_EQ(Audio().Count("play"), 0u);  // effects never replace what the source plays
 }
 
+// A loaded clip plays within the call, so effects sound in the order they are asked for, except that one still
+// loading sounds when its load is done, after any loaded one asked for meanwhile.
+TEST_F(AudioManagerTest, ALoadedEffectPlaysAtOnceWhileAnotherOneStillLoads) {
+    core_test::Preload<AudioClipAsset>(engine, "Audios/click");
+    AudioManager::Init();
+    Audio().calls.clear();
+    auto loading = AudioManager::PlaySfx("eat");
+    auto cached = AudioManager::PlaySfx("click");
+    EXPECT_FALSE(loading.IsDone());
+    EXPECT_TRUE(cached.IsDone());
+    EXPECT_FALSE(cached.Failed());
+    EXPECT_EQ(CallsOn(sfx), (std::vector<std::string>{"oneshot:Audios/click"}));
+    core_test::FinishLoads(engine);
+    EXPECT_TRUE(loading.IsDone());
+    EXPECT_FALSE(loading.Failed());
+    EXPECT_EQ(CallsOn(sfx), (std::vector<std::string>{"oneshot:Audios/click", "oneshot:Audios/eat"}));
+    AudioManager::PlaySfx("eat");
+    AudioManager::PlaySfx("click");
+    EXPECT_EQ(CallsOn(sfx), (std::vector<std::string>{"oneshot:Audios/click", "oneshot:Audios/eat",
+                                                      "oneshot:Audios/eat", "oneshot:Audios/click"}));
+}
+
 TEST_F(AudioManagerTest, SwitchedOffEffectsNeitherLoadNorPlay) {
     AudioManager::Init();
     Prefs().SetString("SfxSwitch", "True");

@@ -233,3 +233,28 @@ TEST(TaskShutdownTest, WaitingTasksAreFreedWithoutResumingWhenTheEngineGoes) {
 }
 
 }  // namespace
+
+namespace {
+
+Task<void> AwaitVoid(Task<void> inner, std::vector<std::string>* trail) {
+    trail->push_back("before");
+    Result<void> r = co_await inner;
+    trail->push_back(r ? "after" : "failed");
+}
+
+TEST_F(TaskTest, AReadyMadeVoidTaskIsDoneAndAnAwaiterGoesOnWithinTheCall) {
+    Task<void> done = Task<void>::Completed();
+    EXPECT_TRUE(done.IsDone());
+    EXPECT_FALSE(done.Failed());
+    int calls = 0;
+    done.OnDone([&] { ++calls; });
+    EXPECT_EQ(calls, 1);
+    std::vector<std::string> trail;
+    Task<void> outer = AwaitVoid(done, &trail);
+    EXPECT_TRUE(outer.IsDone());
+    EXPECT_FALSE(outer.Failed());
+    EXPECT_EQ(trail, (std::vector<std::string>{"before", "after"}));
+    EXPECT_EQ(LiveTaskFrames(), baseline);
+}
+
+}  // namespace
