@@ -49,26 +49,50 @@ bool HitWalk(Node* n, const Affine& parentWorld, Vec2 parentSize, Hit& hit) {
 
 bool HasHandler(const Node* n) {
     for (const auto& c : n->Components())
-        if (!c->IsDestroying() && dynamic_cast<PointerHandler*>(c.get())) return true;
+        if (!c->IsDestroying() && AsPointerHandler(*c)) return true;
     return false;
 }
 
 }  // namespace
 
+PointerHandler* AsPointerHandler(Component& c) {
+    // A mix-in beside Component, so only a cast tells; a component's type never changes, so once is enough.
+    if (!c.pointerHandlerKnown_) {
+        c.pointerHandler_ = dynamic_cast<PointerHandler*>(&c);
+        c.pointerHandlerKnown_ = true;
+    }
+    return c.pointerHandler_;
+}
+
 void NotifyPointerHandlers(Node* node, void (PointerHandler::*fn)()) {
     if (!node || node->IsDestroying() || !node->ActiveInHierarchy()) return;
     struct Entry {
         Ref<Component> ref;
-        PointerHandler* handler;
+        PointerHandler* handler = nullptr;
     };
-    std::vector<Entry> handlers;
-    for (const auto& c : node->Components())
-        if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && !c->IsDestroying()) handlers.push_back({c.get(), h});
-    for (auto& e : handlers) {
-        Component* c = e.ref.Get();
+    const auto& comps = node->Components();
+    size_t count = 0;
+    for (const auto& c : comps)
+        if (!c->IsDestroying() && AsPointerHandler(*c)) ++count;
+    if (count == 0) return;
+    // A node has a handler or two: their snapshot fits here without an allocation.
+    constexpr size_t Few = 8;
+    Entry few[Few];
+    std::vector<Entry> many;
+    Entry* handlers = few;
+    if (count > Few) {
+        many.resize(count);
+        handlers = many.data();
+    }
+    size_t taken = 0;
+    for (const auto& c : comps)
+        if (!c->IsDestroying())
+            if (PointerHandler* h = AsPointerHandler(*c)) handlers[taken++] = {c.get(), h};
+    for (size_t i = 0; i < taken; ++i) {
+        Component* c = handlers[i].ref.Get();
         // A handler may destroy or deactivate the node, or the next handler, on the way.
         if (!c || !c->IsEnabled() || !node->ActiveInHierarchy()) continue;
-        (e.handler->*fn)();
+        (handlers[i].handler->*fn)();
     }
 }
 

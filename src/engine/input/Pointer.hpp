@@ -74,6 +74,9 @@ private:
     bool down_ = false;
 };
 
+// The component as a pointer handler, or nullptr; the type is looked at once per component.
+PointerHandler* AsPointerHandler(Component& c);
+
 // Calls `fn` on every live pointer handler of `node` (a snapshot: handlers may change the tree).
 void NotifyPointerHandlers(Node* node, void (PointerHandler::*fn)());
 

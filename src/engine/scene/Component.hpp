@@ -9,6 +9,7 @@ namespace engine {
 
 class Node;
 class Lifecycle;
+class PointerHandler;
 enum class PartKind : uint8_t;
 
 // Behaviour attached to a node. Lifecycle, in the order the engine calls it:
@@ -56,6 +57,7 @@ private:
     }
     friend PartKind KindOf(const Component& c);
     friend PartKind ClassifyPart(const Component& c);
+    friend PointerHandler* AsPointerHandler(Component& c);
     Node* node_ = nullptr;
     bool created_ = false;
     bool enabled_ = false;
@@ -65,6 +67,10 @@ private:
     // that the per-frame walks read it beside the flags they read anyway.
     mutable uint8_t partKind_ = 0;
     int8_t wantsUpdate_ = -1;  // WantsUpdate() once asked; -1 before
+    // Itself as a PointerHandler, once asked (then pointerHandlerKnown_). Pointer dispatch asks of every component
+    // on the way, for every touch.
+    bool pointerHandlerKnown_ = false;
+    PointerHandler* pointerHandler_ = nullptr;
     static inline uint64_t unstartedFrees_ = 0;  // main thread only, like the tree
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -278,6 +279,47 @@ TEST_F(PointerTest, TheNodeHitIsTheTargetDrawnOnTopUnderThePoint) {
             << "at " << point.x << ", " << point.y << ": " << (expected ? expected->Name() : "nothing");
     }
     EXPECT_GT(hits, 100) << "too few points fall on a node to tell";
+}
+
+TEST_F(PointerTest, EveryHandlerOfANodeHearsInOrderUntilOneHidesIt) {
+    struct Case {
+        const char* name;
+        int handlers;
+        int hider;  // the handler whose down deactivates the node, 0 for none
+        std::vector<std::string> expectedDowns;
+    };
+    const auto downs = [](int from, int to) {
+        std::vector<std::string> out;
+        for (int i = from; i <= to; ++i) out.push_back("H" + std::to_string(i) + ":down");
+        return out;
+    };
+    const std::vector<Case> cases = {
+        {"a few", 3, 0, downs(1, 3)},
+        {"more than fit on the stack", 12, 0, downs(1, 12)},
+        {"the fifth of many hides the node", 12, 5, downs(1, 5)},
+        {"the first hides the node", 2, 1, downs(1, 1)},
+    };
+    for (const auto& c : cases) {
+        Node* crowd = canvas->AddChild("Crowd");
+        crowd->SetLocalPosition({0, 300, 0});
+        crowd->AddComponent<Image>();
+        for (int i = 1; i <= c.handlers; ++i) {
+            auto* h = crowd->AddComponent<Probe>("H" + std::to_string(i));
+            if (i == c.hider) h->onDown = [crowd] { crowd->SetActive(false); };
+        }
+        log.clear();
+        Tap(crowd);
+        Frame();
+        std::vector<std::string> got;
+        std::copy_if(log.begin(), log.end(), std::back_inserter(got),
+                     [](const std::string& s) { return s.ends_with(":down"); });
+        EXPECT_EQ(got, c.expectedDowns) << c.name;
+        const auto clicks =
+            std::count_if(log.begin(), log.end(), [](const std::string& s) { return s.ends_with(":click"); });
+        EXPECT_EQ(clicks, c.hider ? 0 : c.handlers) << c.name;
+        Node::Destroy(crowd, true);
+        Frame();
+    }
 }
 
 TEST_F(PointerTest, CanvasPositionOfIsTheCentreOfTheRectangle) {
