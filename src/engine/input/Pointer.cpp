@@ -18,10 +18,31 @@ struct Hit {
     Node* found = nullptr;
 };
 
+// Kept on each node as its touch summary: whether its own image takes touches, whether something under it does.
+enum : uint8_t { TouchKnown = 1, TouchSelf = 2, TouchBelow = 4 };
+
+// Whatever its state: activity, destruction and scale are the walk's to check, as they change every frame.
+// Every child is asked even once the answer is known, since a node keeps its summary only while they keep theirs.
+uint8_t TouchesOf(const Node& n) {
+    if (const uint8_t kept = n.TouchSummary()) return kept;
+    uint8_t touches = TouchKnown;
+    if (NodeParts(n).Has(PartKind::Image))
+        for (const auto& owned : n.Components())
+            if (KindOf(*owned) == PartKind::Image && static_cast<const Image*>(owned.get())->raycastTarget)
+                touches |= TouchSelf;
+    for (const auto& child : n.Children())
+        if (TouchesOf(*child) & (TouchSelf | TouchBelow)) touches |= TouchBelow;
+    n.KeepTouchSummary(touches);
+    return touches;
+}
+
 // Same rectangles as drawing, walked in reverse drawing order (children from the last, each before its parent), so
 // the first hit is the topmost and ends the walk: a tap on a piece need not look at the board under it.
 bool HitWalk(Node* n, const Affine& parentWorld, Vec2 parentSize, Hit& hit) {
     if (!n->ActiveInHierarchy() || n->IsDestroying()) return false;
+    // Most of the tree is labels, frames and decoration: passed over before any arithmetic.
+    const uint8_t touches = TouchesOf(*n);
+    if (!(touches & (TouchSelf | TouchBelow))) return false;
     const Affine world = parentWorld * n->LocalMatrix();
     // Scaled to nothing (a pop-up as its opening begins), it and everything under it cover no point; the
     // inverse of its transform would send every point to its origin.
@@ -29,16 +50,18 @@ bool HitWalk(Node* n, const Affine& parentWorld, Vec2 parentSize, Hit& hit) {
     const NodeParts parts(*n);
     const LayoutRect* rect = parts.Rect();
     const Vec2 size = rect ? rect->SizeIn(parentSize) : Vec2{};
-    const auto& children = n->Children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (HitWalk(it->get(), world, size, hit)) return true;
+    if (touches & TouchBelow) {
+        const auto& children = n->Children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            if (HitWalk(it->get(), world, size, hit)) return true;
+    }
+    if (!(touches & TouchSelf)) return false;
     bool target = false;
-    if (parts.Has(PartKind::Image))
-        for (const auto& owned : n->Components()) {
-            const Component* c = owned.get();
-            if (!c->IsDestroying() && KindOf(*c) == PartKind::Image && static_cast<const Image*>(c)->raycastTarget)
-                target = true;
-        }
+    for (const auto& owned : n->Components()) {
+        const Component* c = owned.get();
+        if (!c->IsDestroying() && KindOf(*c) == PartKind::Image && static_cast<const Image*>(c)->raycastTarget)
+            target = true;
+    }
     if (!target) return false;
     const Rect local = rect ? rect->LocalRectIn(parentSize) : Rect{-50, -50, 100, 100};
     const Vec3 p = world.Inverse().Apply({hit.point.x, hit.point.y, 0});

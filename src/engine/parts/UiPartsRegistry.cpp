@@ -88,7 +88,13 @@ void RegisterUiParts() {
                     img.material = std::move(m);
                     return true;
                 })
-        .Field("raycastTarget", &Image::raycastTarget)
+        .Setter("raycastTarget",
+                [](Image& img, const json& j, FieldContext& ctx) {
+                    bool target = img.raycastTarget;
+                    if (!codec::ReadBool(j, target, ctx)) return false;
+                    img.raycastTarget = target;
+                    return true;
+                })
         .Enum("shape", &Image::shape,
               {{"Rect", Shape::Rect},
                {"RoundRect", Shape::RoundRect},

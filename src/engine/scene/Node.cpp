@@ -60,6 +60,7 @@ Node* Node::AddChild(std::string name) {
     if (IsDestroying()) raw->MarkDestroyingRecursive();
     children_.push_back(std::move(n));
     NoteDrawChildren();
+    NoteTouchChange();
     return raw;
 }
 
@@ -76,6 +77,7 @@ std::unique_ptr<Node> Node::Release() {
     if (parent_) {
         take(parent_->children_);
         parent_->NoteDrawChildren();
+        parent_->NoteTouchChange();
         parent_ = nullptr;
     } else if (scene_) {
         take(scene_->roots_);
@@ -102,6 +104,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
         parent_ = parent;
         parent->children_.push_back(std::move(self));
         parent->NoteDrawChildren();
+        parent->NoteTouchChange();
     } else if (scene) {
         scene->roots_.push_back(std::move(self));
     } else {
@@ -190,6 +193,7 @@ Component* Node::AttachComponent(std::unique_ptr<Component> c, bool runCreate) {
     partsSummary_ = 0;
     anyUpdates_ = -1;
     NoteDrawChange();
+    NoteTouchChange();
     if (IsDestroying()) {
         raw->MarkDestroying();
         return raw;

@@ -129,6 +129,15 @@ public:
     uint32_t PartsSummary() const { return partsSummary_; }
     void KeepPartsSummary(uint32_t summary) const { partsSummary_ = summary; }
     const std::vector<std::unique_ptr<Node>>& Children() const { return children_; }
+    // What hit testing found about touch targets in the subtree, kept so that its walks skip subtrees without one;
+    // 0 until it looks. A node keeps one only while all its descendants do: NoteTouchChange clears the node's and
+    // every ancestor's, and runs on whatever can change the answer (a component attached, an image's
+    // raycastTarget set, a child added, moved in or taken out).
+    uint8_t TouchSummary() const { return touchSummary_; }
+    void KeepTouchSummary(uint8_t summary) const { touchSummary_ = summary; }
+    void NoteTouchChange() {
+        for (Node* n = this; n && n->touchSummary_; n = n->parent_) n->touchSummary_ = 0;
+    }
 
     // ---- drawing
     // Tells the display list that what this node itself draws changed: a field of a part, its transform, its
@@ -214,6 +223,7 @@ private:
     mutable uint32_t partsSummary_ = 0;
     DrawMemo drawMemo_;
     uint8_t drawDirty_ = DrawSelf;
+    mutable uint8_t touchSummary_ = 0;
     int8_t anyUpdates_ = -1;  // whether a component wants updates, once asked; -1 before
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;

@@ -152,6 +152,7 @@ TEST_F(PointerTest, WhatCountsAsATouchTarget) {
          },
          "Top"},
         {"an inactive node receives none", [](Node* top) { top->SetActive(false); }, "A"},
+        {"a node being destroyed receives none", [](Node* top) { Node::Destroy(top); }, "A"},
         {"an image that does not intercept passes the touch on",
          [](Node* top) { top->GetComponent<Image>()->raycastTarget = false; }, "A"},
         // A pop-up starts its opening animation at scale 0: it covers nothing yet, neither do its children.
@@ -166,6 +167,7 @@ TEST_F(PointerTest, WhatCountsAsATouchTarget) {
     };
     for (const auto& c : cases) {
         Node* top = Button(canvas, "Top", {-300, 0});
+        const Ref<Node> held = top;  // a node destroyed by the change is freed by the frame
         c.change(top);
         log.clear();
         Tap(a);
@@ -174,7 +176,7 @@ TEST_F(PointerTest, WhatCountsAsATouchTarget) {
         EXPECT_NE(std::find(log.begin(), log.end(), click), log.end()) << c.name;
         EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& s) { return s.ends_with(":click"); }), 1)
             << c.name;
-        Node::Destroy(top, true);
+        if (Node* left = held.GetEvenIfDestroying()) Node::Destroy(left, true);
         Frame();
     }
 }
@@ -279,6 +281,211 @@ TEST_F(PointerTest, TheNodeHitIsTheTargetDrawnOnTopUnderThePoint) {
             << "at " << point.x << ", " << point.y << ": " << (expected ? expected->Name() : "nothing");
     }
     EXPECT_GT(hits, 100) << "too few points fall on a node to tell";
+}
+
+// Hit testing keeps, on every node, whether anything under it takes touches. Each case touches once (so that the
+// tree is summed up), changes the tree, and touches the same point again: the change must be seen. At the point lie
+// "Low", a target at the bottom, and "Shelf/Row/Cell", three nodes without an image drawn over it; "Away" is an
+// empty node elsewhere.
+TEST_F(PointerTest, ChangesAfterAFirstTouchAreSeenByTheNext) {
+    struct Tree {
+        Node *low, *shelf, *row, *cell, *away;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Tree&)> setUp;
+        std::function<void(Tree&)> change;
+        const char* before;  // the node hit before the change, "" for none
+        const char* after;
+    };
+    const auto none = [](Tree&) {};
+    const std::vector<Case> cases = {
+        {"an image attached deep under nodes without one", none, [](Tree& t) { t.cell->AddComponent<Image>(); }, "Low",
+         "Cell"},
+        {"a target added deep under nodes without one", none,
+         [](Tree& t) {
+             Button(t.cell, "New", {0, 0});
+         },
+         "Low", "New"},
+        {"an image that starts intercepting", [](Tree& t) { t.cell->AddComponent<Image>()->raycastTarget = false; },
+         [](Tree& t) { t.cell->GetComponent<Image>()->raycastTarget = true; }, "Low", "Cell"},
+        {"an image that stops intercepting", [](Tree& t) { t.cell->AddComponent<Image>(); },
+         [](Tree& t) { t.cell->GetComponent<Image>()->raycastTarget = false; }, "Cell", "Low"},
+        {"a target moved in from elsewhere",
+         [](Tree& t) {
+             Button(t.away, "Mover", {0, 0});
+         },
+         [](Tree& t) { t.away->FindChild("Mover")->SetParent(t.cell); }, "Low", "Mover"},
+        {"a target moved out",
+         [](Tree& t) {
+             Button(t.cell, "Mover", {0, 0});
+         },
+         [](Tree& t) { t.cell->FindChild("Mover")->SetParent(t.away); }, "Mover", "Low"},
+        {"a target moved under an inactive node",
+         [](Tree& t) {
+             Button(t.cell, "Mover", {0, 0});
+         },
+         [](Tree& t) {
+             t.away->SetLocalPosition({0, 300, 0});
+             t.away->SetActive(false);
+             t.cell->FindChild("Mover")->SetParent(t.away);
+         },
+         "Mover", "Low"},
+        {"a subtree moved under a node summed up empty",
+         [](Tree& t) {
+             Node* box = t.away->AddChild("Box");
+             Button(box, "Inner", {0, 0});
+         },
+         [](Tree& t) { t.away->FindChild("Box")->SetParent(t.cell); }, "Low", "Inner"},
+        {"a target destroyed in place",
+         [](Tree& t) {
+             Button(t.cell, "Doomed", {0, 0});
+         },
+         [](Tree& t) { Node::Destroy(t.cell->FindChild("Doomed")); }, "Doomed", "Low"},
+        {"a target destroyed and detached",
+         [](Tree& t) {
+             Button(t.cell, "Doomed", {0, 0});
+         },
+         [](Tree& t) { Node::Destroy(t.cell->FindChild("Doomed"), true); }, "Doomed", "Low"},
+        {"a subtree deactivated",
+         [](Tree& t) {
+             Button(t.cell, "Deep", {0, 0});
+         },
+         [](Tree& t) { t.shelf->SetActive(false); }, "Deep", "Low"},
+        {"a subtree activated again",
+         [](Tree& t) {
+             Button(t.cell, "Deep", {0, 0});
+             t.shelf->SetActive(false);
+         },
+         [](Tree& t) { t.shelf->SetActive(true); }, "Low", "Deep"},
+        {"a subtree scaled to nothing",
+         [](Tree& t) {
+             Button(t.cell, "Deep", {0, 0});
+         },
+         [](Tree& t) {
+             t.row->SetLocalScale({0, 0, 1});
+         },
+         "Deep", "Low"},
+        {"an overlapping sibling added on top",
+         [](Tree& t) {
+             Button(t.cell, "Deep", {0, 0});
+         },
+         [](Tree& t) {
+             Button(t.shelf, "Over", {0, 0});
+         },
+         "Deep", "Over"},
+        {"a sibling raised above the one on top",
+         [](Tree& t) {
+             Button(t.cell, "Deep", {0, 0});
+             Button(t.shelf, "Over", {0, 0});
+         },
+         [](Tree& t) { t.row->SetSiblingIndex(1); }, "Over", "Deep"},
+        {"a component other than an image attached", none, [](Tree& t) { t.cell->AddComponent<Probe>("Cell"); }, "Low",
+         "Low"},
+    };
+    const Vec2 point{0, 300};
+    for (const auto& c : cases) {
+        Tree t;
+        t.low = Button(canvas, "Low", {0, 300});
+        t.shelf = canvas->AddChild("Shelf");
+        t.shelf->SetLocalPosition({0, 300, 0});
+        t.row = t.shelf->AddChild("Row");
+        t.cell = t.row->AddChild("Cell");
+        t.away = canvas->AddChild("Away");
+        t.away->SetLocalPosition({0, -400, 0});
+        c.setUp(t);
+        const auto hitName = [&] {
+            Node* hit = Input().HitTest(engine->CurrentScene(), point);
+            return hit ? hit->Name() : std::string();
+        };
+        EXPECT_EQ(hitName(), c.before) << c.name;
+        c.change(t);
+        EXPECT_EQ(hitName(), c.after) << c.name;
+        Node::Destroy(t.low, true);
+        Node::Destroy(t.shelf, true);
+        Node::Destroy(t.away, true);
+        Frame();
+    }
+}
+
+// Like the one above but with changes of every kind drawn at random, each followed by touches checked against
+// the display list built afresh.
+TEST_F(PointerTest, TheNodeHitFollowsTheTreeThroughChanges) {
+    std::mt19937 rng(11);
+    const auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    const auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
+    std::vector<Node*> nodes = {canvas, a, b};
+    const auto addNode = [&] {
+        Node* parent = nodes[pick(nodes.size())];
+        const Vec3 pos{uniform(-400, 400), uniform(-300, 300), 0};
+        Node* n = nullptr;
+        if (pick(3) == 0) {  // a plain holder, with no image
+            n = parent->AddChild("h" + std::to_string(nodes.size()));
+            n->SetLocalPosition(pos);
+        } else {
+            n = Button(parent, "n" + std::to_string(nodes.size()), pos, {uniform(20, 300), uniform(20, 300)});
+            if (pick(4) == 0) n->GetComponent<Image>()->raycastTarget = false;
+        }
+        nodes.push_back(n);
+    };
+    for (int i = 0; i < 60; ++i) addNode();
+    const auto isUnder = [](const Node* n, const Node* top) {
+        for (; n; n = n->Parent())
+            if (n == top) return true;
+        return false;
+    };
+    int hits = 0;
+    for (int round = 0; round < 150; ++round) {
+        Node* n = nodes[1 + pick(nodes.size() - 1)];  // never the canvas
+        switch (pick(9)) {
+            case 0:
+            case 7:
+            case 8:
+                addNode();
+                break;
+            case 1:
+                if (auto* image = n->GetComponent<Image>()) image->raycastTarget = !image->raycastTarget;
+                break;
+            case 2:
+                if (!n->GetComponent<Image>()) n->AddComponent<Image>();
+                break;
+            case 3: {
+                Node* parent = nodes[pick(nodes.size())];
+                if (!isUnder(parent, n)) n->SetParent(parent);
+                break;
+            }
+            case 4:
+                n->SetActive(!n->ActiveSelf());
+                break;
+            case 5:
+                n->SetSiblingIndex(0);
+                break;
+            case 6: {
+                Node::Destroy(n, pick(2) == 0);
+                std::erase_if(nodes, [&](Node* x) { return x != canvas && isUnder(x, n); });
+                break;
+            }
+        }
+        DisplayList list;
+        BuildDisplayList(engine->CurrentScene(), list);
+        for (int k = 0; k < 20; ++k) {
+            const Vec2 point{uniform(-700, 700), uniform(-500, 500)};
+            Node* expected = nullptr;
+            for (const DrawItem& item : list.items) {
+                auto* drawn = static_cast<Node*>(Object::Find(item.nodeId));
+                const Image* image = drawn ? drawn->GetComponent<Image>() : nullptr;
+                const Vec3 p = item.world.Inverse().Apply({point.x, point.y, 0});
+                const Rect r{item.x, item.y, item.w, item.h};
+                if (image && image->raycastTarget && r.Contains({p.x, p.y})) expected = drawn;
+            }
+            hits += expected != nullptr;
+            ASSERT_EQ(Input().HitTest(engine->CurrentScene(), point), expected)
+                << "round " << round << " at " << point.x << ", " << point.y << ": "
+                << (expected ? expected->Name() : "nothing");
+        }
+        if (round % 10 == 9) Frame();  // frees what was destroyed
+    }
+    EXPECT_GT(hits, 200) << "too few points fall on a node to tell";
 }
 
 TEST_F(PointerTest, EveryHandlerOfANodeHearsInOrderUntilOneHidesIt) {
