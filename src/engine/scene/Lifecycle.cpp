@@ -19,22 +19,23 @@ void Lifecycle::Retire(std::unique_ptr<Scene> scene) {
 }
 
 bool Lifecycle::RunStarts(uint64_t frame) {
+    // A node with a component to start woke: those asleep are looked at again, in front, since they waited longest.
+    if (!asleep_.empty() && Node::Activations() != asleepAt_) {
+        asleep_.insert(asleep_.end(), pendingStart_.begin(), pendingStart_.end());
+        pendingStart_.swap(asleep_);
+        asleep_.clear();
+    }
     if (pendingStart_.empty()) return false;
-    if (pendingStart_.size() == asleep_ && Node::Activations() == asleepAt_) return false;
     bool started = false;
-    std::vector<PendingStart> batch;
-    batch.swap(pendingStart_);
+    batch_.clear();
+    batch_.swap(pendingStart_);
     // A component leaves this queue unstarted only by being freed: while none was, every one in it is still
     // there and needs no look-up.
     const uint64_t freesBefore = Component::UnstartedFrees();
     const bool lookUp = freesBefore != freesSeen_;
-    bool passedOver = false;
-    for (auto& p : batch) {
-        if (p.inactiveAt == Node::Activations()) {
-            pendingStart_.push_back(p);  // one freed meanwhile is dropped when it is looked at again
-            passedOver = true;
-            continue;
-        }
+    const bool someUnseen = !asleep_.empty();  // asleep since an earlier pass, so not looked up in this one
+    const uint64_t activationsBefore = Node::Activations();
+    for (const PendingStart& p : batch_) {
         Component* c = p.component;
         const bool gone = (lookUp || Component::UnstartedFrees() != freesBefore) && Object::Find(p.id) != c;
         if (gone || c->IsDestroying() || c->started_) continue;
@@ -44,8 +45,7 @@ bool Lifecycle::RunStarts(uint64_t frame) {
             continue;
         }
         if (!c->node_->ActiveInHierarchy()) {
-            p.inactiveAt = Node::Activations();
-            pendingStart_.push_back(p);  // inactive ones start on the first frame they are active
+            asleep_.push_back(p);  // starts on the first frame its node is active
             continue;
         }
         c->started_ = true;
@@ -53,14 +53,12 @@ bool Lifecycle::RunStarts(uint64_t frame) {
         if (c->AsksForUpdates()) Node::NoteTreeChange();
         c->OnStart();
     }
-    // Any freed during the loop are looked up next time; and while some were passed over unseen, so are those
-    // freed before it, or one of them could be taken for alive when its node wakes.
-    if (!passedOver) freesSeen_ = freesBefore;
-    const uint64_t now = Node::Activations();
-    const bool allAsleep = std::all_of(pendingStart_.begin(), pendingStart_.end(),
-                                       [now](const PendingStart& p) { return p.inactiveAt == now; });
-    asleep_ = allAsleep ? pendingStart_.size() : SIZE_MAX;
-    asleepAt_ = now;
+    batch_.clear();
+    // Any freed during the loop are looked up next time; and while some slept through it unseen, so are those freed
+    // before it, or one of them could be taken for alive when its node wakes.
+    if (!someUnseen) freesSeen_ = freesBefore;
+    // A start that woke a node leaves the stamp behind, so that the next pass looks at them all again.
+    asleepAt_ = activationsBefore;
     return started;
 }
 

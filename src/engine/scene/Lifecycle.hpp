@@ -21,7 +21,7 @@ public:
     Lifecycle& operator=(const Lifecycle&) = delete;
 
     // Created in `frame`: starts in the first later frame in which it is active.
-    void NotifyCreated(Component& c, uint64_t frame) { pendingStart_.push_back({c.Id(), &c, frame, NotWaiting}); }
+    void NotifyCreated(Component& c, uint64_t frame) { pendingStart_.push_back({c.Id(), &c, frame}); }
     void QueueFree(std::unique_ptr<Node> node);
     void QueueDestroyInPlace(Node& node) { pendingDestroy_.push_back(&node); }
     // A scene that is no longer current; freed with the destroyed nodes.
@@ -41,11 +41,7 @@ private:
         uint64_t id;
         Component* component;
         uint64_t createdInFrame;  // frames that began after this one start it
-        // Node::Activations() when it was found inactive: until that moves on, it cannot start and is not looked at
-        // (hidden views keep many components waiting, and looking one up costs a search every frame).
-        uint64_t inactiveAt;
     };
-    static constexpr uint64_t NotWaiting = ~uint64_t{0};
     static void FreeTree(std::unique_ptr<Node> node);
     void CollectUpdates(const Scene& scene);
 
@@ -54,10 +50,11 @@ private:
     const Scene* listScene_ = nullptr;  // whose walk the list holds, at which Node::TreeVersion()
     uint64_t listVersion_ = 0;
     uint64_t freesSeen_ = 0;  // Component::UnstartedFrees() when the waiting components were last looked up
-    // After a pass that left only components of inactive nodes waiting: how many, and Node::Activations() then.
-    // While both stand still, no pass can start any (the hidden views keep a hundred waiting, frame after frame).
-    size_t asleep_ = 0;
+    // Components found under inactive nodes, in the order they waited, and Node::Activations() before the pass that
+    // found them: until that moves on, none can start, and none is looked at (the hidden views keep a hundred).
+    std::vector<PendingStart> asleep_;
     uint64_t asleepAt_ = 0;
+    std::vector<PendingStart> batch_;  // the pass under way
     std::vector<Node*> walk_;
     std::vector<std::unique_ptr<Node>> freeQueue_;
     std::vector<Node*> pendingDestroy_;  // destroyed in place, released at the flush
