@@ -150,6 +150,10 @@ private:
         created_ = true;
         lifecycle_.NotifyCreated(c, frameCount_);
     }
+    void NotifyWoken(Component& c) override {
+        created_ = true;  // its start is due, as a new one's is
+        lifecycle_.NotifyWoken(c);
+    }
     void QueueDestroyInPlace(Node& n) override { lifecycle_.QueueDestroyInPlace(n); }
     std::unique_ptr<StringBridge> MakeBridge() const;
     // True when it ran anything.

@@ -19,12 +19,6 @@ void Lifecycle::Retire(std::unique_ptr<Scene> scene) {
 }
 
 bool Lifecycle::RunStarts(uint64_t frame) {
-    // A node with a component to start woke: those asleep are looked at again, in front, since they waited longest.
-    if (!asleep_.empty() && Node::Activations() != asleepAt_) {
-        asleep_.insert(asleep_.end(), pendingStart_.begin(), pendingStart_.end());
-        pendingStart_.swap(asleep_);
-        asleep_.clear();
-    }
     if (pendingStart_.empty()) return false;
     bool started = false;
     batch_.clear();
@@ -33,8 +27,6 @@ bool Lifecycle::RunStarts(uint64_t frame) {
     // there and needs no look-up.
     const uint64_t freesBefore = Component::UnstartedFrees();
     const bool lookUp = freesBefore != freesSeen_;
-    const bool someUnseen = !asleep_.empty();  // asleep since an earlier pass, so not looked up in this one
-    const uint64_t activationsBefore = Node::Activations();
     for (const PendingStart& p : batch_) {
         Component* c = p.component;
         const bool gone = (lookUp || Component::UnstartedFrees() != freesBefore) && Object::Find(p.id) != c;
@@ -44,21 +36,15 @@ bool Lifecycle::RunStarts(uint64_t frame) {
             pendingStart_.push_back(p);
             continue;
         }
-        if (!c->node_->ActiveInHierarchy()) {
-            asleep_.push_back(p);  // starts on the first frame its node is active
-            continue;
-        }
+        // Left out until its node becomes active, which queues it again (hidden views hold a hundred such).
+        if (!c->node_->ActiveInHierarchy()) continue;
         c->started_ = true;
         started = true;
         if (c->AsksForUpdates()) Node::NoteTreeChange();
         c->OnStart();
     }
     batch_.clear();
-    // Any freed during the loop are looked up next time; and while some slept through it unseen, so are those freed
-    // before it, or one of them could be taken for alive when its node wakes.
-    if (!someUnseen) freesSeen_ = freesBefore;
-    // A start that woke a node leaves the stamp behind, so that the next pass looks at them all again.
-    asleepAt_ = activationsBefore;
+    freesSeen_ = freesBefore;  // any freed during the loop are looked up next time
     return started;
 }
 

@@ -22,6 +22,8 @@ public:
 
     // Created in `frame`: starts in the first later frame in which it is active.
     void NotifyCreated(Component& c, uint64_t frame) { pendingStart_.push_back({c.Id(), &c, frame}); }
+    // Waited under an inactive node, which is now active: starts in the next pass.
+    void NotifyWoken(Component& c) { pendingStart_.push_back({c.Id(), &c, 0}); }
     void QueueFree(std::unique_ptr<Node> node);
     void QueueDestroyInPlace(Node& node) { pendingDestroy_.push_back(&node); }
     // A scene that is no longer current; freed with the destroyed nodes.
@@ -50,10 +52,6 @@ private:
     const Scene* listScene_ = nullptr;  // whose walk the list holds, at which Node::TreeVersion()
     uint64_t listVersion_ = 0;
     uint64_t freesSeen_ = 0;  // Component::UnstartedFrees() when the waiting components were last looked up
-    // Components found under inactive nodes, in the order they waited, and Node::Activations() before the pass that
-    // found them: until that moves on, none can start, and none is looked at (the hidden views keep a hundred).
-    std::vector<PendingStart> asleep_;
-    uint64_t asleepAt_ = 0;
     std::vector<PendingStart> batch_;  // the pass under way
     std::vector<Node*> walk_;
     std::vector<std::unique_ptr<Node>> freeQueue_;

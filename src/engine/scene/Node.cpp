@@ -148,12 +148,12 @@ void Node::RefreshActive(bool parentActive) {
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
     NoteDrawChange();
-    if (now && std::any_of(components_.begin(), components_.end(), [](const auto& c) { return !c->started_; }))
-        ++activations_;
     // Callbacks may add components or children; walk by index over what was there.
+    SceneHost* host = now ? Host() : nullptr;
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
         if (!c->created_ || c->IsDestroying() || activeInHierarchy_ != now) continue;
+        if (host && !c->started_) host->NotifyWoken(*c);  // the start queue leaves out those of inactive nodes
         if (now != c->enabled_ && c->AsksForUpdates()) NoteTreeChange();
         if (now && !c->enabled_) {
             c->enabled_ = true;

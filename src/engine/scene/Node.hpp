@@ -48,9 +48,6 @@ public:
     bool ActiveSelf() const { return activeSelf_; }
     bool ActiveInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
-    // Counts the times a node holding a component yet to start became active in the hierarchy: while it stands
-    // still, no component that waits for its node to show can start. (A die turning its faces wakes nothing.)
-    static uint64_t Activations() { return activations_; }
     // Counts changes to what the every-frame walk finds: a component that asks for updates started, freed, or
     // moved, reordered, activated or deactivated with its node. While it stands still, the walk finds the same.
     static uint64_t TreeVersion() { return treeVersion_; }
@@ -230,7 +227,6 @@ private:
     Vec3 localPosition_{};
     float rotationZ_ = 0;
     Vec3 localScale_{1, 1, 1};
-    static inline uint64_t activations_ = 0;  // main thread only, like the rest of the tree
     static inline uint64_t treeVersion_ = 0;
 };
 

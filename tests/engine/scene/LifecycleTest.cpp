@@ -163,7 +163,7 @@ TEST_F(LifecycleTest, DestroyingFromUpdateIsSafeAndFreesAtTheEndOfTheFrame) {
 }
 
 // Components under inactive nodes wait, frame after frame, without being looked at; they start as soon as their
-// node wakes by any path, in the order they waited, and one freed while waiting never starts.
+// node wakes by any path, in the order they woke (tree order), and one freed while waiting never starts.
 TEST_F(LifecycleTest, ComponentsWaitingInInactiveNodesStartWhenTheyWakeAndNeverOnceFreed) {
     Node* root = engine->CurrentScene().CreateRoot("root");
     Node* hidden = root->AddChild("hidden");
@@ -190,7 +190,7 @@ TEST_F(LifecycleTest, ComponentsWaitingInInactiveNodesStartWhenTheyWakeAndNeverO
     EXPECT_EQ(log, (std::vector<std::string>{"moved:enable", "moved:start", "waker:update", "moved:update"}));
     log.clear();
 
-    // Woken by another component's update: they start in the next frame, in the order they waited.
+    // Woken by another component's update: they start in the next frame, in tree order.
     waker->onUpdate = [hidden](Probe&) { hidden->SetActive(true); };
     engine.Frames(2);
     const std::vector<std::string> expected = {"waker:update", "x:enable", "y:enable", "moved:update",

@@ -28,6 +28,7 @@ public:
     RecordingHost() : scene_("Side", this), resources_(std::filesystem::temp_directory_path(), false) {}
 
     void NotifyCreated(Component& c) override { created.push_back(&c); }
+    void NotifyWoken(Component& c) override { woken.push_back(&c); }
     void QueueFree(std::unique_ptr<Node> node) override { freed.push_back(std::move(node)); }
     void QueueDestroyInPlace(Node& node) override { destroyedInPlace.push_back(&node); }
     void DelayCall(Component*, float, std::function<void()> action) override { delayed.push_back(std::move(action)); }
@@ -41,6 +42,7 @@ public:
     AudioBackend& Audio() override { return audio_; }
 
     std::vector<Component*> created;
+    std::vector<Component*> woken;
     std::vector<std::unique_ptr<Node>> freed;
     std::vector<Node*> destroyedInPlace;
     std::vector<std::function<void()>> delayed, posted;
@@ -66,6 +68,9 @@ TEST(SceneHostTest, NodesOfAHostedSceneUseTheirHostNotTheMainLoop) {
 
         auto* c = child->AddComponent<Plain>();
         EXPECT_EQ(side.created, (std::vector<Component*>{c}));
+        child->SetActive(false);
+        child->SetActive(true);
+        EXPECT_EQ(side.woken, (std::vector<Component*>{c})) << "not started yet: its host queues it again";
 
         ASSERT_TRUE(MoveLocalX(child, 5, 1));
         side.Tweens().Update(0);
