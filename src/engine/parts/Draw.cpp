@@ -242,18 +242,18 @@ void DisplayListBuilder::Whole(Sink& s, Node* n, const Inherit& in, uint32_t epo
 void DisplayListBuilder::Redo(Node* n, const Inherit& in) {
     const Node::DrawMemo& memo = n->drawMemo_;
     const size_t oldItems = memo.items, oldRoots = memo.roots;
-    Sink s{&scratch_, 0, &scratchRoots_, 0};
+    Sink s{&scratch_, scratchUsed_, &scratchRoots_, 0};
     Whole<true>(s, n, in, epoch_, &visited_);
-    Replace(oldItems, s.count);
+    Replace(oldItems, s.count - scratchUsed_);
     ReplaceRoots(oldRoots, s.rootCount);
 }
 
 // A node that was not drawn where the walk stands (added, or moved from elsewhere): drawn whole, in front of
 // what follows.
 void DisplayListBuilder::Insert(Node* n, const Inherit& in) {
-    Sink s{&scratch_, 0, &scratchRoots_, 0};
+    Sink s{&scratch_, scratchUsed_, &scratchRoots_, 0};
     Whole<true>(s, n, in, epoch_, &visited_);
-    Replace(0, s.count);
+    Replace(0, s.count - scratchUsed_);
     ReplaceRoots(0, s.rootCount);
 }
 
@@ -263,31 +263,45 @@ void DisplayListBuilder::Drop(size_t items, size_t roots) {
 }
 
 void DisplayListBuilder::Keep(size_t count) {
-    auto& v = out_->items;
-    if (read_ != write_)
-        std::move(v.begin() + static_cast<std::ptrdiff_t>(read_),
-                  v.begin() + static_cast<std::ptrdiff_t>(read_ + count),
-                  v.begin() + static_cast<std::ptrdiff_t>(write_));
+    if (count == 0) return;
+    if (!plan_.empty()) {
+        Span& last = plan_.back();
+        if (!last.fresh && last.from + last.count == read_ && last.to + last.count == write_) {
+            last.count += count;
+            read_ += count;
+            write_ += count;
+            return;
+        }
+    }
+    plan_.push_back({read_, write_, count, false});
     read_ += count;
     write_ += count;
 }
 
-// Just the room asked for: what follows then needs no move until something shrinks.
-void DisplayListBuilder::Widen(size_t by) {
-    auto& v = out_->items;
-    const size_t end = v.size();
-    v.resize(end + by);
-    std::move_backward(v.begin() + static_cast<std::ptrdiff_t>(read_), v.begin() + static_cast<std::ptrdiff_t>(end),
-                       v.end());
-    read_ += by;
+void DisplayListBuilder::Replace(size_t oldCount, size_t newCount) {
+    read_ += oldCount;  // spent: their slots take what lands there
+    if (newCount > 0) plan_.push_back({scratchUsed_, write_, newCount, true});
+    scratchUsed_ += newCount;
+    write_ += newCount;
 }
 
-void DisplayListBuilder::Replace(size_t oldCount, size_t newCount) {
-    read_ += oldCount;  // spent: their slots take the new items
-    if (write_ + newCount > read_) Widen(write_ + newCount - read_);
-    std::move(scratch_.begin(), scratch_.begin() + static_cast<std::ptrdiff_t>(newCount),
-              out_->items.begin() + static_cast<std::ptrdiff_t>(write_));
-    write_ += newCount;
+// Every item moves at most once, and only when what comes before it grew or shrank by a different amount in all
+// (a trail added and a glow gone in the same frame move only what lies between them). Kept runs that move towards
+// the front go first, front to back, then those that move towards the end, back to front: neither lands on an item
+// still to move. The fresh items go last, into slots that are spent by then.
+void DisplayListBuilder::ApplyPlan() {
+    auto& v = out_->items;
+    const auto at = [&v](size_t i) { return v.begin() + static_cast<std::ptrdiff_t>(i); };
+    if (write_ > v.size()) v.resize(write_);
+    for (const Span& sp : plan_)
+        if (!sp.fresh && sp.to < sp.from) std::move(at(sp.from), at(sp.from + sp.count), at(sp.to));
+    for (auto it = plan_.rbegin(); it != plan_.rend(); ++it)
+        if (!it->fresh && it->to > it->from) std::move_backward(at(it->from), at(it->from + it->count), at(it->to + it->count));
+    for (const Span& sp : plan_)
+        if (sp.fresh)
+            std::move(scratch_.begin() + static_cast<std::ptrdiff_t>(sp.from),
+                      scratch_.begin() + static_cast<std::ptrdiff_t>(sp.from + sp.count), at(sp.to));
+    v.resize(write_);
 }
 
 void DisplayListBuilder::ReplaceRoots(size_t oldCount, size_t newCount) {
@@ -390,10 +404,11 @@ void DisplayListBuilder::Update(Node* n, const Inherit& in) {
         ++visited_;
         n->drawDirty_ = 0;
         if (!m.shown) return;
-        Sink s{&scratch_, 0, &scratchRoots_, 0};
+        Sink s{&scratch_, scratchUsed_, &scratchRoots_, 0};
         AddOwn(s, *n, parts, m);
-        Replace(memo.own, s.count);
-        memo.own = static_cast<uint32_t>(s.count);
+        const size_t own = s.count - scratchUsed_;
+        Replace(memo.own, own);
+        memo.own = static_cast<uint32_t>(own);
     } else {
         ++visited_;
         n->drawDirty_ = 0;
@@ -457,12 +472,13 @@ void DisplayListBuilder::Build(Scene& scene, DisplayList& out) {
     for (size_t i = 0; !whole && i < roots.size(); ++i)
         whole = roots[i].get() != roots_[i] || roots[i]->drawMemo_.epoch != epoch_;
     if (!whole) {
-        write_ = read_ = rootCursor_ = 0;
+        write_ = read_ = rootCursor_ = scratchUsed_ = 0;
+        plan_.clear();
         broken_ = false;
         for (const auto& root : roots) Update(root.get(), Inherit{});
         // Every item accounted for, or the marks missed something: start again from the tree.
         whole = broken_ || read_ != out.items.size() || rootCursor_ != out.cacheRoots.size();
-        if (!whole) out.items.resize(write_);  // the spent slots of the gap
+        if (!whole) ApplyPlan();
     }
     if (whole) {
         visited_ = 0;

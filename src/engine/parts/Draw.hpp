@@ -73,14 +73,21 @@ private:
     size_t keptItems_ = 0, keptRoots_ = 0;
     std::vector<const Node*> roots_;
     uint32_t epoch_ = 0;
-    // The walk rewrites out_->items in place, left to right: [0, write_) is this frame's, [read_, end) last
-    // frame's still to come, and between them a gap of spent slots. An item moves at most once a frame, and only
-    // when something before it grew or shrank.
+    // The walk plans this frame's list against last frame's, left to right, and the plan is carried out when the
+    // walk is done: write_ counts this frame's items so far, read_ last frame's passed by. A span is a run of
+    // last frame's items kept (from: where they were) or of fresh ones (from: their place in scratch_), to be put
+    // at `to`.
+    struct Span {
+        size_t from, to, count;
+        bool fresh;
+    };
+    std::vector<Span> plan_;
     size_t write_ = 0, read_ = 0;
+    size_t scratchUsed_ = 0;                         // scratch_ holds this frame's fresh items so far
     size_t rootCursor_ = 0;                          // where the node being updated starts, in out_->cacheRoots
     void Keep(size_t count);                         // last frame's next `count` items stay as they were
-    void Replace(size_t oldCount, size_t newCount);  // by scratch_[0, newCount)
-    void Widen(size_t by);
+    void Replace(size_t oldCount, size_t newCount);  // by the newest `newCount` of scratch_
+    void ApplyPlan();
     bool broken_ = false;
     bool checking_ = false;
     bool lastWhole_ = false;

@@ -169,6 +169,32 @@ const Case Cases[] = {
        },
        false, 2},
       {[](Tree& t) { t.line->AddComponent<Image>(); }, false, 2}}},
+    // Several counts change in one frame: what lies between them moves by the sum so far, in either direction.
+    {"GrowthAndShrinkInOneFrame",
+     {{[](Tree& t) {
+           t.bg->AddComponent<Text>()->text = "more";  // grows by two at the front
+           t.bg->AddComponent<LineRenderer>()->positions = std::vector<Vec3>{{0, 0, 0}, {1, 1, 0}};
+           t.cell1->AddComponent<Text>()->text = "one";  // and by one more further on
+       },
+       false, 8},
+      {[](Tree& t) {
+           t.bg->GetComponent<LineRenderer>()->positions = std::vector<Vec3>{};  // shrinks at the front
+           t.b->SetActive(false);                                              // shrinks further on
+       },
+       false, 8},
+      {[](Tree& t) {
+           t.bg->GetComponent<Text>()->text = "";  // shrinks at the front
+           t.top->AddComponent<Image>();           // grows at the end
+       },
+       false, 8},
+      {[](Tree& t) {
+           t.a1->SetActive(false);                            // shrinks
+           t.cell0->AddComponent<Text>()->text = "zero";      // grows inside the static run
+           t.line->GetComponent<LineRenderer>()->positions = std::vector<Vec3>{};  // shrinks
+           t.top->AddComponent<Image>();                      // grows
+           t.b->SetActive(true);                              // grows
+       },
+       false, 14}}},
     {"NewRootIsAWholeBuild", {{[](Tree& t) { t.scene.CreateRoot("overlay")->AddComponent<Image>(); }, true}}},
 };
 
