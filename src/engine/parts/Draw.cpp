@@ -250,6 +250,29 @@ void DisplayListBuilder::Redo(Node* n, const Inherit& in) {
 
 // A node that was not drawn where the walk stands (added, or moved from elsewhere): drawn whole, in front of
 // what follows.
+// Only its transform changed, and nothing under it: every item of its subtree stays, with its node's new world
+// transform (lines are drawn in world space and keep theirs), and so do the cache roots among them.
+void DisplayListBuilder::Retransform(Node* n, const Affine& world) {
+    size_t item = read_, root = rootCursor_;
+    Rewrite(n, world, item, root);
+    Keep(n->drawMemo_.items);
+    rootCursor_ += n->drawMemo_.roots;
+}
+
+// In the order Whole drew them: its own items, its children's, then its cache root.
+void DisplayListBuilder::Rewrite(Node* n, const Affine& world, size_t& item, size_t& root) {
+    Node::DrawMemo& memo = n->drawMemo_;
+    ++visited_;
+    n->drawDirty_ = 0;
+    memo.world = world;
+    auto& items = out_->items;
+    for (size_t end = item + memo.own; item < end; ++item)
+        if (items[item].kind != DrawItem::Kind::Line) items[item].world = world;
+    for (const auto& ch : n->Children())
+        if (ch->drawMemo_.shown) Rewrite(ch.get(), world * ch->LocalMatrix(), item, root);
+    if (memo.opensCache && memo.roots > 0) out_->cacheRoots[root++].world = world;
+}
+
 void DisplayListBuilder::Insert(Node* n, const Inherit& in) {
     Sink s{&scratch_, scratchUsed_, &scratchRoots_, 0};
     Whole<true>(s, n, in, epoch_, &visited_);
@@ -393,14 +416,18 @@ void DisplayListBuilder::Update(Node* n, const Inherit& in) {
         return;
     }
     const size_t first = write_, firstRoot = rootCursor_;
-    if (dirty & Node::DrawSelf) {
+    if (dirty & (Node::DrawSelf | Node::DrawMoved)) {
         const NodeParts parts(*n);
         const Made m = Make(*n, parts, in);
-        // What it hands down changed: everything under it is drawn anew.
+        // What it hands down changed: everything under it is drawn anew, unless only its transform changed.
         if (m.shown != memo.shown ||
             (m.shown && (m.opensCache != memo.opensCache ||
-                         !SameOut(m.out, Inherit{memo.world, memo.size, memo.alpha, memo.cacheRoot}))))
+                         !SameOut(m.out, Inherit{memo.world, memo.size, memo.alpha, memo.cacheRoot})))) {
+            if (dirty == Node::DrawMoved && m.shown == memo.shown && m.shown && m.opensCache == memo.opensCache &&
+                SameOut(m.out, Inherit{m.out.world, memo.size, memo.alpha, memo.cacheRoot}))
+                return Retransform(n, m.out.world);
             return Redo(n, in);
+        }
         ++visited_;
         n->drawDirty_ = 0;
         if (!m.shown) return;

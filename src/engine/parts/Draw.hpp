@@ -61,6 +61,8 @@ private:
     static void Whole(Sink& sink, Node* n, const Inherit& in, uint32_t epoch, size_t* visited);
     void Update(Node* n, const Inherit& in);
     void Redo(Node* n, const Inherit& in);
+    void Retransform(Node* n, const Affine& world);
+    void Rewrite(Node* n, const Affine& world, size_t& item, size_t& root);
     static void RememberKids(Node* n);  // its children as they stand, with what each drew
     void Insert(Node* n, const Inherit& in);
     void MergeChildren(Node* n, const Inherit& down);

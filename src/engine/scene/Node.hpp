@@ -58,13 +58,13 @@ public:
     void SetLocalPosition(Vec3 p) {
         if (p == localPosition_) return;
         localPosition_ = p;
-        NoteDrawChange();
+        NoteDrawMove();
     }
     float LocalRotation() const { return rotationZ_; }  // degrees about z, counter-clockwise
     void SetLocalRotation(float degrees) {
         if (degrees == rotationZ_) return;
         rotationZ_ = degrees;
-        NoteDrawChange();
+        NoteDrawMove();
     }
     // Turns about an axis in local space; only the z component matters in 2D (the sign picks the sense).
     void Rotate(Vec3 axis, float degrees);
@@ -72,7 +72,7 @@ public:
     void SetLocalScale(Vec3 s) {
         if (s == localScale_) return;
         localScale_ = s;
-        NoteDrawChange();
+        NoteDrawMove();
     }
 
     Affine LocalMatrix() const { return Affine::Trs(localPosition_, rotationZ_, localScale_); }
@@ -137,8 +137,8 @@ public:
     }
 
     // ---- drawing
-    // Tells the display list that what this node itself draws changed: a field of a part, its transform, its
-    // activity, a part attached. The setters here and the parts' fields call it; whoever changes a drawn value
+    // Tells the display list that what this node itself draws changed: a field of a part, its activity, a part
+    // attached (its transform tells it apart, as a move alone keeps the subtree's items). The setters here and the parts' fields call it; whoever changes a drawn value
     // by other means must too, or the next frame shows the old one.
     void NoteDrawChange() {
         if (drawDirty_ & DrawSelf) return;
@@ -159,9 +159,15 @@ private:
     friend class Scene;
     friend class Lifecycle;
     friend class DisplayListBuilder;
-    // What changed since the display list was last built: the node's own drawing, its list of children, or
-    // something below it. Each set bit is also marked as "below" on every ancestor.
-    enum : uint8_t { DrawSelf = 1, DrawChildren = 2, DrawBelow = 4 };
+    // What changed since the display list was last built: the node's own drawing, its list of children, something
+    // below it, or only its transform (a walking piece: its subtree's items keep all but their world transforms).
+    // Each set bit is also marked as "below" on every ancestor.
+    enum : uint8_t { DrawSelf = 1, DrawChildren = 2, DrawBelow = 4, DrawMoved = 8 };
+    void NoteDrawMove() {
+        if (drawDirty_ & (DrawSelf | DrawMoved)) return;
+        drawDirty_ |= DrawMoved;
+        NoteDrawBelow();
+    }
     void NoteDrawChildren() {
         if (drawDirty_ & DrawChildren) return;
         drawDirty_ |= DrawChildren;

@@ -116,6 +116,27 @@ const Case Cases[] = {
            t.group->SetLocalPosition({3, 4, 0});
        },
        false, 5}}},
+    // A move alone keeps the subtree's items and gives them new transforms: lines (drawn in world space) keep theirs,
+    // a static run's cache root moves with them, and a child hidden meanwhile shows where its parent went.
+    {"MovesAlone",
+     {{[](Tree& t) { t.root->SetLocalPosition({7, -3, 0}); }, false, 12},
+      {[](Tree& t) { t.a1->SetActive(false); }, false, 4},
+      {[](Tree& t) {
+           t.group->SetLocalRotation(15);
+           t.board->SetLocalScale({2, 1, 1});
+       },
+       false, 8},
+      {[](Tree& t) { t.a1->SetActive(true); }, false, 4},
+      {[](Tree& t) {
+           t.group->SetLocalPosition({1, 1, 0});
+           t.group->SetLocalPosition({0, 0, 0});  // and back within the frame
+       },
+       false, 5},
+      {[](Tree& t) {
+           t.a->SetLocalPosition({2, 2, 0});
+           t.ImageOf(t.a)->color = {0, 0, 0, 1};  // moved and changed
+       },
+       false, 5}}},
     {"TurnAndScale",
      {{[](Tree& t) { t.a->SetLocalRotation(30); }, false, 4},
       {[](Tree& t) {
