@@ -62,6 +62,8 @@ private:
     bool created_ = false;
     bool enabled_ = false;
     bool started_ = false;
+    // Left the start queue unstarted, its node inactive: its node queues it again when it becomes active.
+    bool waitsForNode_ = false;
     bool destroyedCalled_ = false;
     // Which drawing part this is, plus one; 0 until first asked (a component's type never changes). Kept here so
     // that the per-frame walks read it beside the flags they read anyway.

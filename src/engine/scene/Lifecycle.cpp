@@ -37,7 +37,10 @@ bool Lifecycle::RunStarts(uint64_t frame) {
             continue;
         }
         // Left out until its node becomes active, which queues it again (hidden views hold a hundred such).
-        if (!c->node_->ActiveInHierarchy()) continue;
+        if (!c->node_->ActiveInHierarchy()) {
+            c->waitsForNode_ = true;
+            continue;
+        }
         c->started_ = true;
         started = true;
         if (c->AsksForUpdates()) Node::NoteTreeChange();

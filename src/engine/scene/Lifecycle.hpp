@@ -22,7 +22,7 @@ public:
 
     // Created in `frame`: starts in the first later frame in which it is active.
     void NotifyCreated(Component& c, uint64_t frame) { pendingStart_.push_back({c.Id(), &c, frame}); }
-    // Waited under an inactive node, which is now active: starts in the next pass.
+    // Left the queue under an inactive node, which is now active: starts in the next pass.
     void NotifyWoken(Component& c) { pendingStart_.push_back({c.Id(), &c, 0}); }
     void QueueFree(std::unique_ptr<Node> node);
     void QueueDestroyInPlace(Node& node) { pendingDestroy_.push_back(&node); }

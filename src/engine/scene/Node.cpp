@@ -153,7 +153,10 @@ void Node::RefreshActive(bool parentActive) {
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
         if (!c->created_ || c->IsDestroying() || activeInHierarchy_ != now) continue;
-        if (host && !c->started_) host->NotifyWoken(*c);  // the start queue leaves out those of inactive nodes
+        if (host && c->waitsForNode_) {  // the start queue left it out while its node was inactive
+            c->waitsForNode_ = false;
+            host->NotifyWoken(*c);
+        }
         if (now != c->enabled_ && c->AsksForUpdates()) NoteTreeChange();
         if (now && !c->enabled_) {
             c->enabled_ = true;

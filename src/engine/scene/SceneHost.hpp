@@ -25,7 +25,7 @@ public:
 
     // ---- lifecycle queues
     virtual void NotifyCreated(Component& component) = 0;    // starts in the next frame
-    // Not yet started and its node just became active: starts in the next pass over the queue.
+    // Left the start queue while its node was inactive, and the node just became active: starts in the next pass.
     virtual void NotifyWoken(Component& component) = 0;
     virtual void QueueFree(std::unique_ptr<Node> node) = 0;  // freed at the end of the frame
     virtual void QueueDestroyInPlace(Node& node) = 0;        // released and freed at the end of the frame

@@ -219,6 +219,23 @@ TEST_F(LifecycleTest, AComponentFreedWhileOthersStartIsDroppedWhenItsParentWakes
     EXPECT_EQ(log, (std::vector<std::string>{"kept:enable", "kept:start", "late:update", "kept:update"}));
 }
 
+// Created and shown within a frame before its starts run (a posted call, a tap): it starts in the next frame, as
+// any component created during a frame does.
+TEST_F(LifecycleTest, AComponentCreatedAndShownBeforeTheStartsOfItsFrameStartsInTheNext) {
+    Node* root = engine->CurrentScene().CreateRoot("root");
+    engine->Post([root] {
+        Node* n = root->AddChild("late");
+        n->SetActive(false);
+        n->AddComponent<Probe>("late");
+        n->SetActive(true);
+    });
+    engine.Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"late:create", "late:enable"}));
+    log.clear();
+    engine.Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"late:start", "late:update"}));
+}
+
 TEST_F(LifecycleTest, SetActiveTogglesEnableDisableDownTheTree) {
     Node* root = engine->CurrentScene().CreateRoot("root");
     Node* child = root->AddChild("child");

@@ -68,9 +68,6 @@ TEST(SceneHostTest, NodesOfAHostedSceneUseTheirHostNotTheMainLoop) {
 
         auto* c = child->AddComponent<Plain>();
         EXPECT_EQ(side.created, (std::vector<Component*>{c}));
-        child->SetActive(false);
-        child->SetActive(true);
-        EXPECT_EQ(side.woken, (std::vector<Component*>{c})) << "not started yet: its host queues it again";
 
         ASSERT_TRUE(MoveLocalX(child, 5, 1));
         side.Tweens().Update(0);
