@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/base/SmallBuffer.hpp"
 #include "engine/parts/Image.hpp"
 #include "engine/parts/LayoutRect.hpp"
 #include "engine/parts/PartKind.hpp"
@@ -21,15 +22,24 @@ struct Hit {
 // Kept on each node as its touch summary: whether its own image takes touches, whether something under it does.
 enum : uint8_t { TouchKnown = 1, TouchSelf = 2, TouchBelow = 4 };
 
+// Whether an image of its own takes touches; `live` leaves out images being destroyed, which the kept summary
+// cannot follow.
+bool OwnImageTakesTouches(const Node& n, bool live) {
+    if (!NodeParts(n).Has(PartKind::Image)) return false;
+    for (const auto& owned : n.Components()) {
+        const Component* c = owned.get();
+        const bool dying = live && c->IsDestroying();
+        if (!dying && KindOf(*c) == PartKind::Image && static_cast<const Image*>(c)->raycastTarget) return true;
+    }
+    return false;
+}
+
 // Whatever its state: activity, destruction and scale are the walk's to check, as they change every frame.
 // Every child is asked even once the answer is known, since a node keeps its summary only while they keep theirs.
 uint8_t TouchesOf(const Node& n) {
     if (const uint8_t kept = n.TouchSummary()) return kept;
     uint8_t touches = TouchKnown;
-    if (NodeParts(n).Has(PartKind::Image))
-        for (const auto& owned : n.Components())
-            if (KindOf(*owned) == PartKind::Image && static_cast<const Image*>(owned.get())->raycastTarget)
-                touches |= TouchSelf;
+    if (OwnImageTakesTouches(n, false)) touches |= TouchSelf;
     for (const auto& child : n.Children())
         if (TouchesOf(*child) & (TouchSelf | TouchBelow)) touches |= TouchBelow;
     n.KeepTouchSummary(touches);
@@ -55,14 +65,7 @@ bool HitWalk(Node* n, const Affine& parentWorld, Vec2 parentSize, Hit& hit) {
         for (auto it = children.rbegin(); it != children.rend(); ++it)
             if (HitWalk(it->get(), world, size, hit)) return true;
     }
-    if (!(touches & TouchSelf)) return false;
-    bool target = false;
-    for (const auto& owned : n->Components()) {
-        const Component* c = owned.get();
-        if (!c->IsDestroying() && KindOf(*c) == PartKind::Image && static_cast<const Image*>(c)->raycastTarget)
-            target = true;
-    }
-    if (!target) return false;
+    if (!(touches & TouchSelf) || !OwnImageTakesTouches(*n, true)) return false;
     const Rect local = rect ? rect->LocalRectIn(parentSize) : Rect{-50, -50, 100, 100};
     const Vec3 p = world.Inverse().Apply({hit.point.x, hit.point.y, 0});
     if (!local.Contains({p.x, p.y})) return false;
@@ -98,24 +101,17 @@ void NotifyPointerHandlers(Node* node, void (PointerHandler::*fn)()) {
     for (const auto& c : comps)
         if (!c->IsDestroying() && AsPointerHandler(*c)) ++count;
     if (count == 0) return;
-    // A node has a handler or two: their snapshot fits here without an allocation.
-    constexpr size_t Few = 8;
-    Entry few[Few];
-    std::vector<Entry> many;
-    Entry* handlers = few;
-    if (count > Few) {
-        many.resize(count);
-        handlers = many.data();
-    }
+    // A node has a handler or two: their snapshot fits without an allocation.
+    SmallBuffer<Entry, 8> handlers(count);
     size_t taken = 0;
     for (const auto& c : comps)
         if (!c->IsDestroying())
             if (PointerHandler* h = AsPointerHandler(*c)) handlers[taken++] = {c.get(), h};
-    for (size_t i = 0; i < taken; ++i) {
-        Component* c = handlers[i].ref.Get();
+    for (Entry& e : handlers) {
+        Component* c = e.ref.Get();
         // A handler may destroy or deactivate the node, or the next handler, on the way.
         if (!c || !c->IsEnabled() || !node->ActiveInHierarchy()) continue;
-        (handlers[i].handler->*fn)();
+        (e.handler->*fn)();
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/scene/Component.hpp"
 #include "engine/base/Math.hpp"
+#include "engine/base/SmallBuffer.hpp"
 #include "engine/scene/Object.hpp"
 
 namespace engine {
@@ -138,8 +139,9 @@ public:
 
     // ---- drawing
     // Tells the display list that what this node itself draws changed: a field of a part, its activity, a part
-    // attached (its transform tells it apart, as a move alone keeps the subtree's items). The setters here and the parts' fields call it; whoever changes a drawn value
-    // by other means must too, or the next frame shows the old one.
+    // attached (a change of its transform is told apart: a move alone keeps the subtree's items). The setters here
+    // and the parts' fields call it; whoever changes a drawn value by other means must too, or the next frame shows
+    // the old one.
     void NoteDrawChange() {
         if (drawDirty_ & DrawSelf) return;
         drawDirty_ |= DrawSelf;
@@ -200,18 +202,10 @@ private:
     // move or free children. Most nodes have a few, copied without an allocation.
     template <class F>
     void ForEachChildStill(F&& fn) {
-        constexpr size_t Few = 16;
-        Node* few[Few];
-        std::vector<Node*> many;
-        const size_t count = children_.size();
-        Node** kids = few;
-        if (count > Few) {
-            many.resize(count);
-            kids = many.data();
-        }
-        for (size_t i = 0; i < count; ++i) kids[i] = children_[i].get();
-        for (size_t i = 0; i < count; ++i)
-            if (kids[i]->parent_ == this) fn(*kids[i]);
+        SmallBuffer<Node*, 16> kids(children_.size());
+        for (size_t i = 0; i < kids.size(); ++i) kids[i] = children_[i].get();
+        for (Node* kid : kids)
+            if (kid->parent_ == this) fn(*kid);
     }
     void RefreshActive(bool parentActive);
     void MarkDestroyingRecursive();
