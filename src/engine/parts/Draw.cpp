@@ -238,18 +238,17 @@ void DisplayListBuilder::Whole(Sink& s, Node* n, const Inherit& in, uint32_t epo
     }
 }
 
-// Only for a node whose memo is of this build (Update checks), so its items are where the walk stands.
-void DisplayListBuilder::Redo(Node* n, const Inherit& in) {
-    const Node::DrawMemo& memo = n->drawMemo_;
-    const size_t oldItems = memo.items, oldRoots = memo.roots;
+// Draws the subtree whole in place of the next `oldItems` items and `oldRoots` cache roots of last frame.
+void DisplayListBuilder::Redraw(Node* n, const Inherit& in, size_t oldItems, size_t oldRoots) {
     Sink s{&scratch_, scratchUsed_, &scratchRoots_, 0};
     Whole<true>(s, n, in, epoch_, &visited_);
     Replace(oldItems, s.count - scratchUsed_);
     ReplaceRoots(oldRoots, s.rootCount);
 }
 
-// A node that was not drawn where the walk stands (added, or moved from elsewhere): drawn whole, in front of
-// what follows.
+// Only for a node whose memo is of this build (Update checks), so its items are where the walk stands.
+void DisplayListBuilder::Redo(Node* n, const Inherit& in) { Redraw(n, in, n->drawMemo_.items, n->drawMemo_.roots); }
+
 // Only its transform changed, and nothing under it: every item of its subtree stays, with its node's new world
 // transform (lines are drawn in world space and keep theirs), and so do the cache roots among them.
 void DisplayListBuilder::Retransform(Node* n, const Affine& world) {
@@ -273,12 +272,9 @@ void DisplayListBuilder::Rewrite(Node* n, const Affine& world, size_t& item, siz
     if (memo.opensCache && memo.roots > 0) out_->cacheRoots[root++].world = world;
 }
 
-void DisplayListBuilder::Insert(Node* n, const Inherit& in) {
-    Sink s{&scratch_, scratchUsed_, &scratchRoots_, 0};
-    Whole<true>(s, n, in, epoch_, &visited_);
-    Replace(0, s.count - scratchUsed_);
-    ReplaceRoots(0, s.rootCount);
-}
+// A node that was not drawn where the walk stands (added, or moved from elsewhere): drawn whole, in front of
+// what follows.
+void DisplayListBuilder::Insert(Node* n, const Inherit& in) { Redraw(n, in, 0, 0); }
 
 void DisplayListBuilder::Drop(size_t items, size_t roots) {
     Replace(items, 0);
@@ -319,7 +315,8 @@ void DisplayListBuilder::ApplyPlan() {
     for (const Span& sp : plan_)
         if (!sp.fresh && sp.to < sp.from) std::move(at(sp.from), at(sp.from + sp.count), at(sp.to));
     for (auto it = plan_.rbegin(); it != plan_.rend(); ++it)
-        if (!it->fresh && it->to > it->from) std::move_backward(at(it->from), at(it->from + it->count), at(it->to + it->count));
+        if (!it->fresh && it->to > it->from)
+            std::move_backward(at(it->from), at(it->from + it->count), at(it->to + it->count));
     for (const Span& sp : plan_)
         if (sp.fresh)
             std::move(scratch_.begin() + static_cast<std::ptrdiff_t>(sp.from),
@@ -420,14 +417,12 @@ void DisplayListBuilder::Update(Node* n, const Inherit& in) {
         const NodeParts parts(*n);
         const Made m = Make(*n, parts, in);
         // What it hands down changed: everything under it is drawn anew, unless only its transform changed.
-        if (m.shown != memo.shown ||
-            (m.shown && (m.opensCache != memo.opensCache ||
-                         !SameOut(m.out, Inherit{memo.world, memo.size, memo.alpha, memo.cacheRoot})))) {
-            if (dirty == Node::DrawMoved && m.shown == memo.shown && m.shown && m.opensCache == memo.opensCache &&
-                SameOut(m.out, Inherit{m.out.world, memo.size, memo.alpha, memo.cacheRoot}))
-                return Retransform(n, m.out.world);
-            return Redo(n, in);
-        }
+        const bool sameButWorld =
+            m.shown == memo.shown &&
+            (!m.shown || (m.opensCache == memo.opensCache &&
+                          SameOut(m.out, Inherit{m.out.world, memo.size, memo.alpha, memo.cacheRoot})));
+        if (!sameButWorld || (m.shown && m.out.world != memo.world))
+            return sameButWorld && dirty == Node::DrawMoved ? Retransform(n, m.out.world) : Redo(n, in);
         ++visited_;
         n->drawDirty_ = 0;
         if (!m.shown) return;

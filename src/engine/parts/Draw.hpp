@@ -60,6 +60,7 @@ private:
     template <bool Remember>
     static void Whole(Sink& sink, Node* n, const Inherit& in, uint32_t epoch, size_t* visited);
     void Update(Node* n, const Inherit& in);
+    void Redraw(Node* n, const Inherit& in, size_t oldItems, size_t oldRoots);
     void Redo(Node* n, const Inherit& in);
     void Retransform(Node* n, const Affine& world);
     void Rewrite(Node* n, const Affine& world, size_t& item, size_t& root);
