@@ -35,10 +35,9 @@ void Frame(engine::Node* parent, float side, float band, engine::Color color) {
 }  // namespace
 
 void SeatPanels::Build(engine::Node* board, engine::Node* corners, const Table& table) {
-    for (auto& ref : panels_)
-        if (engine::Node* n = ref.Get()) engine::Node::Destroy(n, true);
+    for (auto& p : panels_)
+        if (engine::Node* n = p.node.Get()) engine::Node::Destroy(n, true);
     panels_.clear();
-    parts_.clear();
     if (!board) return;
     // Sizes are chosen on the canvas; the panels live in the board's own, scaled units.
     const float scale = board->LocalScale().y > 0 ? board->LocalScale().y : 1.0f;
@@ -75,9 +74,8 @@ void SeatPanels::Build(engine::Node* board, engine::Node* corners, const Table& 
         markSpot->SetLocalPosition({Width / 2 - 24, 34, 0});
         FeelNodes::Mark(markSpot, seat.color, 22, FeelNodes::Hex(0xFFFFFF));
         markSpot->SetActive(false);
-        panels_.push_back(panel);
-        parts_.push_back({panel->FindChild("Glow"), markSpot, panel->GetComponent<engine::GroupOpacity>(),
-                          TextOf(panel, "Home"), 0});
+        panels_.push_back({panel, panel->FindChild("Glow"), markSpot, panel->GetComponent<engine::GroupOpacity>(),
+                           TextOf(panel, "Home"), 0});
     }
     BuildGlows(board, table);
 }
@@ -111,8 +109,8 @@ void SeatPanels::BuildGlows(engine::Node* board, const Table& table) {
 }
 
 void SeatPanels::Refresh(const std::vector<int>& home, int lit, bool marks) {
-    for (size_t s = 0; s < panels_.size() && s < parts_.size(); ++s) {
-        Parts& p = parts_[s];
+    for (size_t s = 0; s < panels_.size(); ++s) {
+        PanelParts& p = panels_[s];
         const bool on = static_cast<int>(s) == lit;
         if (engine::Node* glow = p.glow.Get()) glow->SetActive(on);
         if (engine::Node* yard = YardGlow(s)) yard->SetActive(on);
@@ -125,7 +123,9 @@ void SeatPanels::Refresh(const std::vector<int>& home, int lit, bool marks) {
     }
 }
 
-engine::Node* SeatPanels::Panel(size_t seat) const { return seat < panels_.size() ? panels_[seat].Get() : nullptr; }
+engine::Node* SeatPanels::Panel(size_t seat) const {
+    return seat < panels_.size() ? panels_[seat].node.Get() : nullptr;
+}
 
 engine::Node* SeatPanels::YardGlow(size_t seat) const { return seat < glows_.size() ? glows_[seat].Get() : nullptr; }
 

@@ -39,15 +39,15 @@ public:
 private:
     void BuildGlows(engine::Node* board, const Table& table);
 
-    std::vector<engine::Ref<engine::Node>> panels_;
-    // What a refresh changes on each panel, found once: the turn passes several times a second in a fast match.
-    struct Parts {
-        engine::Ref<engine::Node> glow, mark;
+    // Each panel with what a refresh changes on it, found once: the turn passes several times a second in a fast
+    // match.
+    struct PanelParts {
+        engine::Ref<engine::Node> node, glow, mark;
         engine::Ref<engine::GroupOpacity> fade;
         engine::Ref<engine::Text> home;
         int homeShown = 0;  // the count the home line says
     };
-    std::vector<Parts> parts_;  // one per panel
+    std::vector<PanelParts> panels_;
     std::vector<engine::Ref<engine::Node>> glows_;  // one per seat; absent when the board has no such yard
     engine::Ref<engine::Node> glowLayer_;
 };

@@ -21,8 +21,7 @@ void Lifecycle::Retire(std::unique_ptr<Scene> scene) {
 bool Lifecycle::RunStarts(uint64_t frame) {
     if (pendingStart_.empty()) return false;
     bool started = false;
-    batch_.clear();
-    batch_.swap(pendingStart_);
+    batch_.swap(pendingStart_);  // left empty by the last pass
     // A component leaves this queue unstarted only by being freed: while none was, every one in it is still
     // there and needs no look-up.
     const uint64_t freesBefore = Component::UnstartedFrees();
