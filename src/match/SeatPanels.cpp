@@ -1,5 +1,7 @@
 #include "match/SeatPanels.hpp"
 
+#include <algorithm>
+
 #include "engine/parts/GroupOpacity.hpp"
 #include "engine/parts/StaticCache.hpp"
 #include "match/FeelNodes.hpp"
@@ -10,13 +12,29 @@ namespace {
 // Board units.
 constexpr float Width = 226, Height = 120;
 constexpr float Gap = 165;  // from the die's corner outwards to the panel's centre: between its pad and the edge
-// Texts start right of the seat's strip; the name leaves room for the colour-blind mark.
-constexpr float TextLeft = -Width / 2 + 23, LineWidth = Width / 2 - 5 - TextLeft, NameWidth = LineWidth - 36;
+// Texts start right of the seat's strip. The colour-blind mark sits at the end of the short home line, clear of
+// the name and the role, whatever their length.
+constexpr float TextLeft = -Width / 2 + 23, LineWidth = Width / 2 - 5 - TextLeft, HomeWidth = LineWidth - 40;
+constexpr float MarkSide = 22;
+// A generous average advance of DejaVu Sans Bold, in ems: a name sized by it never runs past its line.
+constexpr float BoldAdvance = 0.68f;
 // The glow runs in from the yard's edge over its coloured band: frames of faint light, each wider than the
 // last, all from the edge, so the light fades inwards without seams between bands.
 constexpr float GlowStep = 5.25f;
 constexpr int GlowFrames = 4;
 constexpr float GlowAlpha = 0.24f;  // of each frame
+
+size_t Characters(const std::string& text) {
+    size_t n = 0;
+    for (unsigned char c : text) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+// The name's size: the panel's own, smaller for a name too long for its line, never below the other lines'.
+float NameFont(const std::string& name, float font, float smallest) {
+    const float wide = static_cast<float>(Characters(name)) * BoldAdvance * font;
+    return wide > LineWidth ? std::max(smallest, font * LineWidth / wide) : font;
+}
 
 engine::Text* TextOf(engine::Node* panel, const char* name) {
     engine::Node* n = panel ? panel->FindChild(name) : nullptr;
@@ -61,18 +79,17 @@ void SeatPanels::Build(engine::Node* board, engine::Node* corners, const Table& 
                          {-Width / 2 + 12, 0, 0})
             ->radius = 4;
         const std::string name = table.CallName(s);
-        FeelNodes::Label(panel, "Name", name, {NameWidth, nameFont + 8}, nameFont, FeelNodes::Hex(0xFFFFFF),
-                         {TextLeft + NameWidth / 2, 34, 0}, true, engine::TextAlign::Left);
-        const std::string role = seat.player == SeatPlayer::Computer
-                                     ? "Computer · " + std::string(LevelName(seat.level))
-                                     : std::string("Player");
+        FeelNodes::Label(panel, "Name", name, {LineWidth, nameFont + 8}, NameFont(name, nameFont, lineFont),
+                         FeelNodes::Hex(0xFFFFFF), {TextLeft + LineWidth / 2, 34, 0}, true, engine::TextAlign::Left);
+        // A computer's name already says its level.
+        const std::string role = seat.player == SeatPlayer::Computer ? "Computer" : "Player";
         FeelNodes::Label(panel, "Role", role, {LineWidth, lineFont + 8}, lineFont, FeelNodes::Hex(0xCFE3EC),
                          {TextLeft + LineWidth / 2, 0, 0}, false, engine::TextAlign::Left);
-        FeelNodes::Label(panel, "Home", "Home 0 of 4", {LineWidth, lineFont + 8}, lineFont,
-                         FeelNodes::Hex(0xCFE3EC), {TextLeft + LineWidth / 2, -32, 0}, false, engine::TextAlign::Left);
+        FeelNodes::Label(panel, "Home", "Home 0 of 4", {HomeWidth, lineFont + 8}, lineFont,
+                         FeelNodes::Hex(0xCFE3EC), {TextLeft + HomeWidth / 2, -32, 0}, false, engine::TextAlign::Left);
         engine::Node* markSpot = panel->AddChild("MarkSpot");
-        markSpot->SetLocalPosition({Width / 2 - 24, 34, 0});
-        FeelNodes::Mark(markSpot, seat.color, 22, FeelNodes::Hex(0xFFFFFF));
+        markSpot->SetLocalPosition({Width / 2 - 8 - MarkSide / 2, -32, 0});
+        FeelNodes::Mark(markSpot, seat.color, MarkSide, FeelNodes::Hex(0xFFFFFF));
         markSpot->SetActive(false);
         panels_.push_back({panel, panel->FindChild("Glow"), markSpot, panel->GetComponent<engine::GroupOpacity>(),
                            TextOf(panel, "Home"), 0});

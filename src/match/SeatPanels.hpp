@@ -12,8 +12,8 @@
 
 namespace match {
 
-// One panel beside each seat's yard: its name, "Computer · Hard" for a computer seat, how many pieces are
-// home, and the seat's colour-blind mark. The seat to roll is lit: its panel and its yard glow; the other
+// One panel beside each seat's yard: its name (the table's, "Red · Hard" for a computer), "Player" or
+// "Computer", how many pieces are home, and the seat's colour-blind mark. The seat to roll is lit: its panel and its yard glow; the other
 // panels dim.
 class SeatPanels {
 public:
@@ -32,7 +32,7 @@ public:
 
     static constexpr float DimAlpha = 0.55f;
     // Text sizes on the canvas, whatever the board's scale: never below the smallest text allowed, and
-    // "Computer · Normal" still fits beside the board at 16:9.
+    // a long name is drawn smaller to stay on its line.
     static constexpr float NameSize = 36, LineSize = 28;
     static constexpr const char* GlowsName = "YardGlows";
 

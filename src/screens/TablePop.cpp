@@ -54,6 +54,9 @@ const std::vector<std::string>& TablePop::NameChoices() {
 void TablePop::OnCreate() {
     ui::BaseView::OnCreate();
     table_ = match::CurrentTable::Get();
+    ResetRows();
+    for (const match::Seat& seat : table_.seats)
+        if (seat.player == SeatPlayer::Computer) lastLevel_ = seat.level;
     BindButton(
         closeBtn.Get(), [this] { PlayClose(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
     BindButton(
@@ -80,23 +83,30 @@ void TablePop::OnCreate() {
     Refresh();
 }
 
+void TablePop::ResetRows() {
+    rows_.clear();
+    for (const match::Seat& seat : table_.seats) rows_.push_back(seat.color);
+}
+
+size_t TablePop::SeatAt(size_t row) const {
+    if (row < rows_.size())
+        if (const auto seat = table_.SeatOf(rows_[row])) return *seat;
+    return row;
+}
+
 void TablePop::SetSeatCount(size_t count) {
     count = std::clamp(count, match::Table::MinSeats, match::Table::MaxSeats);
     if (count == table_.seats.size()) return;
-    match::Table next = match::Table::WithSeats(count);
-    next.rules = table_.rules;
-    // Who plays and the names stay with the seat's place in the list; the colours are the count's own.
-    for (size_t i = 0; i < next.seats.size() && i < table_.seats.size(); ++i) {
-        next.seats[i].player = table_.seats[i].player;
-        next.seats[i].level = table_.seats[i].level;
-        next.seats[i].name = table_.seats[i].name;
-    }
-    table_ = std::move(next);
+    table_ = table_.WithSeatCount(count, lastLevel_);
+    ResetRows();
     Keep();
 }
 
-void TablePop::CycleColor(size_t seat) {
+void TablePop::CycleColor(size_t row) {
+    const size_t seat = SeatAt(row);
     if (seat >= table_.seats.size()) return;
+    std::vector<size_t> seatOfRow;
+    for (size_t r = 0; r < rows_.size(); ++r) seatOfRow.push_back(SeatAt(r));
     if (table_.seats.size() == 2) {
         // Two seats always sit opposite: both move on to the other pair.
         for (auto& s : table_.seats) s.color = static_cast<ColorEnum>((static_cast<int>(s.color) + 1) % 4);
@@ -115,24 +125,31 @@ void TablePop::CycleColor(size_t seat) {
             std::swap(s.color, other.color);
         }
     }
+    // Each row follows its seat to the seat's new colour.
+    for (size_t r = 0; r < rows_.size(); ++r)
+        if (seatOfRow[r] < table_.seats.size()) rows_[r] = table_.seats[seatOfRow[r]].color;
     Keep();
 }
 
-void TablePop::TogglePlayer(size_t seat) {
+void TablePop::TogglePlayer(size_t row) {
+    const size_t seat = SeatAt(row);
     if (seat >= table_.seats.size()) return;
     auto& s = table_.seats[seat];
     s.player = s.player == SeatPlayer::Person ? SeatPlayer::Computer : SeatPlayer::Person;
     Keep();
 }
 
-void TablePop::CycleLevel(size_t seat) {
+void TablePop::CycleLevel(size_t row) {
+    const size_t seat = SeatAt(row);
     if (seat >= table_.seats.size() || table_.seats[seat].player != SeatPlayer::Computer) return;
     auto& s = table_.seats[seat];
     s.level = static_cast<match::Level>((static_cast<int>(s.level) + 1) % 3);
+    lastLevel_ = s.level;
     Keep();
 }
 
-void TablePop::CycleName(size_t seat) {
+void TablePop::CycleName(size_t row) {
+    const size_t seat = SeatAt(row);
     if (seat >= table_.seats.size() || table_.seats[seat].player != SeatPlayer::Person) return;
     const auto& names = NameChoices();
     auto& s = table_.seats[seat];
@@ -169,6 +186,9 @@ void TablePop::OnStartClick() {
 
 void TablePop::Keep() {
     table_.Mend();
+    bool rowsHold = rows_.size() == table_.seats.size();
+    for (ColorEnum c : rows_) rowsHold = rowsHold && table_.SeatOf(c);
+    if (!rowsHold) ResetRows();
     match::CurrentTable::Choose(table_);
     Refresh();
     core::EventCenter::Dispatch(core::events::TableChanged, {});
@@ -183,7 +203,9 @@ void TablePop::Refresh() {
         if (!row) continue;
         row->SetActive(i < count);
         if (i >= count) continue;
-        const match::Seat& s = table_.seats[i];
+        const size_t seat = SeatAt(i);
+        if (seat >= count) continue;
+        const match::Seat& s = table_.seats[seat];
         const bool computer = s.player == SeatPlayer::Computer;
         engine::Node* colorBtn = ChildOf(row, "ColorBtn");
         SetImageColor(ChildOf(colorBtn, "Chip"), SeatColors[static_cast<size_t>(s.color)]);
@@ -194,7 +216,7 @@ void TablePop::Refresh() {
             SetText(ChildOf(level, "Label"), std::string(match::LevelName(s.level)));
         }
         // A computer's name is its seat's, not the player's to choose.
-        SetText(ChildOf(ChildOf(row, "NameBtn"), "Label"), table_.SeatName(i), computer ? Muted : Ink);
+        SetText(ChildOf(ChildOf(row, "NameBtn"), "Label"), table_.SeatName(seat), computer ? Muted : Ink);
     }
     const auto rules = match::RuleSwitches();
     for (size_t r = 0; r < ruleRows.size(); ++r) {

@@ -12,7 +12,9 @@ namespace screens {
 
 // The table setup: how many seats, who plays each (a person or the computer at a level), the names, the rule
 // switches, and Start. Every change is kept at once as the table of the next match and announced as
-// "TableChanged". Names of people cycle through a short list on each tap (the default name first).
+// "TableChanged". Names of people cycle through a short list on each tap (the default name first). A row keeps
+// its seat while the pop-up is open: a colour tap moves the seat to another colour, never another row, and a
+// seat added is a computer at the level chosen last.
 class TablePop : public ui::BaseView {
 public:
     engine::Ref<engine::Node> closeBtn;
@@ -24,11 +26,12 @@ public:
     std::vector<engine::Ref<engine::Node>> ruleRows;
     engine::Ref<engine::Text> summary;
 
+    // Each takes the row tapped.
     void SetSeatCount(size_t count);
-    void CycleColor(size_t seat);
-    void TogglePlayer(size_t seat);
-    void CycleLevel(size_t seat);
-    void CycleName(size_t seat);
+    void CycleColor(size_t row);
+    void TogglePlayer(size_t row);
+    void CycleLevel(size_t row);
+    void CycleName(size_t row);
     // One of the rule switches, or after them the undo switch.
     void ToggleRule(size_t rule);
     static constexpr const char* UndoTitle = "Allow undo";
@@ -36,6 +39,8 @@ public:
     void OnStartClick();
 
     const match::Table& Shown() const { return table_; }
+    // The index in Shown().seats of the seat on `row`.
+    size_t SeatAt(size_t row) const;
     // The names a person's name button offers after the default one.
     static const std::vector<std::string>& NameChoices();
 
@@ -45,8 +50,12 @@ protected:
 private:
     void Keep();
     void Refresh();
+    // Rows in turn order again, as a new count lays them out.
+    void ResetRows();
 
     match::Table table_;
+    std::vector<match::ColorEnum> rows_;  // the colour of each row's seat
+    match::Level lastLevel_ = match::Level::Normal;
 };
 
 }  // namespace screens

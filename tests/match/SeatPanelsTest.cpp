@@ -128,4 +128,36 @@ TEST_F(SeatPanelsTest, PanelsFitBesideTheBoardAndTheirTextIsReadable) {
     }
 }
 
+// The colour-blind mark never touches a text of its panel: not the longest name a person can have, not a
+// computer's name by colour and level. A text's extent is judged at 0.6 em a character, left-aligned.
+TEST_F(SeatPanelsTest, TheColourBlindMarkStaysClearOfEveryText) {
+    MatchTable t;
+    auto parsed = match::TableOption::Parse("yellow=person,blue=normal,red=hard,green=easy");
+    ASSERT_TRUE(parsed.table) << parsed.error;
+    parsed.table->seats[0].name = std::string(match::Table::MaxNameLength, 'M');
+    CurrentTable::SetForRun(*parsed.table);
+    core::Random::FixSeed(11);
+    ASSERT_TRUE(t.EnterGame());
+    match::GameManager* m = t.Manager();
+    ASSERT_NE(m, nullptr);
+    const match::SeatPanels& panels = m->Feel()->Panels();
+    for (size_t s = 0; s < panels.Count(); ++s) {
+        engine::Node* panel = panels.Panel(s);
+        engine::Node* mark = panel->FindChild("MarkSpot");
+        ASSERT_NE(mark, nullptr);
+        const CanvasBox k = BoxOf(mark->FindChild("Mark"));
+        for (const char* line : {"Name", "Role", "Home"}) {
+            engine::Node* n = panel->FindChild(line);
+            const engine::Text* text = n->GetComponent<engine::Text>();
+            const CanvasBox b = BoxOf(n);
+            const float scale = (b.top - b.bottom) / engine::LayoutRect::SizeOf(n).y;
+            size_t chars = 0;
+            for (unsigned char c : text->text.Get()) chars += (c & 0xC0) != 0x80;
+            const float right = b.left + 0.6f * text->fontSize * scale * static_cast<float>(chars);
+            const bool apart = right + 4 <= k.left || b.top <= k.bottom || b.bottom >= k.top;
+            EXPECT_TRUE(apart) << "seat " << s << ": \"" << text->text.Get() << "\" runs into the mark";
+        }
+    }
+}
+
 }  // namespace

@@ -131,6 +131,42 @@ TEST(TablePopTest, ColourTapsKeepEveryColourOnceAndTwoSeatsOpposite) {
     }
 }
 
+// A row is a seat: tapping its colour moves its player to another colour, never to another row, and a seat added
+// is a computer at the level chosen last, with the computer already seated keeping its colour.
+TEST(TablePopTest, ARowKeepsItsPlayerAndANewSeatIsAComputer) {
+    testing_support::TempDir data;
+    HomeRun run(data);
+    screens::TablePop* pop = run.Open();
+    ASSERT_NE(pop, nullptr);
+    auto label = [&](size_t row, const char* button) {
+        engine::Node* label = pop->seatRows[row]->FindChild(button)->FindChild("Label");
+        return label->GetComponent<engine::Text>()->text.Get();
+    };
+    run.t.Tap(pop->countBtns[0].Get());  // Yellow and Red
+    run.TapIn(*pop, 1, "WhoBtn");        // Red: the computer
+    run.TapIn(*pop, 1, "LevelBtn");      // Normal -> Hard
+    const std::vector<std::pair<std::string, std::string>> colours = {{"Blue", "Green"}, {"Red", "Yellow"},
+                                                                      {"Green", "Blue"}, {"Yellow", "Red"}};
+    for (const auto& [person, computer] : colours) {
+        run.TapIn(*pop, 0, "ColorBtn");
+        EXPECT_EQ(label(0, "WhoBtn"), "Person");
+        EXPECT_EQ(label(0, "ColorBtn"), person);
+        EXPECT_EQ(label(1, "WhoBtn"), "Computer");
+        EXPECT_EQ(label(1, "ColorBtn"), computer);
+        const match::Table& shown = pop->Shown();
+        EXPECT_EQ(shown.seats[*shown.SeatOf(match::ColorFromName(person).value())].player, SeatPlayer::Person);
+    }
+    run.t.Tap(pop->countBtns[1].Get());  // three seats
+    const match::Table& three = pop->Shown();
+    ASSERT_EQ(three.seats.size(), 3u);
+    EXPECT_EQ(three.seats[*three.SeatOf(ColorEnum::Yellow)].player, SeatPlayer::Person);
+    EXPECT_EQ(three.seats[*three.SeatOf(ColorEnum::Red)].player, SeatPlayer::Computer) << "the computer stays on Red";
+    const match::Seat& added = three.seats[*three.SeatOf(ColorEnum::Blue)];
+    EXPECT_EQ(added.player, SeatPlayer::Computer);
+    EXPECT_EQ(added.level, match::Level::Hard);
+    EXPECT_EQ(run.Line(), "You vs 2 computers");
+}
+
 // The second tap of a quick double tap lands while the pop-up is still opening: in the same frame, or a few
 // frames later on the growing pop-up and its mask. One pop-up opens and stays, nothing in it is pressed, and
 // once it is closed the button opens it again.
@@ -217,7 +253,7 @@ TEST(ResultNamingTest, TheResultBannerNamesTheWinnerAsTheTableDoes) {
     };
     const Case cases[] = {
         {"yellow=person,red=hard", match::ColorEnum::Yellow, "You win!"},
-        {"yellow=person,red=hard", match::ColorEnum::Red, "Computer wins!"},
+        {"yellow=person,red=hard", match::ColorEnum::Red, "Red · Hard wins!"},
         {"yellow=person,blue=person,red=easy", match::ColorEnum::Blue, "Blue wins!"},
     };
     for (const Case& c : cases) {

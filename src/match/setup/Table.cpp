@@ -143,23 +143,47 @@ std::string Table::CutName(std::string_view name) {
 
 std::string Table::SeatName(size_t seat) const {
     if (seat >= seats.size()) return {};
-    if (!seats[seat].name.empty()) return seats[seat].name;
-    const SeatPlayer kind = seats[seat].player;
-    size_t number = 0, ofKind = 0;
-    for (size_t i = 0; i < seats.size(); ++i)
-        if (seats[i].player == kind) {
-            ++ofKind;
-            if (i <= seat) ++number;
-        }
-    if (kind == SeatPlayer::Person) return "Player " + std::to_string(number);
-    return ofKind == 1 ? "Computer" : "Computer " + std::to_string(number);
+    const Seat& s = seats[seat];
+    if (s.player == SeatPlayer::Computer) return std::string(ColorName(s.color)) + " · " + std::string(LevelName(s.level));
+    if (!s.name.empty()) return s.name;
+    return std::string(ColorName(s.color));
 }
 
-std::string Table::CallName(size_t seat) const {
-    if (seat >= seats.size()) return {};
-    if (seats[seat].player == SeatPlayer::Person && seats[seat].name.empty())
-        return std::string(ColorName(seats[seat].color));
-    return SeatName(seat);
+Table Table::WithSeatCount(size_t count, Level newLevel) const {
+    count = std::clamp(count, MinSeats, MaxSeats);
+    Table next = *this;
+    if (next.seats.size() > count) {
+        // Computers leave before people, the last first.
+        while (next.seats.size() > count) {
+            auto leaving = std::find_if(next.seats.rbegin(), next.seats.rend(),
+                                        [](const Seat& s) { return s.player == SeatPlayer::Computer; });
+            const auto at = leaving == next.seats.rend() ? next.seats.end() - 1 : std::prev(leaving.base());
+            next.seats.erase(at);
+        }
+    }
+    if (count == 2 && next.seats.size() == 2 && next.seats[1].color != Opposite(next.seats[0].color)) {
+        // The first person (else the first seat) keeps their colour; the other moves across.
+        const bool secondFirst = next.seats[0].player == SeatPlayer::Computer &&
+                                 next.seats[1].player == SeatPlayer::Person;
+        Seat& stays = next.seats[secondFirst ? 1 : 0];
+        next.seats[secondFirst ? 0 : 1].color = Opposite(stays.color);
+    }
+    std::vector<ColorEnum> order = DefaultColors(count);
+    for (ColorEnum c : AllColors)
+        if (std::find(order.begin(), order.end(), c) == order.end()) order.push_back(c);
+    while (next.seats.size() < count) {
+        Seat s;
+        s.player = SeatPlayer::Computer;
+        s.level = newLevel;
+        for (ColorEnum c : order)
+            if (!next.SeatOf(c)) {
+                s.color = c;
+                break;
+            }
+        next.seats.push_back(s);
+    }
+    next.Mend();
+    return next;
 }
 
 std::string Table::WinnerLine(size_t seat) const {

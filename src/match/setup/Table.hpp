@@ -49,17 +49,22 @@ public:
     // names cut. Returns what it had to change, one short phrase each; empty when it was sound.
     std::vector<std::string> Mend();
 
-    // "Player 1", "Computer", "Computer 2"... unless the seat has a name of its own.
+    // What the table and the board both call a seat: a person's own name, else their colour ("Red"), since at
+    // a shared screen the colour is what players know each other by; a computer by colour and level
+    // ("Red · Hard").
     std::string SeatName(size_t seat) const;
-    // What the board calls a seat by: a person without a name of their own is their colour ("Red"), since
-    // at a shared screen the colour is what players know each other by; everyone else by SeatName.
-    std::string CallName(size_t seat) const;
+    std::string CallName(size_t seat) const { return SeatName(seat); }
     // The name a player meets when `seat` wins: "You win!" for the only person against computers.
     std::string WinnerLine(size_t seat) const;
     // One line for the home view: "4 players", "You vs 3 computers".
     std::string Summary() const;
     // "yellow=person,red=hard": the --table form, also written by the script dump.
     std::string Describe() const;
+
+    // The same table with `count` seats: every seat that stays keeps its colour, player and name; a new seat
+    // is a computer at `newLevel` on a free colour (the count's default colours first); going down, computers
+    // leave first. Two seats still sit opposite.
+    Table WithSeatCount(size_t count, Level newLevel) const;
 
     std::optional<size_t> SeatOf(ColorEnum color) const;
     size_t People() const;

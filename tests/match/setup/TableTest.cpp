@@ -47,29 +47,29 @@ TEST(TableTest, NamesSummariesAndWinnerLinesFollowWhoSits) {
     const std::vector<Case> cases = {
         {"four people",
          {Person(ColorEnum::Yellow), Person(ColorEnum::Blue), Person(ColorEnum::Red), Person(ColorEnum::Green)},
-         {"Player 1", "Player 2", "Player 3", "Player 4"},
+         {"Yellow", "Blue", "Red", "Green"},
          "4 players",
          {"Yellow wins!", "Blue wins!", "Red wins!", "Green wins!"}},
         {"one person against three",
          {Person(ColorEnum::Yellow), Computer(ColorEnum::Blue), Computer(ColorEnum::Red), Computer(ColorEnum::Green)},
-         {"Player 1", "Computer 1", "Computer 2", "Computer 3"},
+         {"Yellow", "Blue · Normal", "Red · Normal", "Green · Normal"},
          "You vs 3 computers",
-         {"You win!", "Computer 1 wins!", "Computer 2 wins!", "Computer 3 wins!"}},
+         {"You win!", "Blue · Normal wins!", "Red · Normal wins!", "Green · Normal wins!"}},
         {"two seats, a named person",
          {Person(ColorEnum::Yellow, "Mira"), Computer(ColorEnum::Red)},
-         {"Mira", "Computer"},
+         {"Mira", "Red · Normal"},
          "You vs 1 computer",
-         {"You win!", "Computer wins!"}},
+         {"You win!", "Red · Normal wins!"}},
         {"two people and a computer",
          {Computer(ColorEnum::Yellow), Person(ColorEnum::Blue), Person(ColorEnum::Red)},
-         {"Computer", "Player 1", "Player 2"},
+         {"Yellow · Normal", "Blue", "Red"},
          "2 players vs 1 computer",
-         {"Computer wins!", "Blue wins!", "Red wins!"}},
+         {"Yellow · Normal wins!", "Blue wins!", "Red wins!"}},
         {"only computers",
-         {Computer(ColorEnum::Blue), Computer(ColorEnum::Green)},
-         {"Computer 1", "Computer 2"},
+         {Computer(ColorEnum::Blue, Level::Easy), Computer(ColorEnum::Green, Level::Hard)},
+         {"Blue · Easy", "Green · Hard"},
          "2 computers play",
-         {"Computer 1 wins!", "Computer 2 wins!"}},
+         {"Blue · Easy wins!", "Green · Hard wins!"}},
     };
     for (const Case& c : cases) {
         Table t;
@@ -80,8 +80,49 @@ TEST(TableTest, NamesSummariesAndWinnerLinesFollowWhoSits) {
             winners.push_back(t.WinnerLine(i));
         }
         EXPECT_EQ(names, c.names) << c.name;
+        for (size_t i = 0; i < t.seats.size(); ++i)
+            EXPECT_EQ(t.CallName(i), t.SeatName(i)) << c.name << ": the board and the table call seat " << i << " alike";
         EXPECT_EQ(t.Summary(), c.summary) << c.name;
         EXPECT_EQ(winners, c.winners) << c.name;
+    }
+}
+
+// A seat added is a computer at the level given, on a free colour; the seats that stay keep colour, player and
+// name; going down, computers leave first and two seats sit opposite.
+TEST(TableTest, ChangingTheSeatCountKeepsWhoSitsWhere) {
+    struct Case {
+        const char* name;
+        std::vector<Seat> seats;
+        size_t count;
+        std::vector<Seat> expected;
+    };
+    const std::vector<Case> cases = {
+        {"two to three",
+         {Person(ColorEnum::Yellow), Computer(ColorEnum::Red)},
+         3,
+         {Person(ColorEnum::Yellow), Computer(ColorEnum::Blue, Level::Hard), Computer(ColorEnum::Red)}},
+        {"two to four",
+         {Person(ColorEnum::Blue, "Mira"), Computer(ColorEnum::Green, Level::Easy)},
+         4,
+         {Computer(ColorEnum::Yellow, Level::Hard), Person(ColorEnum::Blue, "Mira"),
+          Computer(ColorEnum::Red, Level::Hard), Computer(ColorEnum::Green, Level::Easy)}},
+        {"four to three: a computer leaves",
+         {Person(ColorEnum::Yellow), Person(ColorEnum::Blue), Computer(ColorEnum::Red), Person(ColorEnum::Green)},
+         3,
+         {Person(ColorEnum::Yellow), Person(ColorEnum::Blue), Person(ColorEnum::Green)}},
+        {"three to two: the person stays, the other sits opposite",
+         {Computer(ColorEnum::Yellow), Person(ColorEnum::Blue), Computer(ColorEnum::Red)},
+         2,
+         {Person(ColorEnum::Blue), Computer(ColorEnum::Green)}},
+    };
+    for (const Case& c : cases) {
+        Table t;
+        t.seats = c.seats;
+        const Table next = t.WithSeatCount(c.count, Level::Hard);
+        Table want;
+        want.seats = c.expected;
+        EXPECT_EQ(next.seats, want.seats) << c.name;
+        EXPECT_TRUE(Table(next).Mend().empty()) << c.name;
     }
 }
 
