@@ -8,6 +8,7 @@
 #include "engine/Engine.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/data/Prefs.hpp"
+#include "match/record/MatchJournal.hpp"
 
 namespace match {
 namespace {
@@ -24,6 +25,20 @@ DiceStats& DiceStats::Instance() {
 }
 
 void DiceStats::StartMatch() { match_ = {}; }
+
+void DiceStats::ResumeMatch(const MatchJournal& journal) {
+    match_ = {};
+    const model::MatchState& state = journal.State();
+    auto count = [&](int32_t seat, int32_t pips) {
+        if (seat < 0 || seat >= state.SeatCount() || pips < 1 || pips > Faces) return;
+        const auto color = static_cast<size_t>(state.ColorOf(seat));
+        if (color < match_.size()) ++match_[color][static_cast<size_t>(pips - 1)];
+    };
+    const MatchRecord record = journal.Record();
+    for (size_t i = 0; i < record.moves.size() && i < journal.MoveCount(); ++i)
+        count(journal.SeatOfMove(i), record.moves[i].face);
+    if (record.rolled) count(state.seat, record.rolled->face);
+}
 
 std::string DiceStats::PrefKey(ColorEnum color, int32_t face) {
     return "DiceCount." + std::string(ColorName(color)) + "." + std::to_string(face + 1);

@@ -8,6 +8,8 @@
 
 namespace match {
 
+class MatchJournal;
+
 // How often each face came up, per seat: in this match, and in every match ever played on this device (stored
 // as "DiceCount.<Colour>.<pips>" integers). Players who suspect the die can look, and a chi-square line says
 // in plain words whether the counts look like a fair die.
@@ -21,6 +23,9 @@ public:
 
     // A new match: this match's counts go back to zero; the all-time counts stay.
     void StartMatch();
+    // A match that goes on (continued, perhaps in another run): this match's counts are its record's rolls.
+    // The all-time counts have them already.
+    void ResumeMatch(const MatchJournal& journal);
     // A roll of `face` (0..5) by the seat of `color`; also added to the stored all-time counts.
     void Record(ColorEnum color, int32_t face);
 

@@ -91,6 +91,7 @@ void GameView::ContinueMatch() {
         StartMatch();
         return;
     }
+    if (const MatchJournal* journal = recorder_->Journal()) DiceStats::Instance().ResumeMatch(*journal);
     GameData::Instance()->SetState(GameState::Start);
     RefreshUndo();
 }

@@ -148,7 +148,9 @@ std::string MatchFeel::TurnLine(ColorEnum color) const {
 }
 
 void MatchFeel::TurnBegins(ColorEnum color) {
-    ShowWaiting(true);
+    // A face already rolled (a continued or undone match) is shown as it stands, not as a die to roll.
+    const GameManager* m = gameManager.Get();
+    ShowWaiting(!m || m->State().pips == 0);
     RefreshPanels();
     // "Roll again" stays up for the same seat's next roll.
     if (Line() != "Roll again") Say(TurnLine(color));

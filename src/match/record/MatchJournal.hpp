@@ -48,6 +48,8 @@ public:
     Mark Now() const { return {moves_.size(), rolled_, state_}; }
     MatchRecord Record(const Mark& at) const;
     size_t MoveCount() const { return moves_.size(); }
+    // The seat that made move `i` of the record (0 <= i < MoveCount()).
+    int32_t SeatOfMove(size_t i) const { return seatOf_[i]; }
     bool SeatIsComputer(int32_t seat) const;
 
     // 16 hex digits naming a state; equal states give equal digests.

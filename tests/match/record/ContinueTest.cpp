@@ -1,3 +1,4 @@
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -6,6 +7,7 @@
 
 #include "match/MatchTable.hpp"
 #include "core/utils/Random.hpp"
+#include "match/DiceStats.hpp"
 #include "match/GameData.hpp"
 #include "match/GameManager.hpp"
 #include "match/GameView.hpp"
@@ -110,12 +112,15 @@ TEST_F(ContinueTest, AMatchLeftAtAnyMomentContinuesToTheSameEnd) {
         core::Random::FixSeed(31);
         CurrentTable::SetForRun(TableOf(c.table));
         MatchState left;
+        std::array<match::DiceStats::Counts, 4> rolled{};
         {
             MatchTable t(Step, data.Path());
             t.EnterGame();
             c.playUntilQuit(t);
             if (HasFatalFailure()) return;
             left = t.Manager()->State();
+            for (size_t c = 0; c < rolled.size(); ++c)
+                rolled[c] = match::DiceStats::Instance().ThisMatch(static_cast<match::ColorEnum>(c));
         }
         MatchState end;
         {
@@ -136,6 +141,12 @@ TEST_F(ContinueTest, AMatchLeftAtAnyMomentContinuesToTheSameEnd) {
         ASSERT_NE(t.Manager(), nullptr);
         EXPECT_EQ(t.Manager()->State(), left);
         EXPECT_EQ(t.Manager()->GetTable(), TableOf(c.table));
+        t.Run(1.1);  // the first turn is dealt
+        if (left.pips != 0) EXPECT_FALSE(t.Manager()->Feel()->DieWaiting()) << "the waiting face is shown plainly";
+        // The reference match counted its own rolls; a new run would know none: the record gives them back.
+        for (size_t k = 0; k < rolled.size(); ++k)
+            EXPECT_EQ(match::DiceStats::Instance().ThisMatch(static_cast<match::ColorEnum>(k)), rolled[k])
+                << "this match's dice counts of " << match::ColorName(static_cast<match::ColorEnum>(k));
         EXPECT_EQ(PlayToTheEnd(t), end);
         match::RecordStore store(data.Path());
         EXPECT_FALSE(store.LoadCurrent().record) << "a finished match is nothing to continue";
