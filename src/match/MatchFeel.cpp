@@ -179,6 +179,11 @@ void MatchFeel::Rolled(const model::RollOutcome& roll, ColorEnum color) {
     Say("");
 }
 
+void MatchFeel::Refused(const std::string& why) {
+    PlaySfx("click", false);
+    Say(why);
+}
+
 void MatchFeel::MoveStarts(const model::Outcome& move, const model::MatchState&) {
     GameManager* m = gameManager.Get();
     if (!m) return;

@@ -40,6 +40,9 @@ public:
     // anywhere on the cell.
     void PiecesLit(const std::vector<Piece*>& lit);
 
+    // A person's pick that does nothing (a number key for a piece that cannot move): a short line and a sound.
+    void Refused(const std::string& why);
+
     const SeatPanels& Panels() const { return panels_; }
     const BoardEffects& Effects() const { return effects_; }
     // Shows or hides the colour-blind marks on the board and the panels.

@@ -1,6 +1,7 @@
 #include "match/MatchKeys.hpp"
 
 #include <algorithm>
+#include <string>
 
 #include "core/services/EventCenter.hpp"
 #include "core/services/EventNames.hpp"
@@ -102,9 +103,19 @@ bool MatchKeys::Handle(const engine::KeyPress& press) {
         case Key::Digit3:
         case Key::Digit4: {
             const int index = static_cast<int>(press.key) - static_cast<int>(Key::Digit1);
-            for (Piece* p : Movable())
+            const SeatPieceList movable = Movable();
+            for (Piece* p : movable)
                 if (p->pieceIndex == index) return Click(p->GetNode());
-            return false;
+            // A person choosing, or about to roll, learns why the key did nothing.
+            MatchFeel* feel = m->Feel();
+            if (!feel || m->ComputerTurn()) return false;
+            if (!movable.empty())
+                feel->Refused("Piece " + std::to_string(index + 1) + " cannot move");
+            else if (m->CanRollDice())
+                feel->Refused("Roll the die first");
+            else
+                return false;
+            return true;
         }
         case Key::Escape:
             core::EventCenter::Dispatch(core::events::PauseRequested, {});

@@ -7,6 +7,8 @@
 #include "engine/base/Log.hpp"
 #include "engine/tween/Tween.hpp"
 #include "engine/data/Prefs.hpp"
+#include "engine/parts/Image.hpp"
+#include "engine/parts/LayoutRect.hpp"
 #include "match/GameView.hpp"
 #include "match/record/MatchRecorder.hpp"
 #include "match/setup/CurrentTable.hpp"
@@ -36,22 +38,67 @@ void HomeView::OnCreate() {
     }
     BindButton(
         button, [this] { OnStartClick(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
-    if (engine::Node* pulse = button->Child(0)) core::CommonUtils::PulseScale(pulse);
     if (engine::Node* table = tableBtn.Get())
         BindButton(
             table, [this] { OnTableClick(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
     TableChanged({});
     ShowSavedMatch();
+    engine::Node* main = hasSaved_ && continueBtn.Get() ? continueBtn.Get() : button;
+    if (engine::Node* pulse = main->Child(0)) core::CommonUtils::PulseScale(pulse);
 }
+
+namespace {
+
+// Trades the looks of two buttons (place, size, colours, label size), each keeping its words and its action.
+void TradeLooks(engine::Node* a, engine::Node* b) {
+    auto* ra = a->GetComponent<engine::LayoutRect>();
+    auto* rb = b->GetComponent<engine::LayoutRect>();
+    if (!ra || !rb) return;
+    const engine::Vec2 size = ra->size, at = ra->AnchoredPosition();
+    ra->size = rb->size.Get();
+    ra->SetAnchoredPosition(rb->AnchoredPosition());
+    rb->size = size;
+    rb->SetAnchoredPosition(at);
+    engine::Node* bodyA = a->FindChild("Body");
+    engine::Node* bodyB = b->FindChild("Body");
+    if (!bodyA || !bodyB) return;
+    auto swapColor = [](engine::Node* x, engine::Node* y) {
+        auto* ix = x ? x->GetComponent<engine::Image>() : nullptr;
+        auto* iy = y ? y->GetComponent<engine::Image>() : nullptr;
+        if (!ix || !iy) return;
+        const engine::Color c = ix->color;
+        ix->color = iy->color.Get();
+        iy->color = c;
+    };
+    swapColor(bodyA, bodyB);
+    swapColor(bodyA->FindChild("Face"), bodyB->FindChild("Face"));
+    engine::Node* la = bodyA->FindChild("Label");
+    engine::Node* lb = bodyB->FindChild("Label");
+    auto* ta = la ? la->GetComponent<engine::Text>() : nullptr;
+    auto* tb = lb ? lb->GetComponent<engine::Text>() : nullptr;
+    if (!ta || !tb) return;
+    const float font = ta->fontSize;
+    const engine::Color ink = ta->color;
+    ta->fontSize = tb->fontSize.Get();
+    ta->color = tb->color.Get();
+    tb->fontSize = font;
+    tb->color = ink;
+}
+
+}  // namespace
 
 void HomeView::ShowSavedMatch() {
     match::RecordStore store(engine::Engine::Get().GetPrefs().File().parent_path());
     const auto saved = match::MatchRecorder::LoadSaved(store);
+    hasSaved_ = saved.journal.has_value();
     if (engine::Node* b = continueBtn.Get()) {
-        b->SetActive(saved.journal.has_value());
-        if (saved.journal)
+        b->SetActive(hasSaved_);
+        if (hasSaved_) {
             BindButton(
                 b, [this] { OnContinueClick(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
+            // A match waiting is what a player most likely came back for: Continue is the big button.
+            if (engine::Node* start = startBtn.Get()) TradeLooks(b, start);
+        }
     }
     if (engine::Text* line = savedLine.Get())
         line->text = saved.loaded.setAside ? std::string(match::RecordStore::SetAsideMessage) : std::string();
@@ -70,9 +117,15 @@ void HomeView::TableChanged(const engine::Args&) {
 }
 
 void HomeView::OnStartClick() {
+    if (!ui::UIManager::inst) return;
+    // A new match takes the saved one's place: asked first.
+    if (hasSaved_) {
+        ui::UIManager::inst->OpenUniDialogAsync("NewMatchPop", ui::VIEWTYPE::Pop, {});
+        return;
+    }
     if (engine::Node* button = startBtn.Get())
         if (engine::Node* pulse = button->Child(0)) engine::Engine::Get().Tweens().KillTarget(pulse, false);
-    if (ui::UIManager::inst) ui::UIManager::inst->EnterView("GameView", {});
+    ui::UIManager::inst->EnterView("GameView", {});
 }
 
 }  // namespace screens

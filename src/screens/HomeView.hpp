@@ -14,7 +14,9 @@ public:
     engine::Ref<engine::Node> startBtn;  // its first child is the part that pulses
     engine::Ref<engine::Node> tableBtn;
     engine::Ref<engine::Text> tableLine;
-    engine::Ref<engine::Node> continueBtn;  // shown when an unfinished match is recorded
+    // Shown when an unfinished match is recorded; it then takes the start button's place and looks, and the start
+    // button asks before the saved match is lost.
+    engine::Ref<engine::Node> continueBtn;
     engine::Ref<engine::Text> savedLine;    // says when the saved match could not be read
 
     void OnStartClick();
@@ -25,6 +27,7 @@ public:
 
 protected:
     void ShowSavedMatch();
+    bool hasSaved_ = false;
     void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;

@@ -8,6 +8,7 @@
 #include "screens/GoldTip.hpp"
 #include "screens/HomeView.hpp"
 #include "screens/LeavePop.hpp"
+#include "screens/NewMatchPop.hpp"
 #include "screens/LoadingScene.hpp"
 #include "screens/MenuUI.hpp"
 #include "screens/ProgressBar.hpp"
@@ -71,6 +72,11 @@ void RegisterScreenComponents() {
         .Field("stayBtn", &LeavePop::stayBtn)
         .Field("leaveBtn", &LeavePop::leaveBtn)
         .Field("note", &LeavePop::note);
+    ComponentRegistry::Register<NewMatchPop>("NewMatchPop")
+        .Inherit<ui::BaseView>()
+        .Field("closeBtn", &NewMatchPop::closeBtn)
+        .Field("newBtn", &NewMatchPop::newBtn)
+        .Field("keepBtn", &NewMatchPop::keepBtn);
     ComponentRegistry::Register<DicePop>("DicePop").Inherit<ui::BaseView>().Field("closeBtn", &DicePop::closeBtn);
     ComponentRegistry::Register<DetailsPop>("DetailsPop")
         .Inherit<ui::BaseView>()

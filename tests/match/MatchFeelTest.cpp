@@ -219,9 +219,12 @@ TEST_F(MatchFeelTest, DigitsPickTheSeatsPieceByNumberWhenItMayMove) {
     table.Place(P(Yellow, 1), 3);
     table.Place(P(Yellow, 3), 10);
     ASSERT_NO_FATAL_FAILURE(table.Roll(0));  // one pip: only the two on the board may move
+    table.ClearSounds();
     table.Engine().Keys().Press({engine::Key::Digit1, false});  // Yellow0 is in its yard
     table.Frames(2);
     EXPECT_TRUE(table.Choosing()) << "a piece that may not move is not picked";
+    EXPECT_EQ(m->Feel()->Line(), "Piece 1 cannot move") << "the key gives a sign";
+    EXPECT_EQ(table.Played("click"), 1u);
     table.Engine().Keys().Press({engine::Key::Digit4, false});
     table.Frames(1);
     ASSERT_TRUE(table.RunUntil([&] { return table.WaitingForRoll(); }, 10));

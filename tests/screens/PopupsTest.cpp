@@ -225,6 +225,11 @@ TEST_F(PopupTest, BackAndCloseLeaveTheResultForHome) {
     for (const char* which : {"back", "close"}) {
         t.Tap(Ui().ViewLayer->Child(0)->GetComponent<screens::HomeView>()->startBtn.Get());
         t.engine.Run(0.5);
+        // The match left unfinished the first time is saved: PLAY asks before starting another.
+        if (engine::Node* ask = t.Find("NewMatchPop")) {
+            t.Tap(ask->FindInDescendants("NewBtn"));
+            t.engine.Run(0.5);
+        }
         ASSERT_EQ(Ui().ViewLayer->Child(0)->Name(), "GameView");
         Open("SettlementPop");
         auto* pop = TopPop<screens::SettlementPop>();

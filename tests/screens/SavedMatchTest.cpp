@@ -1,4 +1,5 @@
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -6,10 +7,12 @@
 
 #include "ScreenTestKit.hpp"
 #include "engine/data/Prefs.hpp"
+#include "engine/parts/LayoutRect.hpp"
 #include "engine/parts/Text.hpp"
 #include "match/record/MatchJournal.hpp"
 #include "match/record/RecordStore.hpp"
 #include "screens/HomeView.hpp"
+#include "screens/NewMatchPop.hpp"
 #include "ui/UIManager.hpp"
 
 namespace {
@@ -68,6 +71,40 @@ TEST(SavedMatchTest, HomeOffersContinueForASoundRecordAndSaysSoWhenOneWasSetAsid
             aside += e.path().filename().string().rfind("match.json.corrupt-", 0) == 0;
         EXPECT_EQ(aside, c.line.empty() ? 0u : 1u) << "a bad record is kept, never deleted";
         EXPECT_EQ(fs::exists(folder / "match.json"), c.continueShown);
+    }
+}
+
+// With a match waiting, Continue is the big button, and PLAY asks before the saved match is lost: Keep leaves it
+// (and home) as they were, New starts a fresh match in its place.
+TEST(SavedMatchTest, PlayAsksBeforeASavedMatchIsLost) {
+    for (const bool startNew : {false, true}) {
+        SCOPED_TRACE(startNew ? "New" : "Keep");
+        screens_test::ScreenTest t;
+        t.Preload();
+        const fs::path folder = t.engine->GetPrefs().File().parent_path();
+        const std::string saved = RecordInProgress();
+        std::ofstream(folder / "match.json", std::ios::binary) << saved;
+        t.EnterScene("Game");
+        t.engine.Run(0.5);
+        auto* home = ui::UIManager::inst->ViewLayer->Child(0)->GetComponent<screens::HomeView>();
+        ASSERT_NE(home, nullptr);
+        auto width = [](engine::Node* n) { return n->GetComponent<engine::LayoutRect>()->size.Get().x; };
+        EXPECT_GT(width(home->continueBtn.Get()), width(home->startBtn.Get())) << "Continue is the main button";
+        t.Tap(home->startBtn.Get());
+        t.engine.Run(0.5);
+        engine::Node* question = t.Find("NewMatchPop");
+        ASSERT_NE(question, nullptr) << "PLAY asks first";
+        EXPECT_EQ(t.Find("GameView"), nullptr);
+        engine::Node* line = question->FindInDescendants("Question");
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->GetComponent<engine::Text>()->text.Get(), screens::NewMatchPop::Question);
+        t.Tap(question->FindInDescendants(startNew ? "NewBtn" : "KeepBtn"));
+        t.engine.Run(0.5);
+        EXPECT_EQ(t.Find("NewMatchPop"), nullptr);
+        EXPECT_EQ(t.Find("GameView") != nullptr, startNew);
+        std::ifstream in(folder / "match.json", std::ios::binary);
+        const std::string now((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(now == saved, !startNew) << "Keep keeps the saved match; New replaces it";
     }
 }
 

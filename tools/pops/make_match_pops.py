@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
 """Writes the match's small pop-ups into assets/Prefabs/Pops/: LeavePop (leaving a match is a choice),
+NewMatchPop (a new match would end the saved one),
 PausePop (Escape on the board) and DicePop (how often each face came up). They borrow the panel, header,
 close button, switches and buttons of SettingPop.json and SettlementPop.json, so every pop-up looks alike.
 
@@ -103,6 +104,18 @@ def leave_pop():
     return pop("LeavePop", refs, panel(960, 520, "Leave", children))
 
 
+def new_match_pop():
+    children = [
+        text("Question", "Start a new match? The saved one will be lost.", (0, 60), w=1000, h=64, size=38,
+             bold=True),
+        button("BackBtn", "NewBtn", "New", (-200, -110), w=360),
+        button("AgainBtn", "KeepBtn", "Keep", (200, -110), w=360),
+    ]
+    refs = {"closeBtn": {"ref": "Panel/CloseBtn"}, "newBtn": {"ref": "Panel/NewBtn"},
+            "keepBtn": {"ref": "Panel/KeepBtn"}}
+    return pop("NewMatchPop", refs, panel(1100, 460, "New match", children))
+
+
 def pause_pop():
     rows = [("MusicLabel", "Music", "BgmBtn", 150), ("SoundLabel", "Sound effects", "SfxBtn", 50),
             ("SpeedLabel", "Animation speed", "SpeedBtn", -50)]
@@ -155,7 +168,8 @@ def layout(n, ind=0):
 
 
 def main():
-    for name, make in (("LeavePop", leave_pop), ("PausePop", pause_pop), ("DicePop", dice_pop)):
+    for name, make in (("LeavePop", leave_pop), ("NewMatchPop", new_match_pop), ("PausePop", pause_pop),
+                       ("DicePop", dice_pop)):
         with open(os.path.join(POPS, name + ".json"), "w", encoding="utf-8") as f:
             f.write(layout(make()) + "\n")
 
