@@ -244,7 +244,8 @@ void GameManager::DealPlayerOperation() {
         }
     choosing_ = true;
     if (MatchFeel* f = feel_.Get()) f->PiecesLit(lit);
-    if (lit.size() == 1 && GameSettings::AutoMove()) DealPiece({engine::Ref<engine::Component>(lit.front())});
+    if (!lit.empty() && movesAlone && GameSettings::AutoMove() && model::MatchModel::EveryMoveAlike(state_, rules_))
+        DealPiece({engine::Ref<engine::Component>(lit.front())});
 }
 
 void GameManager::DealPiece(const engine::Args& args) {

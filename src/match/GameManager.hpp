@@ -123,6 +123,9 @@ public:
     bool WaitingForTap() const { return canRollDice || choosing_; }
 
     // ---- automation
+    // Whether a roll whose moves all give one board may move by itself (as the setting says); off while a
+    // record is played back, which names the very piece each move took.
+    bool movesAlone = true;
     // The next tap on the die shows this face (0..5) instead of a random one; nullopt turns it off.
     void ForceNextFace(std::optional<int32_t> face) { forcedFace_ = face; }
     std::optional<int32_t> ForcedFace() const { return forcedFace_; }

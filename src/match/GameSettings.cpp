@@ -17,8 +17,14 @@ void Store(const char* key, bool on) {
 
 }  // namespace
 
-// ReadSwitch reads "True"/"False" and warns about anything else, as for the sound switches.
-bool GameSettings::AutoMove() { return engine::Engine::TryGet() && core::AudioManager::ReadSwitch(AutoMoveKey); }
+// ReadSwitch reads "True"/"False" and warns about anything else, as for the sound switches. A file from before
+// the switch was on by default says "False" only where a player switched it off.
+bool GameSettings::AutoMove() {
+    engine::Engine* e = engine::Engine::TryGet();
+    if (!e) return false;
+    if (!e->GetPrefs().HasKey(AutoMoveKey)) return true;
+    return core::AudioManager::ReadSwitch(AutoMoveKey);
+}
 void GameSettings::SetAutoMove(bool on) { Store(AutoMoveKey, on); }
 
 bool GameSettings::ColorBlind() { return engine::Engine::TryGet() && core::AudioManager::ReadSwitch(ColorBlindKey); }

@@ -2,13 +2,15 @@
 
 namespace match {
 
-// The match's own switches, stored as "AutoMove" and "ColorBlindMarks" ("True"/"False", both off when absent).
+// The match's own switches, stored as "AutoMove" and "ColorBlindMarks" ("True"/"False"). Absent, "AutoMove" is
+// on and "ColorBlindMarks" off.
 class GameSettings {
 public:
     static constexpr const char* AutoMoveKey = "AutoMove";
     static constexpr const char* ColorBlindKey = "ColorBlindMarks";
 
-    // A roll that lets exactly one piece move moves it without a tap.
+    // A roll whose moves all give the same board (one piece that may move, or several on one step) moves without
+    // a tap.
     static bool AutoMove();
     static void SetAutoMove(bool on);
     // A shape per colour on pieces, yards, home columns and panels, so seats differ without their colours.

@@ -64,6 +64,7 @@ void GameView::StartMatch() {
         return;
     }
     DiceStats::Instance().StartMatch();
+    m->movesAlone = true;
     m->StartGame();
     recorder_->Begin(*m, m->GetTable());
     GameData::Instance()->SetState(GameState::Start);
@@ -85,6 +86,7 @@ void GameView::ContinueMatch() {
     // The match goes on at its own table and rules, whatever the table of the next new match is.
     m->SetTable(*saved.table);
     m->SetRuleOptions(saved.journal->Rules());
+    m->movesAlone = true;
     m->StartGame();
     if (!recorder_->Resume(*m, std::move(*saved.journal))) {
         (void)recorder_->Store().SetAside(recorder_->Store().CurrentFile().string() + " does not fit this board");
@@ -108,6 +110,7 @@ void GameView::ReplayMatch() {
     for (Seat& seat : watched.seats) seat.player = SeatPlayer::Person;
     m->SetTable(watched);
     m->SetRuleOptions(watched.rules);
+    m->movesAlone = false;
     m->StartGame();
     replaying_ = MatchReplay::Begin(*m);
     GameData::Instance()->SetState(GameState::Start);

@@ -1,6 +1,7 @@
 # Runs a command and checks its exit status and output:
-#   cmake -DEXPECT_RC=2 [-DSTDOUT_MATCH=re] [-DSTDERR_MATCH=re] [-DSTDOUT_NOT=re] [-DTWICE=ON] -P RunCheck.cmake -- COMMAND...
-# TWICE runs it a second time and requires the same stdout (a replay).
+#   cmake -DEXPECT_RC=2 [-DSTDOUT_MATCH=re] [-DSTDERR_MATCH=re] [-DSTDOUT_NOT=re] [-DTWICE=ON] [-DFRESH_MATCH=file]
+#         -P RunCheck.cmake -- COMMAND...
+# TWICE runs it a second time and requires the same stdout (a replay). FRESH_MATCH is removed before each run.
 set(cmd)
 set(seen_dashes FALSE)
 math(EXPR last "${CMAKE_ARGC} - 1")
@@ -11,6 +12,9 @@ foreach(i RANGE ${last})
         set(seen_dashes TRUE)
     endif()
 endforeach()
+if(DEFINED FRESH_MATCH)
+    file(REMOVE "${FRESH_MATCH}")
+endif()
 execute_process(COMMAND ${cmd} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 set(report "command: ${cmd}\nexit status: ${rc}\nstdout:\n${out}\nstderr:\n${err}")
 if(NOT "${rc}" STREQUAL "${EXPECT_RC}")
@@ -26,6 +30,9 @@ if(DEFINED STDOUT_NOT AND out MATCHES "${STDOUT_NOT}")
     message(FATAL_ERROR "stdout should not match '${STDOUT_NOT}'\n${report}")
 endif()
 if(TWICE)
+    if(DEFINED FRESH_MATCH)
+        file(REMOVE "${FRESH_MATCH}")
+    endif()
     execute_process(COMMAND ${cmd} RESULT_VARIABLE rc2 OUTPUT_VARIABLE out2 ERROR_VARIABLE err2)
     if(NOT out2 STREQUAL out)
         message(FATAL_ERROR "a second run printed something else\n${report}\nsecond stdout:\n${out2}")

@@ -245,6 +245,41 @@ TEST_F(MatchFeelTest, AutoMoveMovesALoneChoiceWithoutATap) {
     EXPECT_NE(m->CurrentSeat()->color, Yellow);
 }
 
+// A six with every piece in the yard, or a roll for two pieces stacked on one cell: whichever goes, the board is
+// the same, so the move plays itself. Pieces on different cells still wait for the player's pick.
+TEST_F(MatchFeelTest, AutoMoveMovesWhenEveryChoiceGivesTheSameBoard) {
+    match::GameSettings::SetAutoMove(true);
+    ASSERT_NO_FATAL_FAILURE(table.TurnTo(Yellow));
+    m->ForceNextFace(5);
+    table.Tap(m->dice.Get());
+    table.Frames(1);
+    ASSERT_TRUE(table.RunUntil([&] { return table.WaitingForRoll(); }, 10))
+        << "the six moved a piece out by itself";
+    int out = 0, inYard = -1;
+    for (int i = 0; i < 4; ++i) {
+        out += P(Yellow, i)->GetData()->step != 0;
+        if (P(Yellow, i)->GetData()->step == 0) inYard = i;
+    }
+    EXPECT_EQ(out, 1);
+    EXPECT_EQ(m->CurrentSeat()->color, Yellow) << "and the six rolls again";
+    ASSERT_GE(inYard, 0);
+    table.Place(P(Yellow, inYard), 1);  // two stacked on the start cell
+    m->ForceNextFace(2);
+    table.Tap(m->dice.Get());
+    table.Frames(1);
+    ASSERT_TRUE(table.RunUntil([&] { return table.WaitingForRoll(); }, 10)) << "the stack moved by itself";
+    int moved = 0;
+    for (int i = 0; i < 4; ++i) moved += P(Yellow, i)->GetData()->step == 4;
+    EXPECT_EQ(moved, 1);
+    ASSERT_NO_FATAL_FAILURE(table.TurnTo(Yellow));
+    table.Place(P(Yellow, 0), 10);
+    table.Place(P(Yellow, 1), 20);
+    m->ForceNextFace(2);
+    table.Tap(m->dice.Get());
+    table.Frames(1);
+    EXPECT_TRUE(table.RunUntil([&] { return table.Choosing(); }, 2)) << "two cells: the player picks";
+}
+
 TEST_F(MatchFeelTest, ColourBlindMarksGoOnPiecesYardsColumnsAndPanels) {
     auto shown = [&](engine::Node* n) { return n && n->ActiveInHierarchy(); };
     auto pieceMark = [&](Piece* p) { return p->GetNode()->Child(0)->FindChild("MarkSpot"); };

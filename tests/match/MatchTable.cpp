@@ -11,9 +11,11 @@
 #include "core/utils/Random.hpp"
 #include "core/services/ResLoader.hpp"
 #include "engine/data/ComponentRegistry.hpp"
+#include "engine/data/Prefs.hpp"
 #include "engine/input/Pointer.hpp"
 #include "engine/data/Template.hpp"
 #include "match/GameManager.hpp"
+#include "match/GameSettings.hpp"
 #include "match/GameView.hpp"
 #include "match/MatchRegistry.hpp"
 #include "match/Piece.hpp"
@@ -76,6 +78,9 @@ void MatchTable::Build(const std::function<void(std::string&)>& editBoard, const
     options.loaderThread = false;
     engine_ = std::make_unique<testing_support::TestEngine>(options);
     Engine().SetRenderingEnabled(false);
+    // The board's tests make every pick themselves: a roll waits for its tap unless a test switches moving
+    // alone on.
+    if (!Engine().GetPrefs().HasKey(match::GameSettings::AutoMoveKey)) match::GameSettings::SetAutoMove(false);
     core::EventCenter::Clear();
     core::ResLoader::Clear();
     engine::RegisterEngineComponents();

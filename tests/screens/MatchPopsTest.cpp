@@ -108,15 +108,16 @@ TEST_F(MatchPopsTest, TheSettingsKeepAutoMoveAndColourBlindMarks) {
     t.Tap(Bar().settingBtn.Get());
     t.engine.Run(0.5);
     ASSERT_EQ(TopPop(), "SettingPop");
-    EXPECT_FALSE(match::GameSettings::AutoMove()) << "off by default";
+    EXPECT_TRUE(match::GameSettings::AutoMove()) << "moving alone is on by default";
+    EXPECT_TRUE(t.Find("AutoBtn")->Child(0)->ActiveSelf()) << "the switch shows on";
     EXPECT_FALSE(match::GameSettings::ColorBlind()) << "off by default";
     t.Tap(t.Find("AutoBtn"));
     t.Tap(t.Find("MarksBtn"));
     t.engine.Run(0.1);
-    EXPECT_TRUE(match::GameSettings::AutoMove());
+    EXPECT_FALSE(match::GameSettings::AutoMove());
     EXPECT_TRUE(match::GameSettings::ColorBlind());
-    EXPECT_EQ(t.engine->GetPrefs().GetString(match::GameSettings::AutoMoveKey), "True");
-    EXPECT_TRUE(t.Find("AutoBtn")->Child(0)->ActiveSelf()) << "the switch shows on";
+    EXPECT_EQ(t.engine->GetPrefs().GetString(match::GameSettings::AutoMoveKey), "False");
+    EXPECT_FALSE(t.Find("AutoBtn")->Child(0)->ActiveSelf()) << "the switch shows off";
 }
 
 TEST_F(MatchPopsTest, TheDiceButtonShowsThisMatchsCounts) {

@@ -150,4 +150,12 @@ std::string MatchModel::Problem(const MatchState& s, const RuleSet& rules) {
     return "";
 }
 
+bool MatchModel::EveryMoveAlike(const MatchState& s, const RuleSet& rules) {
+    const MoveList moves = LegalMoves(s, rules);
+    if (moves.Empty()) return false;
+    for (uint8_t p : moves)
+        if (s.Step(s.seat, p) != s.Step(s.seat, moves[0])) return false;
+    return true;
+}
+
 }  // namespace match::model

@@ -39,6 +39,10 @@ public:
     static inline MoveList LegalMoves(const MatchState& s, const RuleSet& rules);
     static inline MoveList LegalMoves(const MatchState& s, const RuleSet& rules, int32_t pips);
 
+    // Whether every legal move for the waiting roll gives the same board: the pieces that may move all stand on
+    // one step (in the yard on a six, or stacked), so which of them goes makes no difference. False without moves.
+    static bool EveryMoveAlike(const MatchState& s, const RuleSet& rules);
+
     struct Rolled {
         MatchState state;
         RollOutcome outcome;

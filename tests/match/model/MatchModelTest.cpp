@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -128,6 +129,39 @@ TEST(MatchModelMoves, WhichPiecesARollLetsMove) {
         EXPECT_EQ(std::vector<uint8_t>(got.begin(), got.end()), c.movable) << c.what;
         for (int32_t p = 0; p < 4; ++p)
             EXPECT_EQ(MatchModel::CanMove(c.steps[static_cast<size_t>(p)], c.pips, c.rules), got.Contains(p)) << c.what;
+    }
+}
+
+// Whether the choice matters: pieces in the yard on a six, or stacked on one cell, all give one board; pieces on
+// different steps do not. Where it says alike, every move's result is the same up to which piece is which.
+TEST(MatchModelMoves, EveryMoveAlikeWhenTheMovablePiecesShareAStep) {
+    struct Case {
+        const char* what;
+        std::array<uint8_t, 4> steps;
+        int32_t pips;
+        bool alike;
+    } cases[] = {
+        {"three in the yard on a six", {0, 0, 0, 57}, 6, true},
+        {"a lone piece", {0, 0, 0, 12}, 3, true},
+        {"a stack of two", {20, 20, 0, 0}, 4, true},
+        {"a stack and a piece apart", {20, 20, 31, 0}, 4, false},
+        {"the yard and a piece out on a six", {0, 0, 14, 0}, 6, false},
+        {"nothing may move", {0, 0, 0, 0}, 3, false},
+    };
+    for (const auto& c : cases) {
+        MatchState s = At(0, {0, 0, 0, 0, 9, 0, 0, 0, 26, 0, 0, 0, 0, 0, 0, 0});
+        std::copy(c.steps.begin(), c.steps.end(), s.steps.begin());
+        s.pips = static_cast<uint8_t>(c.pips);
+        EXPECT_EQ(MatchModel::EveryMoveAlike(s, {}), c.alike) << c.what;
+        if (!c.alike) continue;
+        std::optional<MatchState> first;
+        for (uint8_t p : MatchModel::LegalMoves(s, {})) {
+            auto applied = MatchModel::Apply(s, {}, p);
+            ASSERT_TRUE(applied) << c.what;
+            std::sort(applied->state.steps.begin(), applied->state.steps.begin() + 4);
+            if (!first) first = applied->state;
+            EXPECT_EQ(applied->state, *first) << c.what << ": piece " << int(p) << " gives another board";
+        }
     }
 }
 
