@@ -118,7 +118,10 @@ void GameView::ReplayMatch() {
 
 void GameView::OnUndoClick() {
     GameManager* m = gameManager.Get();
-    if (m && recorder_->Undo(*m)) RefreshUndo();
+    if (m && recorder_->Undo(*m)) {
+        if (MatchFeel* f = m->Feel()) f->Undone();
+        RefreshUndo();
+    }
 }
 
 void GameView::RefreshUndo() {

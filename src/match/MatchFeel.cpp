@@ -14,6 +14,7 @@
 #include "match/FeelNodes.hpp"
 #include "match/GameManager.hpp"
 #include "match/GameSettings.hpp"
+#include "match/GameSpeed.hpp"
 #include "match/Piece.hpp"
 #include "match/model/Board.hpp"
 
@@ -28,6 +29,9 @@ namespace {
 // and the pad together, so that a long name stays off the board.
 constexpr float LineBelowTop = 88, LineAboveBottom = 104, LineAside = 118;
 constexpr float LineFont = 22;    // about 31 on the canvas at the board's scale
+constexpr float LineWidth = 320, LineStep = 30;
+constexpr float BoldAdvance = 0.62f;  // an average advance of the bold face, in ems
+constexpr float HoldSeconds = 1.5f;   // what happened stays up at least this long before the next turn's line
 constexpr int32_t SixPips = 6;
 
 engine::Color White(float alpha) { return {1, 1, 1, alpha}; }
@@ -70,31 +74,61 @@ engine::Node* MatchFeel::EnsureLine() {
     GameManager* m = gameManager.Get();
     if (!m) return nullptr;
     engine::Node* n = m->GetNode()->AddChild(LineName);
-    n->AddComponent<engine::LayoutRect>()->size = {320, 34};
-    auto* text = n->AddComponent<engine::Text>();
-    text->fontSize = LineFont;
-    text->bold = true;
-    text->color = White(1);
+    for (engine::Node* line : {n, n->AddChild(SecondLineName)}) {
+        line->AddComponent<engine::LayoutRect>()->size = {LineWidth, 34};
+        auto* text = line->AddComponent<engine::Text>();
+        text->fontSize = LineFont;
+        text->bold = true;
+        text->color = White(1);
+    }
     n->SetActive(false);
     line_ = n;
     return n;
 }
 
+// A line too long for its width goes on two, broken at the space nearest its middle.
+std::pair<std::string, std::string> MatchFeel::Split(const std::string& words) {
+    size_t chars = 0;
+    for (unsigned char c : words) chars += (c & 0xC0) != 0x80;
+    if (static_cast<float>(chars) * BoldAdvance * LineFont <= LineWidth) return {words, {}};
+    size_t best = std::string::npos;
+    for (size_t i = words.find(' '); i != std::string::npos; i = words.find(' ', i + 1))
+        if (best == std::string::npos || (i > words.size() / 2 ? i - words.size() / 2 : words.size() / 2 - i) <
+                                             (best > words.size() / 2 ? best - words.size() / 2 : words.size() / 2 - best))
+            best = i;
+    if (best == std::string::npos) return {words, {}};
+    return {words.substr(0, best), words.substr(best + 1)};
+}
+
 void MatchFeel::Say(const std::string& words) {
+    holding_ = false;
     engine::Node* n = EnsureLine();
     if (!n) return;
+    engine::Node* second = n->FindChild(SecondLineName);
+    const auto [first, rest] = Split(words);
+    float away = 0;  // the second line lies away from the panel
     if (engine::Node* d = Die()) {
         const engine::Vec3 at = d->LocalPosition();
         n->SetLocalPosition(
             {at.x + (at.x < 0 ? -LineAside : LineAside), at.y + (at.y > 0 ? -LineBelowTop : LineAboveBottom), 0});
+        away = at.y > 0 ? -LineStep : LineStep;
     }
-    n->GetComponent<engine::Text>()->text = words;
+    n->GetComponent<engine::Text>()->text = first;
     n->SetActive(!words.empty());
+    if (second) {
+        second->SetLocalPosition({0, away, 0});
+        second->GetComponent<engine::Text>()->text = rest;
+        second->SetActive(!rest.empty());
+    }
 }
 
 std::string MatchFeel::Line() const {
     const engine::Node* n = line_.Get();
-    return n && n->ActiveSelf() ? n->GetComponent<engine::Text>()->text : std::string();
+    if (!n || !n->ActiveSelf()) return {};
+    std::string words = n->GetComponent<engine::Text>()->text;
+    if (const engine::Node* second = n->FindChild(SecondLineName); second && second->ActiveSelf())
+        words += " " + second->GetComponent<engine::Text>()->text.Get();
+    return words;
 }
 
 void MatchFeel::OnEnable() { RegisterEvents(); }
@@ -152,8 +186,26 @@ void MatchFeel::TurnBegins(ColorEnum color) {
     const GameManager* m = gameManager.Get();
     ShowWaiting(!m || m->State().pips == 0);
     RefreshPanels();
-    // "Roll again" stays up for the same seat's next roll.
-    if (Line() != "Roll again") Say(TurnLine(color));
+    // "Roll again" stays up for the same seat's next roll; what just happened stays up a moment before it.
+    if (Line() == "Roll again") return;
+    if (holding_)
+        pendingTurn_ = TurnLine(color);
+    else
+        Say(TurnLine(color));
+}
+
+void MatchFeel::Tell(const std::string& words) {
+    Say(words);
+    holding_ = true;
+    pendingTurn_.clear();
+    DelayCall(
+        [this, told = ++told_] {
+            if (told != told_ || !holding_) return;
+            holding_ = false;
+            if (!pendingTurn_.empty()) Say(pendingTurn_);
+            pendingTurn_.clear();
+        },
+        GameSpeed::Scaled(HoldSeconds));
 }
 
 void MatchFeel::RollStarts() {
@@ -173,7 +225,12 @@ void MatchFeel::Rolled(const model::RollOutcome& roll, ColorEnum color) {
     }
     if (roll.pips == SixPips) {
         PlaySfx("six", false);
-        Say("Roll again");
+        // A person with pieces to choose from moves first: a tap on the die would do nothing yet.
+        const GameManager* m = gameManager.Get();
+        const bool picks = m && !m->ComputerTurn() && roll.moves.Size() > 0 &&
+                           !(m->movesAlone && GameSettings::AutoMove() &&
+                             model::MatchModel::EveryMoveAlike(m->State(), m->RuleOptions()));
+        Say(picks ? "Move a piece, then roll again" : "Roll again");
         return;
     }
     Say("");
@@ -183,6 +240,8 @@ void MatchFeel::Refused(const std::string& why) {
     PlaySfx("click", false);
     Say(why);
 }
+
+void MatchFeel::Undone() { Tell("Move taken back"); }
 
 void MatchFeel::MoveStarts(const model::Outcome& move, const model::MatchState&) {
     GameManager* m = gameManager.Get();
@@ -233,7 +292,21 @@ void MatchFeel::MoveLanded(const model::Outcome& move) {
     if (move.finished)
         if (Piece* p = place.PieceAt(move.mover)) effects_.Burst(p->GetNode()->LocalPosition(), FeelNodes::Hex(0xFFC107));
     RefreshPanels();
-    if (move.extra == model::ExtraRoll::Capture || move.extra == model::ExtraRoll::Finish) Say("Roll again");
+    if (move.winner >= 0) return;  // the result says it
+    const std::string mover(ColorName(color));
+    std::string news;
+    if (move.captureCount > 0) {
+        const auto victim = static_cast<ColorEnum>(m->State().ColorOf(move.captured[0].seat));
+        news = mover + " sent " + std::string(ColorName(victim)) + " home";
+    } else if (move.finished) {
+        news = "A " + mover + " piece is home";
+    }
+    const bool again = move.extra != model::ExtraRoll::None;
+    if (news.empty()) {
+        if (again) Say("Roll again");
+        return;
+    }
+    Tell(again ? news + ", roll again" : news);
 }
 
 }  // namespace match

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Math.hpp"
@@ -20,7 +22,9 @@ class GameManager;
 class Piece;
 
 // What the board shows beside the turn flow, never in its way: the seat panels, the die's waiting look, the
-// line near the die ("Your turn", "Red's turn", "Roll again", "No move", "Three sixes: turn lost"), the last
+// line near the die ("Your turn", "Red's turn", "Roll again", "Move a piece, then roll again", "No move",
+// "Three sixes: turn lost", "Red sent Blue home", "A Red piece is home", "Move taken back"; one at a time, on
+// two lines when long), the last
 // move's trail, captured pieces flying home, bursts, the colour-blind marks, the roll and six sounds, the dice
 // counts, and the mend of a piece left alone when a stack breaks. The controller tells it what happened; it
 // changes no timing of the turn.
@@ -42,6 +46,11 @@ public:
 
     // A person's pick that does nothing (a number key for a piece that cannot move): a short line and a sound.
     void Refused(const std::string& why);
+    // A person's move was taken back.
+    void Undone();
+    // Says what just happened (a capture, a piece home, an undo) and keeps it up a moment before the next
+    // turn's line takes its place.
+    void Tell(const std::string& words);
 
     const SeatPanels& Panels() const { return panels_; }
     const BoardEffects& Effects() const { return effects_; }
@@ -57,6 +66,7 @@ public:
 
     static constexpr const char* WaitingName = "Waiting";
     static constexpr const char* LineName = "TurnLine";
+    static constexpr const char* SecondLineName = "More";
 
 protected:
     void OnEnable() override;
@@ -67,6 +77,7 @@ protected:
 
 private:
     void Say(const std::string& text);
+    static std::pair<std::string, std::string> Split(const std::string& words);
     void RefreshPanels();
     std::string TurnLine(ColorEnum color) const;
     engine::Node* Die() const;
@@ -77,6 +88,9 @@ private:
     SeatPanels panels_;
     BoardEffects effects_;
     bool marks_ = false;
+    bool holding_ = false;      // a line of what happened is up
+    std::string pendingTurn_;   // the turn's line, said when the hold ends
+    uint64_t told_ = 0;
 };
 
 }  // namespace match

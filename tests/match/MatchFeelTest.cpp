@@ -102,12 +102,40 @@ TEST_F(MatchFeelTest, ASixSaysRollAgainAndPlaysItsSound) {
     ASSERT_NO_FATAL_FAILURE(table.TurnTo(Blue));
     table.ClearSounds();
     ASSERT_NO_FATAL_FAILURE(table.Roll(5));
-    EXPECT_EQ(m->Feel()->Line(), "Roll again");
+    EXPECT_EQ(m->Feel()->Line(), "Move a piece, then roll again") << "the die takes no tap before the move";
     EXPECT_EQ(table.Played("dice"), 1u);
     EXPECT_EQ(table.Played("six"), 1u);
     ASSERT_NO_FATAL_FAILURE(table.Move(P(Blue, 0)));
     EXPECT_EQ(m->CurrentSeat()->color, Blue);
     EXPECT_EQ(m->Feel()->Line(), "Roll again") << "still up while the same seat rolls again";
+}
+
+// What a player could miss is said in words, one line at a time: a capture, a piece home, an undo. The line
+// stays up a moment before the next turn's line, and a long one goes on two lines, beside the board.
+TEST_F(MatchFeelTest, CapturesAndFinishesAreSaidAndStayUpAMoment) {
+    ASSERT_NO_FATAL_FAILURE(table.TurnTo(Blue));
+    const int32_t blueStart = 1;  // Blue's first ring cell is Yellow's step 14
+    table.Place(P(Yellow, 0), 14 + 4);
+    table.Place(P(Blue, 0), blueStart);
+    ASSERT_NO_FATAL_FAILURE(table.Roll(3));  // four pips onto Yellow's piece
+    ASSERT_NO_FATAL_FAILURE(table.Move(P(Blue, 0)));
+    ASSERT_EQ(P(Yellow, 0)->GetData()->step, 0) << "the capture happened";
+    EXPECT_EQ(m->Feel()->Line(), "Blue sent Yellow home");
+    table.Run(1.0);
+    EXPECT_EQ(m->Feel()->Line(), "Blue sent Yellow home") << "still up while the next turn begins";
+    table.Run(1.0);
+    EXPECT_EQ(m->Feel()->Line(), "Red's turn");
+    ASSERT_NO_FATAL_FAILURE(table.TurnTo(Red));
+    table.Place(P(Red, 1), 55);
+    ASSERT_NO_FATAL_FAILURE(table.Roll(1));
+    ASSERT_NO_FATAL_FAILURE(table.Move(P(Red, 1)));
+    EXPECT_EQ(m->Feel()->Line(), "A Red piece is home");
+    engine::Node* line = m->GetNode()->FindChild(match::MatchFeel::LineName);
+    ASSERT_NE(line, nullptr);
+    m->Feel()->Tell("Red sent Blue and Green home, roll again");
+    engine::Node* more = line->FindChild(match::MatchFeel::SecondLineName);
+    ASSERT_TRUE(more && more->ActiveSelf()) << "a long line goes on two";
+    EXPECT_EQ(m->Feel()->Line(), "Red sent Blue and Green home, roll again");
 }
 
 TEST_F(MatchFeelTest, APieceLeftAloneWhenAStackBreaksIsFullSizeAndCentred) {

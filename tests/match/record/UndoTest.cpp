@@ -73,6 +73,7 @@ TEST_F(UndoTest, TheBoardTakesBackToThePersonsRollOnlyWhenTheTableAllowsIt) {
         EXPECT_TRUE(t.Choosing());
         EXPECT_EQ(m->currDiceIndex, afterRoll.pips - 1) << "the die shows the kept face";
         EXPECT_FALSE(m->Feel()->DieWaiting()) << "the kept face is shown plainly, not greyed as a die to roll";
+        EXPECT_EQ(m->Feel()->Line(), "Move taken back");
         // The record on disk is the undone one: continuing would start from here.
         match::RecordStore store(t.Engine().GetPrefs().File().parent_path());
         const auto saved = match::MatchRecorder::LoadSaved(store);
