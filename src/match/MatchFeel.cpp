@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/effects/TweenEffects.hpp"
+#include "engine/Engine.hpp"
 #include "engine/parts/Image.hpp"
+#include "engine/tween/TweenManager.hpp"
 #include "engine/parts/LayoutRect.hpp"
 #include "engine/parts/Text.hpp"
 #include "core/services/EventNames.hpp"
@@ -50,7 +53,8 @@ bool MatchFeel::DieWaiting() const {
 }
 
 // A blank, dimmed die: the last seat's face stays in the data but is not shown, so nobody reads it as theirs.
-void MatchFeel::ShowWaiting(bool on) {
+// On a person's turn it is bright, shows five pips and pulses: it asks for the tap.
+void MatchFeel::ShowWaiting(bool on, bool invite) {
     engine::Node* d = Die();
     if (!d) return;
     engine::Node* look = d->FindChild(WaitingName);
@@ -60,13 +64,30 @@ void MatchFeel::ShowWaiting(bool on) {
         auto* blank = look->AddComponent<engine::Image>();
         blank->shape = engine::Shape::RoundRect;
         blank->radius = 14;
-        blank->color = White(0.55f);
         blank->raycastTarget = false;
+        engine::Node* pips = look->AddChild(InviteName);
+        constexpr float Off = 17, Pip = 11;
+        for (const engine::Vec2 at : {engine::Vec2{-Off, Off}, {Off, Off}, {0, 0}, {-Off, -Off}, {Off, -Off}})
+            FeelNodes::Shape(pips, "Pip", engine::Shape::Circle, {Pip, Pip}, FeelNodes::Ink(0.75f), {at.x, at.y, 0});
     }
-    if (look) look->SetActive(on);
+    if (look) {
+        engine::Engine::Get().Tweens().KillTarget(look);
+        look->SetLocalScale({1, 1, 1});
+        look->SetActive(on);
+        look->GetComponent<engine::Image>()->color = White(invite ? 0.95f : 0.55f);
+        if (engine::Node* pips = look->FindChild(InviteName)) pips->SetActive(invite);
+        if (on && invite) core::TweenEffects::PlayBreath(look);
+    }
     if (on)
         if (engine::Node* faces = d->Child(0))
             for (size_t k = 0; k < faces->ChildCount(); ++k) faces->Child(k)->SetActive(false);
+}
+
+bool MatchFeel::DieInvites() const {
+    engine::Node* d = Die();
+    engine::Node* look = d ? d->FindChild(WaitingName) : nullptr;
+    engine::Node* pips = look ? look->FindChild(InviteName) : nullptr;
+    return look && look->ActiveSelf() && pips && pips->ActiveSelf();
 }
 
 engine::Node* MatchFeel::EnsureLine() {
@@ -184,7 +205,7 @@ std::string MatchFeel::TurnLine(ColorEnum color) const {
 void MatchFeel::TurnBegins(ColorEnum color) {
     // A face already rolled (a continued or undone match) is shown as it stands, not as a die to roll.
     const GameManager* m = gameManager.Get();
-    ShowWaiting(!m || m->State().pips == 0);
+    ShowWaiting(!m || m->State().pips == 0, m && !m->ComputerTurn());
     RefreshPanels();
     // "Roll again" stays up for the same seat's next roll; what just happened stays up a moment before it.
     if (Line() == "Roll again") return;
@@ -209,7 +230,7 @@ void MatchFeel::Tell(const std::string& words) {
 }
 
 void MatchFeel::RollStarts() {
-    ShowWaiting(false);
+    ShowWaiting(false, false);
     PlaySfx("dice", false);
 }
 

@@ -63,8 +63,11 @@ public:
     std::string Line() const;
     // The die shows a blank, dimmed face: it waits for its roll.
     bool DieWaiting() const;
+    // It waits for a person's tap: bright, with pips, pulsing.
+    bool DieInvites() const;
 
     static constexpr const char* WaitingName = "Waiting";
+    static constexpr const char* InviteName = "Invite";
     static constexpr const char* LineName = "TurnLine";
     static constexpr const char* SecondLineName = "More";
 
@@ -82,7 +85,7 @@ private:
     std::string TurnLine(ColorEnum color) const;
     engine::Node* Die() const;
     engine::Node* EnsureLine();
-    void ShowWaiting(bool on);
+    void ShowWaiting(bool on, bool invite);
 
     engine::Ref<engine::Node> line_;
     SeatPanels panels_;

@@ -72,6 +72,7 @@ TEST_F(MatchFeelTest, TheDieWaitingForItsRollShowsNoFace) {
     };
     EXPECT_EQ(facesShown(), 0);
     EXPECT_TRUE(m->Feel()->DieWaiting());
+    EXPECT_TRUE(m->Feel()->DieInvites()) << "a person's die asks for the tap";
     ASSERT_NO_FATAL_FAILURE(table.Roll(3));  // nothing on the board: the turn passes
     ASSERT_NO_FATAL_FAILURE(table.RunUntil([&] { return table.WaitingForRoll(); }, 5));
     EXPECT_EQ(m->currDiceIndex, 3) << "the face is kept";
@@ -79,6 +80,7 @@ TEST_F(MatchFeelTest, TheDieWaitingForItsRollShowsNoFace) {
     table.Tap(m->dice.Get());
     table.Frames(1);
     EXPECT_FALSE(m->Feel()->DieWaiting());
+    EXPECT_FALSE(m->Feel()->DieInvites());
     table.Run(0.3);
     EXPECT_EQ(facesShown(), 1) << "the rolled face shows";
 }
