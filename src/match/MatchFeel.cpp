@@ -181,13 +181,15 @@ void MatchFeel::RefreshPanels() {
     const GameManager* m = gameManager.Get();
     if (!m) return;
     const model::MatchState& state = m->State();
+    // A quick match's pieces that began at the finish are not counted as brought home.
+    const int set = m->RuleOptions().Has(model::RuleOption::QuickMatch) ? model::MatchModel::QuickMatchFinished : 0;
     std::vector<int> home;
     for (int32_t s = 0; s < state.SeatCount(); ++s) {
         int n = 0;
         for (int32_t p = 0; p < model::MatchState::PiecesPerSeat; ++p) n += state.Step(s, p) >= model::Board::EndStep;
-        home.push_back(n);
+        home.push_back(n - set);
     }
-    panels_.Refresh(home, state.Over() ? -1 : m->CurrPlayerIndex(), marks_);
+    panels_.Refresh(home, state.Over() ? -1 : m->CurrPlayerIndex(), marks_, model::MatchState::PiecesPerSeat - set);
 }
 
 // "Your turn" for the only person at a table of computers; otherwise the seat's own name, else its colour.

@@ -125,16 +125,17 @@ void SeatPanels::BuildGlows(engine::Node* board, const Table& table) {
     }
 }
 
-void SeatPanels::Refresh(const std::vector<int>& home, int lit, bool marks) {
+void SeatPanels::Refresh(const std::vector<int>& home, int lit, bool marks, int inPlay) {
     for (size_t s = 0; s < panels_.size(); ++s) {
         PanelParts& p = panels_[s];
         const bool on = static_cast<int>(s) == lit;
         if (engine::Node* glow = p.glow.Get()) glow->SetActive(on);
         if (engine::Node* yard = YardGlow(s)) yard->SetActive(on);
         if (auto* fade = p.fade.Get()) fade->alpha = on ? 1.0f : DimAlpha;
-        if (engine::Text* t = p.home.Get(); t && s < home.size() && home[s] != p.homeShown) {
-            t->text = "Home " + std::to_string(home[s]) + " of 4";
+        if (engine::Text* t = p.home.Get(); t && s < home.size() && (home[s] != p.homeShown || inPlay != p.inPlayShown)) {
+            t->text = "Home " + std::to_string(home[s]) + " of " + std::to_string(inPlay);
             p.homeShown = home[s];
+            p.inPlayShown = inPlay;
         }
         if (engine::Node* m = p.mark.Get()) m->SetActive(marks);
     }

@@ -20,8 +20,8 @@ public:
     // Panels for the seats of `table`, each beside its corner of `corners` (child k for colour k), under `board`,
     // and a glow for each of their yards (found in the board's cached drawing); an earlier set is replaced.
     void Build(engine::Node* board, engine::Node* corners, const Table& table);
-    // `home[k]`: finished pieces of seat k; `lit`: the seat to roll, or -1.
-    void Refresh(const std::vector<int>& home, int lit, bool marks);
+    // `home[k]`: finished pieces of seat k, of `inPlay`; `lit`: the seat to roll, or -1.
+    void Refresh(const std::vector<int>& home, int lit, bool marks, int inPlay = 4);
 
     engine::Node* Panel(size_t seat) const;
     engine::Node* YardGlow(size_t seat) const;
@@ -46,6 +46,7 @@ private:
         engine::Ref<engine::GroupOpacity> fade;
         engine::Ref<engine::Text> home;
         int homeShown = 0;  // the count the home line says
+        int inPlayShown = 4;
     };
     std::vector<PanelParts> panels_;
     std::vector<engine::Ref<engine::Node>> glows_;  // one per seat; absent when the board has no such yard

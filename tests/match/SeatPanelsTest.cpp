@@ -160,4 +160,19 @@ TEST_F(SeatPanelsTest, TheColourBlindMarkStaysClearOfEveryText) {
     }
 }
 
+// In a quick match the two pieces that begin at the finish rest there and are not counted as brought home.
+TEST_F(SeatPanelsTest, AQuickMatchCountsTwoPiecesEach) {
+    MatchTable t;
+    auto parsed = match::TableOption::Parse("yellow=person,red=person");
+    ASSERT_TRUE(parsed.table) << parsed.error;
+    parsed.table->rules = parsed.table->rules.With(match::model::RuleOption::QuickMatch);
+    CurrentTable::SetForRun(*parsed.table);
+    core::Random::FixSeed(11);
+    ASSERT_TRUE(t.EnterGame());
+    match::GameManager* m = t.Manager();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->Feel()->Panels().HomeText(0), "Home 0 of 2");
+    for (int i = 2; i < 4; ++i) EXPECT_EQ(t.PieceOf(ColorEnum::Yellow, i)->GetData()->step, 57);
+}
+
 }  // namespace

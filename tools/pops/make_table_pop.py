@@ -20,7 +20,7 @@ GOLD, GOLD_DARK = "#FFC107", "#E08E00"
 ON, OFF = "#43A047", "#B0BEC5"
 W, H = 1500, 900
 SEATS = 4
-RULE_ROWS = 8  # the rule options, then whether undo is allowed
+RULE_ROWS = 10  # the rule options, then whether undo is allowed
 
 
 def rect(w, h, at=(0, 0), stretch=False):
@@ -71,12 +71,13 @@ def button(name, w, h, at, label, face=NEUTRAL, edge=NEUTRAL_EDGE, size=34, acti
 
 def switch(name, at):
     def look(look_name, color, label, label_x, knob_x, active):
-        return node(look_name, 0, 0, (0, 0), [image(color, radius=36)], [
+        return node(look_name, 0, 0, (0, 0), [image(color, radius=31)], [
             node("Text", 80, 40, (label_x, 0), [text(label, 28, "#FFFFFF" if active else "#37474F", True)]),
-            node("Knob", 58, 58, (knob_x, 0), [image("#FFFFFF", "Circle", hit=False)]),
+            node("Knob", 52, 52, (knob_x, 0), [image("#FFFFFF", "Circle", hit=False)]),
         ], active=active, stretch=True)
-    return node(name, 150, 72, at, children=[look("On", ON, "ON", -32, 39, True),
-                                             look("Off", OFF, "OFF", 30, -39, False)])
+    # Rows stand 68 apart: a switch a little lower than that leaves a gap between neighbours.
+    return node(name, 150, 62, at, children=[look("On", ON, "ON", -32, 40, True),
+                                             look("Off", OFF, "OFF", 30, -40, False)])
 
 
 def seat_row(i, y):
@@ -94,11 +95,11 @@ def seat_row(i, y):
 
 
 def rule_row(i, at):
-    return node(f"Rule{i + 1}", 690, 78, at, active=False, children=[
+    return node(f"Rule{i + 1}", 690, 68, at, active=False, children=[
         switch("Switch", (-260, 0)),
         # A gap after the switch; the right edge stays where it was.
-        node("Title", 526, 38, (92, 17), [text("Rule", 30, INK, True, "Left")]),
-        node("Explain", 526, 36, (92, -19), [text("What it does", 28, SECONDARY, False, "Left")]),
+        node("Title", 526, 36, (92, 16), [text("Rule", 30, INK, True, "Left")]),
+        node("Explain", 526, 34, (92, -18), [text("What it does", 28, SECONDARY, False, "Left")]),
     ])
 
 
@@ -127,7 +128,7 @@ def table_pop():
     children.append(node("Divider", 1340, 2, (0, top - 530), [image("#CFD8DC", "Rect", hit=False)]))
     for i in range(RULE_ROWS):
         # two columns, filled down the left first
-        children.append(rule_row(i, (-355 + 710 * (i // 4), top - 575 - 76 * (i % 4))))
+        children.append(rule_row(i, (-355 + 710 * (i // 5), top - 572 - 68 * (i % 5))))
     panel = node("Panel", W, H, (0, -45), [image(PANEL, radius=28)], children)
     manager = {
         "type": "TablePop", "closeBtn": {"ref": "Panel/CloseBtn"}, "startBtn": {"ref": "Panel/TableStartBtn"},

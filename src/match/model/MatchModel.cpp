@@ -90,6 +90,11 @@ MatchState MatchModel::Start(const Seats& seats, const RuleSet& rules, uint64_t 
     s.seat = static_cast<uint8_t>(NextSeat(drawn, seats.count));
     if (rules.Has(RuleOption::QuickStart))
         for (int32_t seat = 0; seat < seats.count; ++seat) s.steps[static_cast<size_t>(seat * Pieces)] = 1;
+    // Two pieces in play: the last two of each seat stand at the finish from the start.
+    if (rules.Has(RuleOption::QuickMatch))
+        for (int32_t seat = 0; seat < seats.count; ++seat)
+            for (int32_t p = Pieces - QuickMatchFinished; p < Pieces; ++p)
+                s.steps[static_cast<size_t>(seat * Pieces + p)] = Board::EndStep;
     return s;
 }
 

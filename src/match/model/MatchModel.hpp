@@ -15,6 +15,8 @@ namespace match::model {
 // A turn is Roll (the roll waits in the state, or the turn passes) and then Apply with one of the legal moves.
 class MatchModel {
 public:
+    // Pieces of each seat that begin at the finish in a quick match.
+    static constexpr int32_t QuickMatchFinished = 2;
     // A new match. The seat "drawn at setup" is drawn from the state's own die; the seat after it rolls first,
     // so the first player is uniformly random.
     static MatchState Start(const Seats& seats, const RuleSet& rules, uint64_t seed);

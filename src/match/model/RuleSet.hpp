@@ -19,6 +19,7 @@ enum class RuleOption : uint8_t {
     ExactFinish,        // a roll past the finish cannot be played (no walking back)
     NoSafeCells,        // captures on the safe cells too
     QuickStart,         // every seat begins with one piece on its start cell
+    QuickMatch,         // two pieces a seat: the other two begin at the finish
     Count
 };
 
@@ -34,7 +35,7 @@ struct RuleSet {
 
     static constexpr size_t OptionCount = static_cast<size_t>(RuleOption::Count);
     // "capture-rolls-again", "finish-rolls-again", "third-six-loses-turn", "leave-on-one", "exact-finish",
-    // "no-safe-cells", "quick-start".
+    // "no-safe-cells", "quick-start", "quick-match".
     static std::string_view Name(RuleOption o);
     static std::optional<RuleOption> FromName(std::string_view name);
     static const std::array<RuleOption, OptionCount>& All();

@@ -12,6 +12,7 @@ std::vector<RuleSwitch> RuleSwitches() {
         {RuleOption::ExactFinish, "Exact finish", "A roll past the finish cannot be played"},
         {RuleOption::NoSafeCells, "No safe stars", "Captures happen on the star cells too"},
         {RuleOption::QuickStart, "Quick start", "Every seat begins with a piece out"},
+        {RuleOption::QuickMatch, "Quick match", "Two pieces each: about half as long"},
     };
 }
 

@@ -75,6 +75,19 @@ TEST(RuleOptions, EachOptionChangesTheOutcomeOfItsCase) {
              return out;
          },
          "0000000000000000", "1000100010001000"},
+        {"a quick match plays two pieces a seat: two home win it", RuleOption::QuickMatch,
+         [](const RuleSet& r) {
+             MatchState s = MatchModel::Start(Seats{}, r, 3);
+             std::string out;
+             for (int32_t p = 0; p < 4; ++p) out += std::to_string(s.Step(1, p)) + " ";
+             s.seat = 0;
+             s.steps[0] = 56;
+             s.steps[1] = 57;
+             const auto rolled = MatchModel::Roll(s, r, 1);
+             const auto applied = MatchModel::Apply(rolled.state, r, 0);
+             return out + (applied && applied->state.Over() ? "won" : "plays on");
+         },
+         "0 0 0 0 plays on", "0 0 57 57 won"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
