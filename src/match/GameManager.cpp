@@ -96,6 +96,8 @@ SeatPieceList GameManager::SeatPieces(const LudoPlayerData& seat) const {
 
 void GameManager::StartGame() {
     ++turnNumber_;
+    GameSpeed::SetComputerTurn(false);
+    GameSpeed::SetSkipping(false);
     table_ = nextTable_;
     ResetDice();
     if (!InitPieceData()) return;  // logged: the board cannot hold a match
@@ -164,6 +166,8 @@ void GameManager::DealCurrRound(const engine::Args&) {
     if (ludoPlayData.empty() || state_.Over()) return;
     baseNum = 1;
     SetCurrPlayerIndex(state_.seat);
+    GameSpeed::SetComputerTurn(ComputerTurn());
+    if (!ComputerTurn()) GameSpeed::SetSkipping(false);
     BoardPlacer(*this).PlaceDie(ludoPlayData[static_cast<size_t>(currPlayerIndex)].color);
     if (MatchFeel* f = feel_.Get()) f->TurnBegins(ludoPlayData[static_cast<size_t>(currPlayerIndex)].color);
     if (state_.pips != 0) {

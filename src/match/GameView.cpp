@@ -6,9 +6,13 @@
 #include "engine/base/Log.hpp"
 #include "engine/data/Prefs.hpp"
 #include "engine/parts/GroupOpacity.hpp"
+#include "engine/parts/Image.hpp"
+#include "engine/parts/LayoutRect.hpp"
+#include "engine/parts/Text.hpp"
 #include "match/DiceStats.hpp"
 #include "match/GameData.hpp"
 #include "match/GameManager.hpp"
+#include "match/GameSpeed.hpp"
 #include "match/MatchKeys.hpp"
 #include "match/record/MatchRecorder.hpp"
 #include "match/record/MatchReplay.hpp"
@@ -34,6 +38,51 @@ void GameView::OnCreate() {
         b->SetActive(false);
         undoShown_ = 0;
     }
+    BuildSkip();
+}
+
+// Below the undo button: shown while computers play at a table with a person, it plays their turns at once
+// up to the person's next one.
+void GameView::BuildSkip() {
+    engine::Node* b = GetNode()->AddChild(SkipName);
+    b->SetLocalPosition({800, -150, 0});
+    b->AddComponent<engine::LayoutRect>()->size = {220, 110};
+    auto* edge = b->AddComponent<engine::Image>();
+    edge->shape = engine::Shape::RoundRect;
+    edge->radius = 30;
+    edge->color = engine::Color{0x90 / 255.0f, 0xA4 / 255.0f, 0xAE / 255.0f, 1};
+    engine::Node* face = b->AddChild("Face");
+    face->SetLocalPosition({0, 3, 0});
+    face->AddComponent<engine::LayoutRect>()->size = {220, 104};
+    auto* white = face->AddComponent<engine::Image>();
+    white->shape = engine::Shape::RoundRect;
+    white->radius = 30;
+    white->raycastTarget = false;
+    engine::Node* label = b->AddChild("Label");
+    label->SetLocalPosition({0, 3, 0});
+    label->AddComponent<engine::LayoutRect>()->size = {220, 104};
+    auto* text = label->AddComponent<engine::Text>();
+    text->text = "SKIP";
+    text->fontSize = 44;
+    text->bold = true;
+    text->color = engine::Color{0x26 / 255.0f, 0x32 / 255.0f, 0x38 / 255.0f, 1};
+    BindButton(
+        b, [] { GameSpeed::SetSkipping(true); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
+    b->SetActive(false);
+    skipBtn_ = b;
+}
+
+bool GameView::CanSkip() const {
+    const GameManager* m = gameManager.Get();
+    return m && !replaying_ && m->ComputerTurn() && m->GetTable().People() > 0 && !GameSpeed::Skipping() &&
+           GameSpeed::Current() != GameSpeed::Speed::Instant;
+}
+
+void GameView::RefreshSkip() {
+    engine::Node* b = skipBtn_.Get();
+    if (!b) return;
+    const bool shown = CanSkip();
+    if (b->ActiveSelf() != shown) b->SetActive(shown);
 }
 
 void GameView::OnEnable() { RegisterEvents(); }
@@ -166,6 +215,7 @@ void GameView::OnUpdate(float dt) {
     if (m) m->Tick(dt);
     if (m && replaying_) MatchReplay::Update(*m, dt);
     RefreshUndo();
+    RefreshSkip();
 }
 
 }  // namespace match

@@ -34,6 +34,10 @@ public:
     void ReplayMatch();
     void OnUndoClick();
     MatchRecorder* Recorder() { return recorder_.get(); }
+    // The skip button: shown while computers play before a person's turn.
+    static constexpr const char* SkipName = "SkipBtn";
+    engine::Node* SkipButton() const { return skipBtn_.Get(); }
+    bool CanSkip() const;
     void GameOver(const engine::Args& args);
     void AgainGame(const engine::Args& args);
 
@@ -49,9 +53,12 @@ protected:
 
 private:
     void RefreshUndo();
+    void BuildSkip();
+    void RefreshSkip();
 
     std::unique_ptr<MatchRecorder> recorder_;
     bool replaying_ = false;
+    engine::Ref<engine::Node> skipBtn_;
     int undoShown_ = -1;  // what the undo button shows: -1 unknown, 0 hidden, 1 greyed, 2 ready
 };
 

@@ -8,6 +8,7 @@
 #include "match/GameData.hpp"
 #include "match/GameManager.hpp"
 #include "match/GameSpeed.hpp"
+#include "match/GameView.hpp"
 #include "match/Piece.hpp"
 #include "match/setup/CurrentTable.hpp"
 #include "match/setup/TableOption.hpp"
@@ -93,6 +94,49 @@ TEST_F(ComputerTurnsTest, TheSameSeedPlaysTheSameMatch) {
     const auto first = play();
     EXPECT_FALSE(first.empty());
     EXPECT_EQ(play(), first);
+}
+
+// A computer's turn at Normal is as quick as a person's at Fast; a person may skip the computers' turns: they
+// then play at once up to the person's next turn, with the very moves they would have made.
+TEST_F(ComputerTurnsTest, SkippingPlaysTheComputersTurnsAtOnceWithTheSameMoves) {
+    using match::GameSpeed;
+    EXPECT_EQ(GameSpeed::Factor(GameSpeed::Speed::Normal, true, false), GameSpeed::Factor(GameSpeed::Speed::Fast));
+    EXPECT_LT(GameSpeed::Factor(GameSpeed::Speed::Fast, true, false),
+              GameSpeed::Factor(GameSpeed::Speed::Normal, true, false))
+        << "Fast stays faster";
+    struct Run {
+        match::model::MatchState atPersonsTurn;
+        double seconds = 0;
+    };
+    auto play = [&](bool skip) {
+        CurrentTable::SetForRun(TableOf("yellow=person,blue=normal,red=easy,green=hard"));
+        core::Random::FixSeed(5);
+        MatchTable t(0.05f);
+        match::GameView* view = t.EnterGame();
+        match::GameManager* m = t.Manager();
+        Run run;
+        if (!view || !m) return run;
+        // Up to the computers' first turn after the person has played once.
+        EXPECT_TRUE(t.RunUntil(
+            [&] {
+                if (t.WaitingForRoll() && !m->ComputerTurn()) t.Roll(2);
+                return m->ComputerTurn() && m->State().seat != 0 && m->State().die.counter > 2;
+            },
+            60));
+        t.Frames(1);
+        engine::Node* button = view->SkipButton();
+        EXPECT_TRUE(button && button->ActiveSelf()) << "the skip button shows while computers play";
+        if (skip && button) t.Tap(button);
+        const double step = 0.05;
+        for (; run.seconds < 60 && !(t.WaitingForRoll() && !m->ComputerTurn()); run.seconds += step) t.Frames(1);
+        run.atPersonsTurn = m->State();
+        EXPECT_FALSE(button->ActiveSelf()) << "gone on the person's turn";
+        EXPECT_FALSE(GameSpeed::Skipping()) << "the person's turn ends the skip";
+        return run;
+    };
+    const Run watched = play(false), skipped = play(true);
+    EXPECT_EQ(skipped.atPersonsTurn, watched.atPersonsTurn) << "the computers made the same moves";
+    EXPECT_LT(skipped.seconds * 4, watched.seconds) << "skipped " << skipped.seconds << " s, watched " << watched.seconds;
 }
 
 }  // namespace
