@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "core/utils/Stats.hpp"
@@ -91,15 +92,36 @@ DiceStats::Counts DiceStats::AllTimeTotal() {
     return sum;
 }
 
-std::string DiceStats::FairnessLine(const Counts& counts) {
+namespace {
+
+// The chance of counts this uneven from a fair die; none with too few rolls to judge.
+std::optional<double> FairP(const DiceStats::Counts& counts) {
     int64_t total = 0;
     for (int64_t c : counts) total += c;
-    if (total < FewestToJudge) return "Too few rolls to judge yet (" + std::to_string(total) + " so far)";
-    const double p = core::Stats::ChiSquareP(core::Stats::ChiSquareUniform({counts.begin(), counts.end()}), Faces - 1);
-    if (p < UnevenBelow) return "These rolls look uneven: p < 0.01";
+    if (total < DiceStats::FewestToJudge) return std::nullopt;
+    return core::Stats::ChiSquareP(core::Stats::ChiSquareUniform({counts.begin(), counts.end()}),
+                                   DiceStats::Faces - 1);
+}
+
+}  // namespace
+
+std::string DiceStats::FairnessLine(const Counts& counts) {
+    const std::optional<double> p = FairP(counts);
+    if (!p) {
+        int64_t total = 0;
+        for (int64_t c : counts) total += c;
+        return "Too few rolls to judge yet (" + std::to_string(total) + " so far)";
+    }
+    return *p < UnevenBelow ? "These rolls look uneven" : "These rolls look fair";
+}
+
+std::string DiceStats::FairnessFigure(const Counts& counts) {
+    const std::optional<double> p = FairP(counts);
+    if (!p) return {};
+    if (*p < UnevenBelow) return "p < 0.01";
     char text[16];
-    std::snprintf(text, sizeof text, "%.2f", p);
-    return std::string("These rolls look fair: p = ") + text;
+    std::snprintf(text, sizeof text, "%.2f", *p);
+    return std::string("p = ") + text;
 }
 
 }  // namespace match

@@ -11,8 +11,8 @@ namespace match {
 class MatchJournal;
 
 // How often each face came up, per seat: in this match, and in every match ever played on this device (stored
-// as "DiceCount.<Colour>.<pips>" integers). Players who suspect the die can look, and a chi-square line says
-// in plain words whether the counts look like a fair die.
+// as "DiceCount.<Colour>.<pips>" integers). Players who suspect the die can look, and a line says in plain
+// words whether the counts look like a fair die, with the chi-square figure behind it on request.
 class DiceStats {
 public:
     static constexpr int Faces = 6;
@@ -35,9 +35,11 @@ public:
     static Counts AllTimeTotal();
     static std::string PrefKey(ColorEnum color, int32_t face);
 
-    // "These rolls look fair: p = 0.62", "These rolls look uneven: p < 0.01", or, with fewer than
-    // FewestToJudge rolls, "Too few rolls to judge yet (12 so far)".
+    // "These rolls look fair", "These rolls look uneven", or, with fewer than FewestToJudge rolls, "Too few
+    // rolls to judge yet (12 so far)".
     static std::string FairnessLine(const Counts& counts);
+    // The chi-square test's figure behind the words: "p = 0.62", "p < 0.01"; empty with too few rolls.
+    static std::string FairnessFigure(const Counts& counts);
 
 private:
     DiceStats() = default;

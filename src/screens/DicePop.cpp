@@ -17,6 +17,16 @@ constexpr match::ColorEnum Colors[] = {match::ColorEnum::Yellow, match::ColorEnu
 void DicePop::OnCreate() {
     ui::BaseView::OnCreate();
     BindButton(closeBtn.Get(), [this] { PlayClose(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
+    // A tap on either fairness line shows the figure behind the words, another hides it.
+    for (const char* name : {"MatchFair", "AllTimeFair"})
+        if (engine::Node* line = GetNode()->FindInDescendants(name))
+            BindButton(
+                line,
+                [this] {
+                    figures_ = !figures_;
+                    Refresh();
+                },
+                ui::BtnTransition::NONE, ui::UIButtonEvent::CLICK);
 }
 
 void DicePop::OnStart() {
@@ -45,8 +55,14 @@ void DicePop::Refresh() {
             put("AllTime" + suffix, std::to_string(ever[static_cast<size_t>(f)]));
         }
     }
-    put("MatchFair", match::DiceStats::FairnessLine(stats.ThisMatchTotal()));
-    put("AllTimeFair", match::DiceStats::FairnessLine(match::DiceStats::AllTimeTotal()));
+    auto fairness = [&](const match::DiceStats::Counts& counts) {
+        const std::string figure = match::DiceStats::FairnessFigure(counts);
+        std::string words = match::DiceStats::FairnessLine(counts);
+        if (!figure.empty()) words += figures_ ? " (" + figure + ")" : " · tap for the figure";
+        return words;
+    };
+    put("MatchFair", fairness(stats.ThisMatchTotal()));
+    put("AllTimeFair", fairness(match::DiceStats::AllTimeTotal()));
     if (missing) engine::Log::Warning("DicePop: the template lacks some count texts; those stay blank");
 }
 

@@ -384,7 +384,9 @@ TEST(DiceStatsTest, FairnessLineOnSixHundredSeededRolls) {
     EXPECT_EQ(sum, 600);
     EXPECT_EQ(match::DiceStats::AllTimeTotal(), total) << "a first match on this device is all there is";
     const std::string line = match::DiceStats::FairnessLine(total);
-    EXPECT_EQ(line.rfind("These rolls look fair: p = 0.", 0), 0u) << line;
+    EXPECT_EQ(line, "These rolls look fair");
+    const std::string figure = match::DiceStats::FairnessFigure(total);
+    EXPECT_EQ(figure.rfind("p = 0.", 0), 0u) << figure;
     stats.StartMatch();
     EXPECT_EQ(stats.ThisMatchTotal(), match::DiceStats::Counts{});
     EXPECT_EQ(match::DiceStats::AllTimeTotal(), total) << "all-time counts outlive the match";
@@ -395,14 +397,17 @@ TEST(DiceStatsTest, FairnessLineWords) {
     struct Case {
         const char* name;
         Counts counts;
-        std::string line;
+        std::string line, figure;
     } cases[] = {
-        {"too few", {3, 2, 4, 1, 5, 2}, "Too few rolls to judge yet (17 so far)"},
-        {"even", {10, 10, 10, 10, 10, 10}, "These rolls look fair: p = 1.00"},
-        {"a worked example", {5, 8, 9, 8, 10, 20}, "These rolls look fair: p = 0.02"},
-        {"loaded", {2, 3, 2, 4, 3, 46}, "These rolls look uneven: p < 0.01"},
+        {"too few", {3, 2, 4, 1, 5, 2}, "Too few rolls to judge yet (17 so far)", ""},
+        {"even", {10, 10, 10, 10, 10, 10}, "These rolls look fair", "p = 1.00"},
+        {"a worked example", {5, 8, 9, 8, 10, 20}, "These rolls look fair", "p = 0.02"},
+        {"loaded", {2, 3, 2, 4, 3, 46}, "These rolls look uneven", "p < 0.01"},
     };
-    for (const Case& c : cases) EXPECT_EQ(match::DiceStats::FairnessLine(c.counts), c.line) << c.name;
+    for (const Case& c : cases) {
+        EXPECT_EQ(match::DiceStats::FairnessLine(c.counts), c.line) << c.name;
+        EXPECT_EQ(match::DiceStats::FairnessFigure(c.counts), c.figure) << c.name;
+    }
 }
 
 }  // namespace

@@ -130,4 +130,19 @@ TEST_F(MatchPopsTest, TheDiceButtonShowsThisMatchsCounts) {
     EXPECT_EQ(t.Find("MatchFair")->GetComponent<engine::Text>()->text, "Too few rolls to judge yet (1 so far)");
 }
 
+// The pop-up says in words whether the rolls look fair; the figure behind the words is one tap away.
+TEST_F(MatchPopsTest, TheDicePopSaysFairnessInWordsAndGivesTheFigureOnATap) {
+    ASSERT_NO_FATAL_FAILURE(StartMatch());
+    for (int i = 0; i < 60; ++i) match::DiceStats::Instance().Record(match::ColorEnum::Red, i % 6);
+    t.Tap(Bar().diceBtn.Get());
+    t.engine.Run(0.5);
+    ASSERT_EQ(TopPop(), "DicePop");
+    auto line = [&] { return t.Find("MatchFair")->GetComponent<engine::Text>()->text.Get(); };
+    EXPECT_EQ(line(), "These rolls look fair · tap for the figure");
+    t.Tap(t.Find("MatchFair"));
+    EXPECT_EQ(line(), "These rolls look fair (p = 1.00)");
+    t.Tap(t.Find("MatchFair"));
+    EXPECT_EQ(line(), "These rolls look fair · tap for the figure");
+}
+
 }  // namespace

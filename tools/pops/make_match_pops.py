@@ -146,7 +146,10 @@ def dice_pop():
             for k, x in enumerate(faces_x):
                 children.append(text(block + color + str(k + 1), "0", (x, y), w=90, h=42, size=30))
             y -= 42
-        children.append(text(block + "Fair", "", (0, y - 4), w=900, h=44, size=30, color="#37474F"))
+        fair = text(block + "Fair", "", (0, y - 4), w=900, h=44, size=30, color="#37474F")
+        # Clear, but it takes the tap that shows the figure behind the words.
+        fair["components"].insert(0, {"type": "Image", "color": "#00000000", "shape": "Rect"})
+        children.append(fair)
         y -= 70
     refs = {"closeBtn": {"ref": "Panel/CloseBtn"}}
     return pop("DicePop", refs, panel(1040, 720, "Dice", children))
