@@ -45,7 +45,8 @@ void HomeView::OnCreate() {
 }
 
 void HomeView::ShowSavedMatch() {
-    match::RecordStore store(engine::Engine::Get().GetPrefs().File().parent_path());
+    engine::Engine& engine = engine::Engine::Get();
+    match::RecordStore store(engine.GetPrefs().File().parent_path(), &engine.Saves());
     const auto saved = match::MatchRecorder::LoadSaved(store);
     if (engine::Node* b = continueBtn.Get()) {
         b->SetActive(saved.journal.has_value());

@@ -37,9 +37,9 @@ protected:
         table.ClearSounds();
     }
     Piece* P(ColorEnum c, int i) { return table.PieceOf(c, i); }
-    engine::Vec3 Cell(Piece* p) { return m->GetPathPositon(*p->GetData()->pathIndex, static_cast<int>(p->color)); }
+    engine::Vec3 Cell(Piece* p) { return m->GetPathPositon(*matchtest::CellOf(p), static_cast<int>(p->color)); }
     bool AtHome(Piece* p) {
-        return p->GetData()->step == 0 && !p->GetData()->pathIndex && p->GetNode()->LocalPosition() == p->GetData()->homePos;
+        return matchtest::StepOf(p) == 0 && !matchtest::CellOf(p) && p->GetNode()->LocalPosition() == p->GetData()->homePos;
     }
 
     MatchTable table;
@@ -69,8 +69,8 @@ TEST_F(BoardTurns, MovesWalkOneCellPerPipWrappingEnteringTheColumnAndBouncing) {
         ASSERT_TRUE(p->IsClickable());
         EXPECT_EQ(table.Highlighted().size(), c.face == 5 ? 4u : 1u) << "a six also frees the pieces at home";
         ASSERT_NO_FATAL_FAILURE(table.Move(p));
-        EXPECT_EQ(p->GetData()->step, c.toStep);
-        EXPECT_EQ(p->GetData()->pathIndex, c.toCell);
+        EXPECT_EQ(matchtest::StepOf(p), c.toStep);
+        EXPECT_EQ(matchtest::CellOf(p), c.toCell);
         EXPECT_EQ(p->GetNode()->LocalPosition(), Cell(p));
         EXPECT_EQ(table.Played("pieceMove"), static_cast<size_t>(c.face + 1));
         EXPECT_EQ(table.Played("right"), 0u);
@@ -84,7 +84,7 @@ TEST_F(BoardTurns, ExactFinishRestsInTheCentreAndASixRollsAgain) {
     const int32_t seat = m->CurrPlayerIndex();
     ASSERT_NO_FATAL_FAILURE(table.Roll(5));
     ASSERT_NO_FATAL_FAILURE(table.Move(p));
-    EXPECT_EQ(p->GetData()->step, 57);
+    EXPECT_EQ(matchtest::StepOf(p), 57);
     EXPECT_EQ(table.Played("right"), 1u);
     EXPECT_EQ(p->GetNode()->LocalScale(), (engine::Vec3{0.6f, 0.6f, 0.6f}));
     engine::Node* spot = m->endPath[static_cast<size_t>(Green)]->Child(2)->Child(0);
@@ -102,8 +102,8 @@ TEST_F(BoardTurns, ASixWithEveryPieceAtHomeLightsAllFourAndLeavesOntoTheStartCel
     Piece* p = P(Red, 3);
     ASSERT_NO_FATAL_FAILURE(table.Move(p));
     EXPECT_EQ(table.Played("pieceMove"), 1u) << "leaving home is a single step";
-    EXPECT_EQ(p->GetData()->step, 1);
-    EXPECT_EQ(p->GetData()->pathIndex, 27);
+    EXPECT_EQ(matchtest::StepOf(p), 1);
+    EXPECT_EQ(matchtest::CellOf(p), 27);
     EXPECT_EQ(p->GetNode()->LocalPosition(), Cell(p));
     EXPECT_EQ(m->CurrPlayerIndex(), seat);
     EXPECT_TRUE(table.Highlighted().empty());
@@ -142,17 +142,17 @@ TEST_F(BoardTurns, CapturesOnTheCellWhereTheMoveEnds) {
         table.Place(P(Blue, 0), 0);
     }
     {
-        SCOPED_TRACE("two opponents on an ordinary cell, only where the move ends");
-        Piece *a = P(Yellow, 1), *b = P(Green, 3), *passed = P(Blue, 2), *mover = P(Red, 1);
-        // Cell 30: Yellow step 30, Green step 43; Blue step 16 stands on cell 29, passed over.
-        ASSERT_NO_FATAL_FAILURE(Setup(Red, {{a, 30}, {b, 43}, {passed, 16}, {mover, 1}}));
+        SCOPED_TRACE("an opponent's pair on an ordinary cell, only where the move ends");
+        Piece *a = P(Yellow, 1), *b = P(Yellow, 2), *passed = P(Blue, 2), *mover = P(Red, 1);
+        // Cell 30: Yellow step 30 twice; Blue step 16 stands on cell 29, passed over.
+        ASSERT_NO_FATAL_FAILURE(Setup(Red, {{a, 30}, {b, 30}, {passed, 16}, {mover, 1}}));
         ASSERT_NO_FATAL_FAILURE(table.Roll(2));
         ASSERT_NO_FATAL_FAILURE(table.Move(mover));
-        EXPECT_EQ(mover->GetData()->pathIndex, 30);
+        EXPECT_EQ(matchtest::CellOf(mover), 30);
         table.Run(match::BoardEffects::FlightTime);
         EXPECT_TRUE(AtHome(a));
         EXPECT_TRUE(AtHome(b));
-        EXPECT_EQ(passed->GetData()->pathIndex, 29);
+        EXPECT_EQ(matchtest::CellOf(passed), 29);
         EXPECT_EQ(table.Played("eat"), 2u);
         EXPECT_EQ(mover->StackOffset(), engine::Vec3{});
     }
@@ -191,12 +191,12 @@ TEST_F(BoardTurns, SharedCellsLayOutTheirPiecesInQuadrants) {
         EXPECT_EQ(table.Played("eat"), 0u);
         const engine::Vec3 cell = Cell(group[0]);
         for (size_t j = 0; j < group.size(); ++j) {
-            EXPECT_EQ(group[j]->GetData()->pathIndex, group[0]->GetData()->pathIndex);
+            EXPECT_EQ(matchtest::CellOf(group[j]), matchtest::CellOf(group[0]));
             EXPECT_EQ(group[j]->StackOffset(), c.offsets[j]) << "piece " << j;
             EXPECT_EQ(group[j]->GetNode()->LocalPosition(), cell + c.offsets[j]) << "piece " << j;
             EXPECT_EQ(group[j]->GetNode()->LocalScale(), (engine::Vec3{0.5f, 0.5f, 0.5f})) << "piece " << j;
         }
-        for (Piece* p : group) p->ResetToHome(*p->GetData(), p->color);
+        for (Piece* p : group) table.Place(p, 0);
     }
 }
 
@@ -206,8 +206,8 @@ TEST_F(BoardTurns, DifferentColoursInTheirColumnsNeverMeet) {
     const engine::Vec3 bluePos = blue->GetNode()->LocalPosition();
     ASSERT_NO_FATAL_FAILURE(table.Roll(0));
     ASSERT_NO_FATAL_FAILURE(table.Move(red));
-    EXPECT_EQ(red->GetData()->pathIndex, 53);
-    EXPECT_EQ(blue->GetData()->step, 53);
+    EXPECT_EQ(matchtest::CellOf(red), 53);
+    EXPECT_EQ(matchtest::StepOf(blue), 53);
     EXPECT_EQ(blue->GetNode()->LocalPosition(), bluePos);
     EXPECT_EQ(red->StackOffset(), engine::Vec3{});
     EXPECT_EQ(blue->StackOffset(), engine::Vec3{});

@@ -37,7 +37,7 @@ protected:
         ASSERT_TRUE(m);
     }
     Piece* P(ColorEnum c, int i) { return table.PieceOf(c, i); }
-    engine::Vec3 CellOf(Piece* p) { return m->GetPathPositon(*p->GetData()->pathIndex, static_cast<int>(p->color)); }
+    engine::Vec3 CellOf(Piece* p) { return m->GetPathPositon(*matchtest::CellOf(p), static_cast<int>(p->color)); }
     // Where a tap lands on the canvas for a point of the piece layer.
     engine::Vec2 CanvasAt(engine::Vec3 local) {
         engine::Node* probe = m->pieceLayer->AddChild("Probe");
@@ -133,8 +133,8 @@ TEST_F(MatchFeelTest, ATapOnTheMiddleOfAStackedCellMovesTheFirstMovablePiece) {
     table.Frames(1);
     ASSERT_FALSE(P(Yellow, 0)->IsClickable()) << "the tap on the middle reached no piece";
     ASSERT_TRUE(table.RunUntil([&] { return table.WaitingForRoll(); }, 10));
-    EXPECT_EQ(P(Yellow, 0)->GetData()->step, 8) << "the first piece in turn order moved";
-    EXPECT_EQ(P(Yellow, 1)->GetData()->step, 5);
+    EXPECT_EQ(matchtest::StepOf(P(Yellow, 0)), 8) << "the first piece in turn order moved";
+    EXPECT_EQ(matchtest::StepOf(P(Yellow, 1)), 5);
 }
 
 TEST_F(MatchFeelTest, TheTrailAppearsAndIsGoneAfterItsFade) {
@@ -164,7 +164,7 @@ TEST_F(MatchFeelTest, ACapturedPieceFliesHomeOnAnArcAndEndsInItsYardSlot) {
     table.ClearSounds();
     ASSERT_NO_FATAL_FAILURE(table.Roll(1));
     ASSERT_NO_FATAL_FAILURE(table.Move(P(Blue, 0)));
-    EXPECT_EQ(red->GetData()->step, 0) << "the record is home at once";
+    EXPECT_EQ(matchtest::StepOf(red), 0) << "the record is home at once";
     EXPECT_EQ(table.Played("eat"), 1u);
     const match::BoardEffects& fx = m->Feel()->Effects();
     ASSERT_EQ(fx.Flights(), 1u);
@@ -210,8 +210,8 @@ TEST_F(MatchFeelTest, KeysRollFocusAndMove) {
     press(engine::Key::Tab);  // from Yellow0 to Yellow2
     press(engine::Key::Enter);
     ASSERT_TRUE(table.RunUntil([&] { return table.WaitingForRoll(); }, 10));
-    EXPECT_EQ(P(Yellow, 0)->GetData()->step, 3);
-    EXPECT_EQ(P(Yellow, 2)->GetData()->step, 12) << "Enter moved the focused piece";
+    EXPECT_EQ(matchtest::StepOf(P(Yellow, 0)), 3);
+    EXPECT_EQ(matchtest::StepOf(P(Yellow, 2)), 12) << "Enter moved the focused piece";
 }
 
 TEST_F(MatchFeelTest, DigitsPickTheSeatsPieceByNumberWhenItMayMove) {
@@ -225,8 +225,8 @@ TEST_F(MatchFeelTest, DigitsPickTheSeatsPieceByNumberWhenItMayMove) {
     table.Engine().Keys().Press({engine::Key::Digit4, false});
     table.Frames(1);
     ASSERT_TRUE(table.RunUntil([&] { return table.WaitingForRoll(); }, 10));
-    EXPECT_EQ(P(Yellow, 3)->GetData()->step, 11);
-    EXPECT_EQ(P(Yellow, 1)->GetData()->step, 3);
+    EXPECT_EQ(matchtest::StepOf(P(Yellow, 3)), 11);
+    EXPECT_EQ(matchtest::StepOf(P(Yellow, 1)), 3);
 }
 
 TEST_F(MatchFeelTest, AutoMoveMovesALoneChoiceWithoutATap) {
@@ -238,7 +238,7 @@ TEST_F(MatchFeelTest, AutoMoveMovesALoneChoiceWithoutATap) {
     table.Frames(1);
     ASSERT_FALSE(m->CanRollDice());
     ASSERT_TRUE(table.RunUntil([&] { return table.WaitingForRoll(); }, 10)) << "the lone choice moved by itself";
-    EXPECT_EQ(P(Yellow, 2)->GetData()->step, 10);
+    EXPECT_EQ(matchtest::StepOf(P(Yellow, 2)), 10);
     EXPECT_NE(m->CurrentSeat()->color, Yellow);
 }
 
@@ -278,7 +278,7 @@ TEST(MatchSpeedTest, EverySpeedPlaysTheSameMatchFasterThanTheLast) {
             if (table.Over()) break;
             std::string line = std::string(match::ColorName(m->CurrentSeat()->color)) + " " +
                                std::to_string(m->currDiceIndex);
-            for (Piece* p : table.AllPieces()) line += " " + std::to_string(p->GetData()->step);
+            for (Piece* p : table.AllPieces()) line += " " + std::to_string(matchtest::StepOf(p));
             run.log.push_back(line);
             table.Engine().Keys().Press({engine::Key::Enter, false});  // rolls, or moves the first movable piece
             table.Frames(1);

@@ -52,7 +52,7 @@ TEST_F(UndoTest, TheBoardTakesBackToThePersonsRollOnlyWhenTheTableAllowsIt) {
             },
             60));
         const MatchState afterRoll = m->State();
-        m->DealPiece({engine::Ref<engine::Component>(t.Highlighted().front())});
+        m->DealPiece(t.Highlighted().front());
         ASSERT_TRUE(t.RunUntil([&] { return t.WaitingForRoll() && !m->ComputerTurn(); }, 120));
         ASSERT_NE(m->State(), afterRoll);
         t.Frames(1);
@@ -73,7 +73,7 @@ TEST_F(UndoTest, TheBoardTakesBackToThePersonsRollOnlyWhenTheTableAllowsIt) {
         EXPECT_TRUE(t.Choosing());
         EXPECT_EQ(m->currDiceIndex, afterRoll.pips - 1) << "the die shows the kept face";
         // The record on disk is the undone one: continuing would start from here.
-        match::RecordStore store(t.Engine().GetPrefs().File().parent_path());
+        match::RecordStore store(t.Engine().GetPrefs().File().parent_path(), &t.Engine().Saves());
         const auto saved = match::MatchRecorder::LoadSaved(store);
         ASSERT_TRUE(saved.journal);
         EXPECT_EQ(saved.journal->State(), afterRoll);
