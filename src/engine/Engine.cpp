@@ -11,7 +11,7 @@
 #include "engine/data/Prefs.hpp"
 #include "engine/platform/Render.hpp"
 #include "engine/data/Resources.hpp"
-#include "engine/scene/SceneManager.hpp"
+#include "engine/SceneManager.hpp"
 #include "engine/time/Task.hpp"
 #include "engine/time/Timer.hpp"
 #include "engine/tween/TweenManager.hpp"
