@@ -120,7 +120,7 @@ public:
     PointerInput& Pointer() override { return *pointer_; }
     KeyInput& Keys() { return *keys_; }
     Prefs& GetPrefs();
-    // Where the game's files are saved through: the preferences, the match record.
+    // Where the game's files are saved through: the preferences and whatever the game keeps.
     SaveQueue& Saves() { return *saves_; }
     TimerService& Timer() { return *timer_; }
     Resources& Res() override { return *resources_; }

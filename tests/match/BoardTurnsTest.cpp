@@ -10,6 +10,7 @@
 #include "match/GameManager.hpp"
 #include "match/GameView.hpp"
 #include "match/MatchTable.hpp"
+#include "match/OnTheBoard.hpp"
 #include "match/Piece.hpp"
 
 // Turns on the real board, from positions set up by hand, played by taps.
@@ -22,29 +23,7 @@ namespace {
 
 constexpr ColorEnum Yellow = ColorEnum::Yellow, Blue = ColorEnum::Blue, Red = ColorEnum::Red, Green = ColorEnum::Green;
 
-class BoardTurns : public ::testing::Test {
-protected:
-    void SetUp() override {
-        core::Random::FixSeed(11);
-        ASSERT_TRUE(table.EnterGame());
-        m = table.Manager();
-        ASSERT_TRUE(m);
-    }
-    // The seat of `color` is about to roll, with `placed` pieces where given.
-    void Setup(ColorEnum color, std::vector<std::pair<Piece*, int32_t>> placed) {
-        ASSERT_NO_FATAL_FAILURE(table.TurnTo(color));
-        for (auto& [p, step] : placed) table.Place(p, step);
-        table.ClearSounds();
-    }
-    Piece* P(ColorEnum c, int i) { return table.PieceOf(c, i); }
-    engine::Vec3 Cell(Piece* p) { return m->GetPathPositon(*matchtest::CellOf(p), static_cast<int>(p->color)); }
-    bool AtHome(Piece* p) {
-        return matchtest::StepOf(p) == 0 && !matchtest::CellOf(p) && p->GetNode()->LocalPosition() == p->GetData()->homePos;
-    }
-
-    MatchTable table;
-    match::GameManager* m = nullptr;
-};
+class BoardTurns : public matchtest::OnTheBoard {};
 
 struct MoveCase {
     const char* what;

@@ -6,6 +6,7 @@
 #include "match/GameManager.hpp"
 #include "match/setup/CurrentTable.hpp"
 #include "match/MatchTable.hpp"
+#include "match/OnTheBoard.hpp"
 #include "match/Piece.hpp"
 #include "match/model/MatchModel.hpp"
 
@@ -21,19 +22,9 @@ using matchtest::MatchTable;
 
 namespace {
 
-class GameManagerModel : public ::testing::Test {
+class GameManagerModel : public matchtest::OnTheBoard {
 protected:
-    void SetUp() override {
-        core::Random::FixSeed(31);
-        ASSERT_TRUE(table.EnterGame());
-        m = table.Manager();
-        ASSERT_TRUE(m);
-    }
-    Piece* P(ColorEnum c, int i) { return table.PieceOf(c, i); }
-    engine::Vec3 Cell(Piece* p) { return m->GetPathPositon(*matchtest::CellOf(p), static_cast<int>(p->color)); }
-
-    MatchTable table;
-    match::GameManager* m = nullptr;
+    GameManagerModel() : OnTheBoard(31) {}
 };
 
 TEST_F(GameManagerModel, ShowsAStateAtOnceAndPlaysOnFromIt) {

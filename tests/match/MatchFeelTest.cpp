@@ -16,6 +16,7 @@
 #include "match/GameSpeed.hpp"
 #include "match/MatchFeel.hpp"
 #include "match/MatchTable.hpp"
+#include "match/OnTheBoard.hpp"
 #include "match/Piece.hpp"
 
 // What the board shows beside the turn flow, on the real board and the virtual clock.
@@ -28,16 +29,8 @@ namespace {
 
 constexpr ColorEnum Yellow = ColorEnum::Yellow, Blue = ColorEnum::Blue, Red = ColorEnum::Red;
 
-class MatchFeelTest : public ::testing::Test {
+class MatchFeelTest : public matchtest::OnTheBoard {
 protected:
-    void SetUp() override {
-        core::Random::FixSeed(11);
-        ASSERT_TRUE(table.EnterGame());
-        m = table.Manager();
-        ASSERT_TRUE(m);
-    }
-    Piece* P(ColorEnum c, int i) { return table.PieceOf(c, i); }
-    engine::Vec3 CellOf(Piece* p) { return m->GetPathPositon(*matchtest::CellOf(p), static_cast<int>(p->color)); }
     // Where a tap lands on the canvas for a point of the piece layer.
     engine::Vec2 CanvasAt(engine::Vec3 local) {
         engine::Node* probe = m->pieceLayer->AddChild("Probe");
@@ -59,8 +52,6 @@ protected:
         ASSERT_TRUE(P(Yellow, 1)->IsStacked());
     }
 
-    MatchTable table;
-    match::GameManager* m = nullptr;
 };
 
 TEST_F(MatchFeelTest, TheDieWaitingForItsRollShowsNoFace) {
@@ -118,7 +109,7 @@ TEST_F(MatchFeelTest, APieceLeftAloneWhenAStackBreaksIsFullSizeAndCentred) {
     Piece* left = P(Yellow, 0);
     EXPECT_FALSE(left->IsStacked());
     EXPECT_EQ(left->GetNode()->LocalScale(), (engine::Vec3{1, 1, 1}));
-    EXPECT_EQ(left->GetNode()->LocalPosition(), CellOf(left));
+    EXPECT_EQ(left->GetNode()->LocalPosition(), Cell(left));
 }
 
 TEST_F(MatchFeelTest, ATapOnTheMiddleOfAStackedCellMovesTheFirstMovablePiece) {
@@ -126,7 +117,7 @@ TEST_F(MatchFeelTest, ATapOnTheMiddleOfAStackedCellMovesTheFirstMovablePiece) {
     ASSERT_NO_FATAL_FAILURE(table.TurnTo(Yellow));
     ASSERT_NO_FATAL_FAILURE(table.Roll(2));
     ASSERT_TRUE(P(Yellow, 0)->IsClickable() && P(Yellow, 1)->IsClickable());
-    const engine::Vec2 middle = CanvasAt(CellOf(P(Yellow, 0)));
+    const engine::Vec2 middle = CanvasAt(Cell(P(Yellow, 0)));
     table.Engine().Pointer().Down(middle);
     table.Frames(1);
     table.Engine().Pointer().Up(middle);
@@ -147,7 +138,7 @@ TEST_F(MatchFeelTest, TheTrailAppearsAndIsGoneAfterItsFade) {
     engine::Node* trail = m->GetNode()->FindChild("Trail");
     ASSERT_NE(trail, nullptr);
     EXPECT_EQ(trail->ChildCount(), 3u) << "one mark per cell walked";
-    EXPECT_EQ(trail->Child(2)->LocalPosition(), CellOf(P(Blue, 0))) << "the trail ends where the piece stands";
+    EXPECT_EQ(trail->Child(2)->LocalPosition(), Cell(P(Blue, 0))) << "the trail ends where the piece stands";
     table.Run(match::BoardEffects::TrailFade / 2);
     EXPECT_TRUE(fx.TrailShown());
     table.Run(match::BoardEffects::TrailFade / 2 + 0.05);
@@ -160,7 +151,7 @@ TEST_F(MatchFeelTest, ACapturedPieceFliesHomeOnAnArcAndEndsInItsYardSlot) {
     Piece* red = P(Red, 0);
     table.Place(P(Blue, 0), 3);  // cell 16
     table.Place(red, 44);        // cell 18, an ordinary cell
-    const engine::Vec3 cell = CellOf(red);
+    const engine::Vec3 cell = Cell(red);
     table.ClearSounds();
     ASSERT_NO_FATAL_FAILURE(table.Roll(1));
     ASSERT_NO_FATAL_FAILURE(table.Move(P(Blue, 0)));
