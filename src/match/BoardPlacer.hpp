@@ -39,25 +39,10 @@ public:
 
     // Quadrants for a group sharing a cell, mover first; empty when the cell needs no layout.
     static std::vector<int32_t> StackQuadrants(size_t groupSize, bool safeCell);
-    // The piece nodes that take part in the match, in seats of four; nothing (logged) when one is missing or
-    // they make no whole seats.
-    static std::optional<std::vector<engine::Node*>> TableNodes(const std::vector<engine::Ref<engine::Node>>& all);
-    // The colour of each piece node by its name, checked whole: nothing (logged) when a name is not a colour
-    // or a group of four mixes colours.
-    static std::optional<std::vector<ColorEnum>> SeatColors(const std::vector<engine::Node*>& nodes);
-
-    // The seats and their pieces from the board's nodes (refreshed on a replay), every piece in its yard, each
-    // piece's tap going to `onTap`. Just the colours of `only` take part; the others leave the board.
-    [[nodiscard]] bool BuildSeats(const std::vector<engine::Ref<engine::Node>>& pieceNodes,
-                                  const std::vector<ColorEnum>& only, const std::function<void(Piece&)>& onTap) const;
-    // Whether `state` is a match for these seats and colours.
-    bool Fits(const model::MatchState& state) const;
 
     Piece* PieceAt(model::PieceRef ref) const;
     // The seat and index of a piece of this board; nothing for a piece that takes no part.
     std::optional<model::PieceRef> RefOf(const Piece& piece) const;
-    // The seats as the rules see them; nothing (logged) for a table the rules cannot play.
-    std::optional<model::Seats> Seats() const;
     // The die's flips, `flips` faces `interval` s apart from face `from`, each showing the next face; then
     // `landed`.
     void FlipDie(int flips, float interval, int32_t from, std::function<void()> landed) const;
@@ -79,9 +64,6 @@ public:
     void Sort() const;
 
 private:
-    bool KeepColors(const std::vector<ColorEnum>& only, std::vector<engine::Node*>& nodes,
-                    std::vector<ColorEnum>& colors) const;
-
     BoardNodes n_;
 };
 

@@ -11,6 +11,7 @@
 #include "engine/Engine.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/tween/TweenManager.hpp"
+#include "match/BoardSeats.hpp"
 #include "match/GameSettings.hpp"
 #include "match/GameSpeed.hpp"
 #include "match/MatchFeel.hpp"
@@ -123,13 +124,13 @@ void GameManager::StartGame() {
     ResetDice();
     std::vector<ColorEnum> colors;
     for (const Seat& seat : table_.seats) colors.push_back(seat.color);
-    if (!Placer().BuildSeats(pieceNodeArr, colors, [this](Piece& p) {
+    if (!BoardSeats(Placer().Nodes()).BuildSeats(pieceNodeArr, colors, [this](Piece& p) {
             if (!ComputerTurn()) DealPiece(&p);  // the computer plays its own turn
         }))
         return;  // logged: the board cannot hold a match
     const auto drawn = core::NumUtils::RandomInt(0, static_cast<int32_t>(ludoPlayData.size()));
     SetCurrPlayerIndex(drawn);
-    const auto seats = Placer().Seats();
+    const auto seats = BoardSeats(Placer().Nodes()).Seats();
     if (!seats) return;  // logged
     rules_ = nextRules_;
     const model::MatchState start = model::MatchModel::Start(*seats, rules_, core::Random::FreshSeed(), drawn);
@@ -160,7 +161,7 @@ void GameManager::ResetDice() {
 // ---- the state on the board
 
 bool GameManager::ShowState(const model::MatchState& state, const model::RuleSet& rules) {
-    const bool fits = Placer().Fits(state);
+    const bool fits = BoardSeats(Placer().Nodes()).Fits(state);
     std::string problem = fits ? model::MatchModel::Problem(state, rules) : "it does not fit this table";
     std::optional<MatchJournal> journal;
     if (problem.empty()) journal = MatchJournal::From(MatchRecorder::HeadOf(table_, state, rules), state, problem);
