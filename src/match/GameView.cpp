@@ -6,6 +6,7 @@
 #include "engine/base/Log.hpp"
 #include "engine/data/Prefs.hpp"
 #include "engine/parts/GroupOpacity.hpp"
+#include "engine/time/Task.hpp"
 #include "match/DiceStats.hpp"
 #include "match/GameData.hpp"
 #include "match/GameManager.hpp"

@@ -5,6 +5,7 @@
 #include "core/utils/CommonUtils.hpp"
 #include "engine/Engine.hpp"
 #include "engine/base/Log.hpp"
+#include "engine/time/Task.hpp"
 #include "engine/tween/Tween.hpp"
 #include "engine/data/Prefs.hpp"
 #include "match/GameView.hpp"

@@ -4,6 +4,7 @@
 #include "core/services/PreloadEvent.hpp"
 #include "engine/scene/SceneHost.hpp"
 #include "engine/base/Log.hpp"
+#include "engine/time/Task.hpp"
 
 namespace ui {
 
