@@ -20,7 +20,7 @@
 #include "engine/input/Pointer.hpp"
 #include "engine/data/Resources.hpp"
 #include "engine/platform/sdl/SdlRenderer.hpp"
-#include "engine/scene/SceneManager.hpp"
+#include "engine/SceneManager.hpp"
 #include "match/GameData.hpp"
 #include "match/MatchProbe.hpp"
 

@@ -20,7 +20,7 @@
 #include "match/GameManager.hpp"
 #include "match/GameView.hpp"
 #include "match/MatchRegistry.hpp"
-#include "match/MatchSimulation.hpp"
+#include "match/model/MatchModel.hpp"
 #include "match/Piece.hpp"
 #include "ui/UiRegistry.hpp"
 
@@ -127,13 +127,16 @@ void RulesOnlyMatches(benchmark::State& state) {
     std::mt19937 rng(7);
     int64_t matches = 0;
     for (auto _ : state) {
-        match::MatchSimulation sim({0, 1, 2, 3}, static_cast<int32_t>(rng() % 4));
-        while (!sim.Over()) {
-            sim.BeginTurn();
-            const auto movable = sim.Roll(static_cast<int32_t>(rng() % 6));
-            if (!movable.empty()) sim.Choose(movable[rng() % movable.size()]);
+        using match::model::MatchModel;
+        const match::model::RuleSet rules;
+        match::model::MatchState s =
+            MatchModel::Start(match::model::Seats{}, rules, 0, static_cast<int32_t>(rng() % 4));
+        match::model::RollOutcome roll;
+        while (!s.Over()) {
+            MatchModel::RollInPlace(s, rules, roll, static_cast<int32_t>(rng() % 6) + 1);
+            if (!roll.moves.Empty()) (void)MatchModel::Advance(s, rules, roll.moves[rng() % roll.moves.Size()]);
         }
-        benchmark::DoNotOptimize(sim.Winner());
+        benchmark::DoNotOptimize(s.winner);
         ++matches;
     }
     state.counters["matches/s"] = benchmark::Counter(static_cast<double>(matches), benchmark::Counter::kIsRate);

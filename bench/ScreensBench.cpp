@@ -15,7 +15,7 @@
 #include "engine/data/ComponentRegistry.hpp"
 #include "engine/Engine.hpp"
 #include "engine/base/Log.hpp"
-#include "engine/scene/SceneManager.hpp"
+#include "engine/SceneManager.hpp"
 #include "match/MatchRegistry.hpp"
 #include "screens/MenuUI.hpp"
 #include "screens/ScreensRegistry.hpp"

@@ -10,7 +10,7 @@
 #include "app/SceneLookup.hpp"
 #include "app/StartClock.hpp"
 #include "engine/Engine.hpp"
-#include "engine/scene/SceneManager.hpp"
+#include "engine/SceneManager.hpp"
 #include "engine/input/Keys.hpp"
 #include "engine/input/Pointer.hpp"
 #include "engine/data/Resources.hpp"

@@ -5,12 +5,14 @@
 #include <optional>
 
 #include "match/GameData.hpp"
-#include "match/Rules.hpp"
+#include "match/model/Board.hpp"
+#include "match/model/MatchState.hpp"
 
 namespace app {
 namespace {
 
-using match::Rules;
+using match::model::Board;
+constexpr int PiecesPerSeat = match::model::MatchState::PiecesPerSeat;
 
 std::optional<int> IntAt(const nlohmann::json& j, const char* key) {
     const auto it = j.find(key);
@@ -30,8 +32,7 @@ bool BoolAt(const nlohmann::json& j, const char* key) {
 
 // Where a piece of this colour stands after `step` single steps from its yard.
 int ExpectedCell(int color, int step) {
-    if (step > Rules::TurnStep) return step;  // home column cells are numbered by the step
-    return (Rules::StartIndex[static_cast<size_t>(color)] + step - 1) % Rules::RingCells;
+    return Board::PathIndexOf(color, step);
 }
 
 }  // namespace
@@ -42,7 +43,7 @@ bool BoardCheck::Won(const nlohmann::json& dump) {
     if (pieces == dump.end() || !pieces->is_array()) return false;
     std::map<std::string, int> home;
     for (const auto& p : *pieces)
-        if (IntAt(p, "step") == Rules::EndStep && ++home[StringAt(p, "color")] == Rules::PiecesPerSeat) return true;
+        if (IntAt(p, "step") == Board::EndStep && ++home[StringAt(p, "color")] == PiecesPerSeat) return true;
     return false;
 }
 
@@ -66,7 +67,7 @@ std::vector<std::string> BoardCheck::Problems(const nlohmann::json& dump, bool s
         for (const auto& s : *t)
             if (const auto c = match::ColorFromName(StringAt(s, "color"))) seated[static_cast<size_t>(*c)] = true;
     }
-    const size_t expected = seats * Rules::PiecesPerSeat;
+    const size_t expected = seats * PiecesPerSeat;
     if (pieces->size() != expected)
         out.push_back(std::to_string(pieces->size()) + " pieces on the board instead of " + std::to_string(expected));
     constexpr int Seats = 4;
@@ -85,8 +86,8 @@ std::vector<std::string> BoardCheck::Problems(const nlohmann::json& dump, bool s
         const int c = static_cast<int>(*color);
         ++count[static_cast<size_t>(c)];
         if (!seated[static_cast<size_t>(c)]) out.push_back(name + " is on the board but not at the table");
-        if (*index < 0 || *index >= Rules::PiecesPerSeat) out.push_back(name + " has an index out of range");
-        if (*step < 0 || *step > Rules::EndStep) {
+        if (*index < 0 || *index >= PiecesPerSeat) out.push_back(name + " has an index out of range");
+        if (*step < 0 || *step > Board::EndStep) {
             out.push_back(name + " is at step " + std::to_string(*step) + ", outside 0 to 57");
             continue;
         }
@@ -96,31 +97,33 @@ std::vector<std::string> BoardCheck::Problems(const nlohmann::json& dump, bool s
             if (cell) out.push_back(name + " is in its yard but stands on cell " + std::to_string(*cell));
             continue;
         }
-        if (*step == Rules::EndStep) ++finished[static_cast<size_t>(c)];
+        if (*step == Board::EndStep) ++finished[static_cast<size_t>(c)];
         if (!cell || *cell != ExpectedCell(c, *step)) {
             out.push_back(name + " at step " + std::to_string(*step) + " stands on cell " +
                           (cell ? std::to_string(*cell) : std::string("none")) + " instead of " +
                           std::to_string(ExpectedCell(c, *step)));
             continue;
         }
-        if (!settled || *step > Rules::TurnStep || Rules::IsSafe(*cell)) continue;
+        if (!settled || *step > Board::TurnStep || Board::IsSafe(*cell)) continue;
         auto [it, fresh] = ringOwner.emplace(*cell, colorName);
         if (!fresh && it->second != colorName)
             out.push_back(it->second + " and " + colorName + " share the ordinary cell " + std::to_string(*cell));
     }
     for (int c = 0; c < Seats; ++c)
-        if (seated[static_cast<size_t>(c)] && count[static_cast<size_t>(c)] != Rules::PiecesPerSeat)
+        if (seated[static_cast<size_t>(c)] && count[static_cast<size_t>(c)] != PiecesPerSeat)
             out.push_back(std::string(match::ColorName(static_cast<match::ColorEnum>(c))) + " has " +
                           std::to_string(count[static_cast<size_t>(c)]) + " pieces instead of 4");
     int winners = 0;
-    for (int f : finished) winners += f == Rules::PiecesPerSeat;
+    for (int f : finished) winners += f == PiecesPerSeat;
     if (winners > 1) out.push_back(std::to_string(winners) + " colours have brought every piece home");
 
     const auto seat = IntAt(dump, "seat");
-    if (!seat || *seat < 0 || *seat >= static_cast<int>(seats)) out.push_back("the seat to play is not at the table: " + dump.value("seat", nlohmann::json()).dump());
+    if (!seat || *seat < 0 || *seat >= static_cast<int>(seats))
+        out.push_back("the seat to play is not at the table: " + dump.value("seat", nlohmann::json()).dump());
     if (settled && StringAt(dump, "gameState") == "Start") {
         const auto color = match::ColorFromName(StringAt(dump, "seatColor"));
-        if (!color) out.push_back("the die waits for a roll but no seat's colour is to play");
+        if (!color)
+            out.push_back("the die waits for a roll but no seat's colour is to play");
         else if (!seated[static_cast<size_t>(*color)])
             out.push_back(StringAt(dump, "seatColor") + " is to roll but not at the table");
     }

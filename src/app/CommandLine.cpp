@@ -113,6 +113,17 @@ std::string CommandLine::Usage() {
            "Script lines: wait SECONDS | tap PATH | roll FACE | screenshot FILE | dump | # comment\n";
 }
 
+std::vector<std::string> CommandLine::OptionNames() {
+    Options o;
+    RawOptions raw;
+    CLI::App cli;
+    AddGameOptions(cli, o, raw);
+    std::vector<std::string> out;
+    for (const CLI::Option* option : cli.get_options())
+        for (const std::string& name : option->get_lnames()) out.push_back("--" + name);
+    return out;
+}
+
 CommandLine::Result CommandLine::Parse(int argc, const char* const* argv) {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.emplace_back(argv[i] ? argv[i] : "");

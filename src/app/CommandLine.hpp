@@ -37,6 +37,8 @@ public:
     static Result Parse(const std::vector<std::string>& args);  // without the program name
     static Result Parse(int argc, const char* const* argv);
     static std::string Usage();
+    // Every option the parser takes, by its long name ("--windowed", ...), as the parser itself lists them.
+    static std::vector<std::string> OptionNames();
     static constexpr int MaxSide = 16384;
 };
 

@@ -42,7 +42,7 @@ public:
             seats.push_back({{"color", std::string(match::ColorName(s.color))},
                              {"player", s.player == match::SeatPlayer::Person
                                             ? std::string("person")
-                                            : std::string(match::ComputerTurns::PolicyName(s.level))},
+                                            : match::PolicyName(s.level)},
                              {"name", table.SeatName(i)}});
         }
         out["seats"] = seats;

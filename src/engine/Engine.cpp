@@ -11,7 +11,7 @@
 #include "engine/data/Prefs.hpp"
 #include "engine/platform/Render.hpp"
 #include "engine/data/Resources.hpp"
-#include "engine/scene/SceneManager.hpp"
+#include "engine/SceneManager.hpp"
 #include "engine/time/Task.hpp"
 #include "engine/time/Timer.hpp"
 #include "engine/tween/TweenManager.hpp"
@@ -20,13 +20,21 @@ namespace engine {
 namespace {
 Engine* current = nullptr;
 
+// One address per thread, for telling threads apart without <thread> in the header.
+const void* ThreadMark() {
+    thread_local const char mark = 0;
+    return &mark;
+}
+
 std::unique_ptr<TimerService> MakeTimer(Engine& engine) {
     if (engine.Options().virtualTimer) return std::make_unique<VirtualTimer>(engine.UnscaledTime() * 1000.0);
     return std::make_unique<ThreadTimer>([&engine](std::function<void()> fn) { engine.Post(std::move(fn)); });
 }
 }  // namespace
 
-Engine::Engine(EngineOptions options) : options_(std::move(options)), mainThread_(std::this_thread::get_id()) {
+bool Engine::IsMainThread() const { return ThreadMark() == mainThread_; }
+
+Engine::Engine(EngineOptions options) : options_(std::move(options)), mainThread_(ThreadMark()) {
     assert(!current && "one engine at a time");
     current = this;
     if (options_.assetsRoot.empty()) options_.assetsRoot = options_.app.AssetsFolder();

@@ -6,7 +6,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/base/AppInfo.hpp"
@@ -98,7 +97,7 @@ public:
     // ---- threads
     // Thread-safe: runs fn on the main thread at the start of the next frame.
     void Post(std::function<void()> fn) override;
-    bool IsMainThread() const { return std::this_thread::get_id() == mainThread_; }
+    bool IsMainThread() const;
     // True when another thread posted work since the last frame took the queue: a loop waiting for the next
     // frame may run it at once. (Work posted by the frame itself waits for the next frame at the usual pace.)
     bool HasNewWork();
@@ -121,7 +120,7 @@ public:
     PointerInput& Pointer() override { return *pointer_; }
     KeyInput& Keys() { return *keys_; }
     Prefs& GetPrefs();
-    // Where the game's files are saved through: the preferences, the match record.
+    // Where the game's files are saved through: the preferences and whatever the game keeps.
     SaveQueue& Saves() { return *saves_; }
     TimerService& Timer() { return *timer_; }
     Resources& Res() override { return *resources_; }
@@ -161,7 +160,7 @@ private:
     double ComputeNextFrameIn(bool changed, double updatesIn);
 
     EngineOptions options_;
-    std::thread::id mainThread_;
+    const void* mainThread_;  // a mark of the thread that made the engine, as ThreadMark gives it
     float timeScale_ = 1, deltaTime_ = 0, unscaledDeltaTime_ = 0;
     double time_ = 0, unscaledTime_ = 0;
     uint64_t frameCount_ = 0;

@@ -19,13 +19,16 @@ constexpr float BurstFrom = 12, BurstTo = 70;
 // At Instant everything else is gone in a frame: the trail still shows long enough to be seen.
 constexpr float ShortestTrail = 0.3f;
 
-float Smooth(float t) { return t * t * (3 - 2 * t); }
+float Smooth(float t) {
+    return t * t * (3 - 2 * t);
+}
 
 }  // namespace
 
-void BoardEffects::Attach(engine::Node* board, engine::Node* pieceLayer) {
+void BoardEffects::Attach(engine::Node* board, engine::Node* pieceLayer, std::function<bool(const Piece&)> atHome) {
     board_ = board;
     pieceLayer_ = pieceLayer;
+    atHome_ = std::move(atHome);
 }
 
 void BoardEffects::Trail(const std::vector<engine::Vec3>& cells, ColorEnum color) {
@@ -48,7 +51,9 @@ void BoardEffects::Trail(const std::vector<engine::Vec3>& cells, ColorEnum color
     trailDuration_ = std::max(GameSpeed::Scaled(TrailFade), ShortestTrail);
 }
 
-bool BoardEffects::TrailShown() const { return trail_.Get() != nullptr; }
+bool BoardEffects::TrailShown() const {
+    return trail_.Get() != nullptr;
+}
 
 bool BoardEffects::Running() const {
     return TrailShown() || !flights_.empty() || !bursts_.empty();
@@ -91,7 +96,7 @@ void BoardEffects::Update(float dt) {
         engine::Node* n = f.node.Get();
         Piece* piece = n ? n->GetComponent<Piece>() : nullptr;
         // Moved on by the turn flow (a replay, a six out of the yard): the flight is over.
-        if (!piece || !piece->GetData() || piece->GetData()->step != 0) {
+        if (!piece || !piece->GetData() || (atHome_ && !atHome_(*piece))) {
             f.age = f.duration;
             continue;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "engine/base/Math.hpp"
@@ -21,8 +22,9 @@ public:
     static constexpr float FlightTime = 0.6f;  // seconds at Normal speed
     static constexpr float BurstTime = 0.45f;
 
-    // Effects live under `board`, the trail just beneath `pieceLayer` so pieces stay on top.
-    void Attach(engine::Node* board, engine::Node* pieceLayer);
+    // Effects live under `board`, the trail just beneath `pieceLayer` so pieces stay on top. `atHome` tells
+    // whether the match still has a piece in its yard: a flight ends when the piece is moved on.
+    void Attach(engine::Node* board, engine::Node* pieceLayer, std::function<bool(const Piece&)> atHome);
     // Marks the cells a move walked (in order), replacing the last trail; it fades out over TrailFade.
     void Trail(const std::vector<engine::Vec3>& cells, ColorEnum color);
     // Sends `piece` (already back in its yard in its record) from `from` to its yard spot along an arc.
@@ -52,6 +54,7 @@ private:
     void EndFlight(Flight& f);
 
     engine::Ref<engine::Node> board_, pieceLayer_, trail_;
+    std::function<bool(const Piece&)> atHome_;
     float trailAge_ = 0, trailDuration_ = 0;
     std::vector<Flight> flights_;
     std::vector<Burst_> bursts_;

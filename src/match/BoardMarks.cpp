@@ -58,7 +58,7 @@ void MarkYardsAndColumns(GameManager& m, bool on) {
             if (n > 0) FeelNodes::Mark(group, c, YardMark, FeelNodes::Ink(0.3f), sum * (1.0f / static_cast<float>(n)));
             for (int32_t cell = FirstColumnCell; cell <= LastColumnCell; ++cell)
                 FeelNodes::Mark(group, c, ColumnMark, FeelNodes::Hex(0xFFFFFF, 0.9f),
-                                BoardPlacer(m).CellPosition(cell, static_cast<int>(c)));
+                                m.Placer().CellPosition(cell, static_cast<int>(c)));
         }
     }
     if (!marks) return;

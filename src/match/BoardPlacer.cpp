@@ -2,145 +2,50 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <string>
 
-#include "core/utils/StringUtils.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/tween/Sequence.hpp"
 #include "engine/tween/Tween.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "match/BoardGeometry.hpp"
-#include "match/GameManager.hpp"
 #include "match/Piece.hpp"
-#include "match/Rules.hpp"
 #include "match/model/Board.hpp"
-#include "match/setup/TableBoard.hpp"
 
 namespace match {
 namespace {
 
 constexpr float FinishedScale = 0.6f;
 constexpr int32_t EndStep = model::Board::EndStep;
+constexpr size_t PiecesPerSeat = model::MatchState::PiecesPerSeat;
 
 }  // namespace
 
-std::optional<std::vector<engine::Node*>> BoardPlacer::TableNodes(const std::vector<engine::Ref<engine::Node>>& all,
-                                                                  bool twoSeats) {
-    std::vector<engine::Node*> nodes;
-    for (size_t i = 0; i < all.size(); ++i) {
-        if (twoSeats && Rules::SkippedOnTwoSeats(i)) continue;
-        engine::Node* node = all[i].Get();
-        if (!node) {
-            engine::Log::Error("GameManager: pieceNodeArr[" + std::to_string(i) + "] is missing");
-            return std::nullopt;
-        }
-        nodes.push_back(node);
-    }
-    if (nodes.empty() || nodes.size() % Rules::PiecesPerSeat != 0) {
-        engine::Log::Error("GameManager: " + std::to_string(nodes.size()) + " piece nodes cannot make whole seats");
-        return std::nullopt;
-    }
-    return nodes;
+std::vector<int32_t> BoardPlacer::StackQuadrants(size_t groupSize, bool safeCell) {
+    if (groupSize < 2) return {};
+    // Two pieces of different colours sit on the diagonal so that both stay easy to tell apart.
+    if (safeCell && groupSize == 2) return {0, 3};
+    std::vector<int32_t> out;
+    for (size_t j = 0; j < groupSize; ++j) out.push_back(static_cast<int32_t>(j));
+    return out;
 }
 
-std::optional<std::vector<ColorEnum>> BoardPlacer::SeatColors(const std::vector<engine::Node*>& nodes) {
-    std::vector<ColorEnum> colors;
-    for (size_t i = 0; i < nodes.size(); ++i) {
-        const std::string letters = core::StringUtils::LettersOnly(nodes[i]->Name());
-        auto color = ColorFromName(letters);
-        if (!color) {
-            engine::Log::Error("GameManager: piece node \"" + nodes[i]->Name() + "\" does not name a colour");
-            return std::nullopt;
-        }
-        if (i % Rules::PiecesPerSeat != 0 && *color != colors[i - i % Rules::PiecesPerSeat]) {
-            engine::Log::Error("GameManager: piece node \"" + nodes[i]->Name() + "\" is not of its seat's colour");
-            return std::nullopt;
-        }
-        colors.push_back(*color);
-    }
-    return colors;
-}
-
-bool BoardPlacer::BuildSeats(bool twoSeats, const std::vector<ColorEnum>* only) const {
-    auto nodes = TableNodes(m_.pieceNodeArr, twoSeats);
-    if (!nodes) return false;
-    // Names are checked before anything changes, so a bad layout leaves the board as it was.
-    auto colors = SeatColors(*nodes);
-    if (!colors) return false;
-    if (only && !KeepColors(*only, *nodes, *colors)) return false;
-    for (size_t i = 0; i < nodes->size(); ++i) {
-        engine::Node* node = (*nodes)[i];
-        Piece* piece = node->GetComponent<Piece>();
-        if (!piece) piece = node->AddComponent<Piece>();
-        const int s = node->SiblingIndex();
-        if (!piece->pieceIndex) piece->pieceIndex = s % Rules::PiecesPerSeat;
-        const size_t seat = i / Rules::PiecesPerSeat;
-        if (seat >= m_.ludoPlayData.size()) m_.ludoPlayData.push_back(m_.CreateLudoPlayerData((*colors)[i]));
-        m_.ludoPlayData[seat].pieces[static_cast<size_t>(*piece->pieceIndex)] = piece;
-        PieceData data = piece->GetData() ? *piece->GetData() : m_.CreatePieceData(node);
-        piece->ResetToHome(data, (*colors)[i]);
-        node->SetName(std::string(ColorName((*colors)[i])) + std::to_string(*piece->pieceIndex));
-    }
-    return true;
-}
-
-bool BoardPlacer::Fits(const model::MatchState& state) const {
-    if (state.SeatCount() != static_cast<int32_t>(m_.ludoPlayData.size())) return false;
-    for (int32_t s = 0; s < state.SeatCount(); ++s)
-        if (state.ColorOf(s) != static_cast<int32_t>(m_.ludoPlayData[static_cast<size_t>(s)].color)) return false;
-    return true;
-}
-
-void BoardPlacer::ReadSteps(model::MatchState& state) const {
-    for (uint8_t s = 0; s < state.SeatCount(); ++s)
-        for (uint8_t i = 0; i < model::MatchState::PiecesPerSeat; ++i)
-            if (const Piece* p = PieceAt({s, i}); p && p->GetData())
-                state.steps[s * model::MatchState::PiecesPerSeat + i] =
-                    static_cast<uint8_t>(std::clamp(p->GetData()->step, 0, EndStep));
-}
-
-bool BoardPlacer::KeepColors(const std::vector<ColorEnum>& only, std::vector<engine::Node*>& nodes,
-                             std::vector<ColorEnum>& colors) const {
-    std::vector<engine::Node*> seated;
-    std::vector<ColorEnum> seatedColors;
-    for (size_t i = 0; i < nodes.size(); ++i)
-        if (std::find(only.begin(), only.end(), colors[i]) != only.end()) {
-            seated.push_back(nodes[i]);
-            seatedColors.push_back(colors[i]);
-        }
-    if (seated.size() != only.size() * Rules::PiecesPerSeat) {
-        engine::Log::Error("GameManager: the board has no four pieces for each of " + std::to_string(only.size()) +
-                           " seats");
-        return false;
-    }
-    TableBoard::ShowColors(m_.GetNode(), only, nodes);
-    nodes = std::move(seated);
-    colors = std::move(seatedColors);
-    return true;
-}
-
-std::optional<model::Seats> BoardPlacer::Seats() const {
-    std::vector<int32_t> colors;
-    for (const auto& seat : m_.ludoPlayData) colors.push_back(static_cast<int32_t>(seat.color));
-    const auto seats = model::Seats::Of(colors);
-    if (!seats) engine::Log::Error("GameManager: " + std::to_string(colors.size()) + " seats cannot hold a match");
-    return seats;
-}
-
-void BoardPlacer::FlipDie(int flips, float interval, std::function<void()> landed) const {
+void BoardPlacer::FlipDie(int flips, float interval, int32_t from, std::function<void()> landed) const {
     constexpr int32_t Faces = 6;
-    GameManager& m = m_;
-    engine::Node* d = m.dice.Get();
-    m.diceParents = d ? d->Child(0) : nullptr;
+    engine::Node* d = n_.dice;
     auto seq = engine::MakeSequence();
-    seq->SetTarget(d ? static_cast<const engine::Object*>(d) : &m);
+    seq->SetTarget(d ? d : n_.board);
+    // The flips' own state: the faces they turn and the face shown last.
+    auto shown = std::make_shared<int32_t>(from);
+    const engine::Ref<engine::Node> faceNodes(d ? d->Child(0) : nullptr);
     for (int i = 0; i < flips; ++i) {
-        seq->AppendCallback([&m] {
-            engine::Node* faces = m.diceParents.Get();
+        seq->AppendCallback([faceNodes, shown] {
+            engine::Node* faces = faceNodes.Get();
             if (!faces || faces->ChildCount() == 0) return;
-            if (engine::Node* f = faces->Child(static_cast<size_t>(m.diceIndex))) f->SetActive(false);
-            m.diceIndex = (m.diceIndex + 1) % Faces;
-            if (engine::Node* f = faces->Child(static_cast<size_t>(m.diceIndex))) f->SetActive(true);
+            if (engine::Node* f = faces->Child(static_cast<size_t>(*shown))) f->SetActive(false);
+            *shown = (*shown + 1) % Faces;
+            if (engine::Node* f = faces->Child(static_cast<size_t>(*shown))) f->SetActive(true);
         });
         seq->AppendInterval(interval);
     }
@@ -148,29 +53,37 @@ void BoardPlacer::FlipDie(int flips, float interval, std::function<void()> lande
 }
 
 void BoardPlacer::PlaceDie(ColorEnum color) const {
-    engine::Node* d = m_.dice.Get();
-    engine::Node* corners = m_.dicePos.Get();
+    engine::Node* d = n_.dice;
+    engine::Node* corners = n_.dicePos;
     if (engine::Node* corner = corners ? corners->Child(static_cast<size_t>(color)) : nullptr; d && corner)
         d->SetLocalPosition(corner->LocalPosition());
     if (d) d->SetActive(true);
 }
 
 void BoardPlacer::ShowFace(int32_t face) const {
-    engine::Node* d = m_.dice.Get();
+    engine::Node* d = n_.dice;
     engine::Node* faces = d ? d->Child(0) : nullptr;
     if (!faces) return;
     for (size_t k = 0; k < faces->ChildCount(); ++k) faces->Child(k)->SetActive(static_cast<int32_t>(k) == face);
 }
 
 Piece* BoardPlacer::PieceAt(model::PieceRef ref) const {
-    if (ref.seat >= m_.ludoPlayData.size() || ref.piece >= model::MatchState::PiecesPerSeat) return nullptr;
-    return m_.ludoPlayData[ref.seat].pieces[ref.piece].Get();
+    if (ref.seat >= n_.seats->size() || ref.piece >= model::MatchState::PiecesPerSeat) return nullptr;
+    return (*n_.seats)[ref.seat].pieces[ref.piece].Get();
+}
+
+std::optional<model::PieceRef> BoardPlacer::RefOf(const Piece& piece) const {
+    for (size_t s = 0; s < n_.seats->size(); ++s)
+        for (size_t i = 0; i < PiecesPerSeat; ++i)
+            if ((*n_.seats)[s].pieces[i].Get() == &piece)
+                return model::PieceRef{static_cast<uint8_t>(s), static_cast<uint8_t>(i)};
+    return std::nullopt;
 }
 
 void BoardPlacer::PlaceFinished(Piece* piece, int32_t spotIndex) const {
     engine::Node* node = piece->GetNode();
     const size_t c = static_cast<size_t>(piece->color);
-    engine::Node* column = c < m_.endPath.size() ? m_.endPath[c].Get() : nullptr;
+    engine::Node* column = c < n_.endPath->size() ? (*n_.endPath)[c].Get() : nullptr;
     engine::Node* spots = column ? column->Child(2) : nullptr;
     engine::Node* spot = spots && spotIndex >= 0 ? spots->Child(static_cast<size_t>(spotIndex)) : nullptr;
     if (spot) {
@@ -192,9 +105,6 @@ void BoardPlacer::PlaceAll(const model::MatchState& state, const model::RuleSet&
             p->ResetToHome(*p->GetData(), p->color);
             const int32_t step = state.Step(s, i);
             if (step == 0) continue;
-            PieceData* d = p->GetData();
-            d->step = step;
-            d->pathIndex = model::Board::PathIndexOf(static_cast<int32_t>(p->color), step);
             if (step == EndStep)
                 PlaceFinished(p, finished++);
             else
@@ -226,14 +136,14 @@ void BoardPlacer::PlaceAll(const model::MatchState& state, const model::RuleSet&
 }
 
 void BoardPlacer::LayOutStack(const model::Outcome& o) const {
-    const auto quadrants = Rules::StackQuadrants(o.stackSize, o.stackOnSafeCell);
+    const auto quadrants = StackQuadrants(o.stackSize, o.stackOnSafeCell);
     for (size_t j = 0; j < quadrants.size(); ++j)
         if (Piece* p = PieceAt(o.stack[j])) p->SetStackOffset(quadrants[j]);
     if (!quadrants.empty()) Sort();
 }
 
 void BoardPlacer::Sort() const {
-    engine::Node* layer = m_.pieceLayer.Get();
+    engine::Node* layer = n_.pieceLayer;
     if (!layer) return;
     // Each height worked out once, through the layer's world transform found once: a world position walks up the
     // tree, and the sort asks for two per comparison.
@@ -250,7 +160,7 @@ engine::Vec3 BoardPlacer::StepPosition(int32_t step, ColorEnum color, engine::Ve
     if (step < EndStep)
         return CellPosition(model::Board::PathIndexOf(static_cast<int32_t>(color), step), static_cast<int32_t>(color));
     const size_t c = static_cast<size_t>(color);
-    engine::Node* column = c < m_.endPath.size() ? m_.endPath[c].Get() : nullptr;
+    engine::Node* column = c < n_.endPath->size() ? (*n_.endPath)[c].Get() : nullptr;
     if (engine::Node* finish = column ? column->FindChild(std::to_string(EndStep)) : nullptr)
         return finish->LocalPosition();
     engine::Log::Error("GameManager: no finish anchor \"57\" for " + std::string(ColorName(color)));
@@ -260,13 +170,13 @@ engine::Vec3 BoardPlacer::StepPosition(int32_t step, ColorEnum color, engine::Ve
 engine::Vec3 BoardPlacer::CellPosition(int index, int colorIndex) const {
     engine::Node* container = nullptr;
     if (index <= model::Board::TurnStep)
-        container = m_.path.Get();
-    else if (colorIndex >= 0 && static_cast<size_t>(colorIndex) < m_.endPath.size())
-        container = m_.endPath[static_cast<size_t>(colorIndex)].Get();
+        container = n_.path;
+    else if (colorIndex >= 0 && static_cast<size_t>(colorIndex) < n_.endPath->size())
+        container = (*n_.endPath)[static_cast<size_t>(colorIndex)].Get();
     if (container) {
         const auto& ch = container->Children();
         auto pos = BoardGeometry::CellPosition(
-            index, m_.CellSize, ch.size(), [&](size_t i) -> std::string_view { return ch[i]->Name(); },
+            index, CellSize, ch.size(), [&](size_t i) -> std::string_view { return ch[i]->Name(); },
             [&](size_t i) { return ch[i]->LocalPosition(); });
         if (pos) return *pos;
     }

@@ -8,44 +8,44 @@
 #include "engine/base/Math.hpp"
 #include "engine/scene/Node.hpp"
 #include "match/GameData.hpp"
+#include "match/LudoPlayerData.hpp"
 #include "match/model/MatchState.hpp"
 #include "match/model/Outcome.hpp"
 #include "match/model/RuleSet.hpp"
 
 namespace match {
 
-class GameManager;
 class Piece;
 
-// Where the controller's pieces stand on its board: cells, resting spots, stacks, drawing order, and a
-// whole match state laid out at once. It moves nodes only; the rules are the model's.
+// The nodes of one board and its seats, as the placer reads them.
+struct BoardNodes {
+    engine::Node* board = nullptr;  // the colours a table leaves out are hidden under it
+    engine::Node* pieceLayer = nullptr;
+    engine::Node* path = nullptr;
+    engine::Node* dice = nullptr;
+    engine::Node* dicePos = nullptr;
+    const std::vector<engine::Ref<engine::Node>>* endPath = nullptr;
+    std::vector<LudoPlayerData>* seats = nullptr;
+};
+
+// Where the pieces stand on a board: cells, resting spots, stacks, drawing order, the die, and a whole match
+// state laid out at once. It moves nodes only; the rules are the model's.
 class BoardPlacer {
 public:
-    explicit BoardPlacer(GameManager& manager) : m_(manager) {}
+    static constexpr engine::Vec2 CellSize{41, 41};
 
-    // The piece nodes that take part in the match (a two-seat table leaves some out), in seats of four;
-    // nothing (logged) when one is missing or they make no whole seats.
-    static std::optional<std::vector<engine::Node*>> TableNodes(const std::vector<engine::Ref<engine::Node>>& all,
-                                                                bool twoSeats);
-    // The colour of each piece node by its name, checked whole: nothing (logged) when a name is not a colour
-    // or a group of four mixes colours.
-    static std::optional<std::vector<ColorEnum>> SeatColors(const std::vector<engine::Node*>& nodes);
+    explicit BoardPlacer(const BoardNodes& nodes) : n_(nodes) {}
+    const BoardNodes& Nodes() const { return n_; }
 
-    // The seats and their pieces from the table's nodes (refreshed on a replay), every piece in its yard.
-    // With `only`, just those colours take part and the others leave the board.
-    [[nodiscard]] bool BuildSeats(bool twoSeats, const std::vector<ColorEnum>* only = nullptr) const;
-    bool KeepColors(const std::vector<ColorEnum>& only, std::vector<engine::Node*>& nodes,
-                    std::vector<ColorEnum>& colors) const;
-    // Whether `state` is a match for these seats and colours.
-    bool Fits(const model::MatchState& state) const;
-    // The pieces' records into `state`.
-    void ReadSteps(model::MatchState& state) const;
+    // Quadrants for a group sharing a cell, mover first; empty when the cell needs no layout.
+    static std::vector<int32_t> StackQuadrants(size_t groupSize, bool safeCell);
 
     Piece* PieceAt(model::PieceRef ref) const;
-    // The seats as the rules see them; nothing (logged) for a table the rules cannot play.
-    std::optional<model::Seats> Seats() const;
-    // The die's flips, `flips` faces `interval` s apart, each showing the next face; then `landed`.
-    void FlipDie(int flips, float interval, std::function<void()> landed) const;
+    // The seat and index of a piece of this board; nothing for a piece that takes no part.
+    std::optional<model::PieceRef> RefOf(const Piece& piece) const;
+    // The die's flips, `flips` faces `interval` s apart from face `from`, each showing the next face; then
+    // `landed`.
+    void FlipDie(int flips, float interval, int32_t from, std::function<void()> landed) const;
     // The die in the corner of `color`, shown.
     void PlaceDie(ColorEnum color) const;
     // Face k shows k + 1 pips; every other face hidden.
@@ -64,7 +64,7 @@ public:
     void Sort() const;
 
 private:
-    GameManager& m_;
+    BoardNodes n_;
 };
 
 }  // namespace match

@@ -29,7 +29,6 @@ public:
     void ChangeGold(int32_t amount, bool add);
 
     GameState gameState = GameState::None;
-    GameTypeEnum gameType = GameTypeEnum::Four;
     ColorEnum winColor = ColorEnum::Yellow;
     int32_t gold = 0;
 

@@ -9,6 +9,7 @@
 #include "engine/parts/Image.hpp"
 #include "engine/parts/LayoutRect.hpp"
 #include "engine/parts/Text.hpp"
+#include "engine/time/Task.hpp"
 #include "match/DiceStats.hpp"
 #include "match/GameData.hpp"
 #include "match/GameManager.hpp"
@@ -31,7 +32,8 @@ GameView::~GameView() = default;
 void GameView::OnCreate() {
     BaseView::OnCreate();
     GetNode()->AddComponent<MatchKeys>()->gameManager = gameManager;
-    recorder_ = std::make_unique<MatchRecorder>(engine::Engine::Get().GetPrefs().File().parent_path());
+    engine::Engine& engine = engine::Engine::Get();
+    recorder_ = std::make_unique<MatchRecorder>(engine.GetPrefs().File().parent_path(), &engine.Saves());
     if (engine::Node* b = undoBtn.Get()) {
         BindButton(
             b, [this] { OnUndoClick(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);

@@ -159,7 +159,11 @@ void MatchFeel::MatchStarts() {
     GameManager* m = gameManager.Get();
     if (!m) return;
     effects_.Clear();
-    effects_.Attach(m->GetNode(), m->pieceLayer.Get());
+    const engine::Ref<GameManager> board(m);
+    effects_.Attach(m->GetNode(), m->pieceLayer.Get(), [board](const Piece& p) {
+        const GameManager* g = board.Get();
+        return g && g->ShownStep(p) == 0;
+    });
     panels_.Build(m->GetNode(), m->dicePos.Get(), m->GetTable());
     Say("");
     ShowMarks(GameSettings::ColorBlind());
@@ -272,7 +276,7 @@ void MatchFeel::MoveStarts(const model::Outcome& move, const model::MatchState&)
     std::vector<Piece*> left;
     for (size_t k = 0; k < move.leftSize; ++k)
         if (!(move.left[k] == move.mover))
-            if (Piece* piece = BoardPlacer(*m).PieceAt(move.left[k])) left.push_back(piece);
+            if (Piece* piece = m->Placer().PieceAt(move.left[k])) left.push_back(piece);
     // Two or more keep their quadrants; one alone is a plain piece again.
     if (left.size() == 1) left.front()->Unstack();
 }
@@ -304,7 +308,7 @@ void MatchFeel::MoveLanded(const model::Outcome& move) {
     GameManager* m = gameManager.Get();
     if (!m) return;
     const auto color = static_cast<ColorEnum>(move.color);
-    BoardPlacer place(*m);
+    const BoardPlacer place = m->Placer();
     std::vector<engine::Vec3> cells;
     for (size_t k = 0; k < move.walkLength; ++k) cells.push_back(place.StepPosition(move.walk[k], color, {}));
     effects_.Trail(cells, color);

@@ -30,7 +30,7 @@ GameManager* MatchProbe::Find() { return GameManager::Live(); }
 
 bool MatchProbe::ForceNextFace(int32_t face) {
     GameManager* m = Find();
-    if (!m || face < 0 || face > Rules::SixFace) {
+    if (!m || face < 0 || face > 5) {
         engine::Log::Warning("MatchProbe: cannot force face " + std::to_string(face) + (m ? "" : " without a match"));
         return false;
     }
@@ -72,8 +72,8 @@ MatchProbe::State MatchProbe::Dump() {
         ps.color = p->color;
         ps.index = p->pieceIndex.value_or(0);
         ps.name = n->Name();
-        ps.step = p->GetData()->step;
-        ps.cell = p->GetData()->pathIndex;
+        ps.step = m->ShownStep(*p);
+        if (ps.step != 0) ps.cell = model::Board::PathIndexOf(static_cast<int32_t>(p->color), ps.step);
         ps.localPosition = n->LocalPosition();
         ps.localScale = n->LocalScale();
         ps.canvasPosition = engine::CanvasPositionOf(n);

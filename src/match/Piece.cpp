@@ -1,9 +1,7 @@
 #include "match/Piece.hpp"
 
-#include "core/services/EventCenter.hpp"
 #include "core/utils/NumUtils.hpp"
 #include "core/effects/TweenEffects.hpp"
-#include "core/services/EventNames.hpp"
 #include "match/GameSpeed.hpp"
 #include "engine/Engine.hpp"
 #include "engine/parts/LayoutRect.hpp"
@@ -40,15 +38,12 @@ void Piece::BindClick() {
 }
 
 void Piece::OnClick() {
-    core::EventCenter::Dispatch(core::events::DealPiece, {engine::Ref<engine::Component>(this)});
+    if (onTap) onTap(*this);
 }
 
 void Piece::ResetToHome(const PieceData& data, ColorEnum c) {
-    PieceData record = data;  // `data` may be this piece's own record
+    pieceData = PieceData{data};  // `data` may be this piece's own record
     color = c;
-    record.step = 0;
-    record.pathIndex.reset();
-    pieceData = record;
     engine::Node* node = GetNode();
     node->SetLocalScale(normalScale);
     if (engine::Node* first = node->Child(0)) first->SetLocalScale(normalScale);

@@ -13,8 +13,8 @@
 
 namespace match {
 
-// The component on each piece node: its identity and record, the tap that asks the controller to move it,
-// the animated single steps, the highlight, and the layout of a shared cell. It decides nothing itself.
+// The component on each piece node: its identity and yard, the tap handed to its board, the animated single
+// steps, the highlight, and the layout of a shared cell. It decides nothing itself.
 class Piece : public ui::BaseComponent {
 public:
     std::optional<int32_t> pieceIndex;  // 0..3 within the colour, fixed at the first setup
@@ -27,10 +27,13 @@ public:
     engine::Vec3 moveScale{0.8f, 0.8f, 0.8f};
     engine::Vec3 normalScale{1, 1, 1};
 
+    // Told of every tap that reaches the piece (its board sets it when it seats the piece).
+    std::function<void(Piece&)> onTap;
+
     void BindClick();
-    // Sends "DealPiece" with this piece.
+    // Hands the tap to `onTap`.
     void OnClick();
-    // Attaches `data` and puts the piece in its yard: step 0, no cell, normal scale, no offset, shown.
+    // Attaches `data` and puts the piece in its yard: normal scale, no offset, shown.
     void ResetToHome(const PieceData& data, ColorEnum color);
     // Breathing and tappable, or still (back to the scale saved when the highlight began) and not tappable.
     void SetClickable(bool on);

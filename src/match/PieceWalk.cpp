@@ -1,94 +1,44 @@
 #include "match/PieceWalk.hpp"
 
-#include "core/services/EventCenter.hpp"
-#include "core/services/EventNames.hpp"
-#include "match/BoardPlacer.hpp"
-#include "match/GameManager.hpp"
-#include "match/MatchFeel.hpp"
 #include "match/Piece.hpp"
-#include "match/model/Board.hpp"
 
 namespace match {
 
-void PieceWalk::Begin(Piece* piece) const {
-    m_.walked_ = 0;
-    m_.needToGoStep = m_.move_.walkLength;
-    StepOn(piece);
+void PieceWalk::Begin(const model::Outcome& move, Piece* piece, const BoardNodes& nodes, std::function<void()> walked) {
+    run_ = std::make_shared<Run>(Run{move, 0, 0, nodes, std::move(walked)});
+    StepOn(run_, piece);
 }
 
-void PieceWalk::StepOn(Piece* piece) const {
-    PieceData* data = piece ? piece->GetData() : nullptr;
-    const model::Outcome& move = m_.move_;
-    if (!data || m_.walked_ >= move.walkLength) return;
-    const int32_t step = move.walk[m_.walked_++];
-    m_.baseNum = step >= data->step ? 1 : -1;
-    data->step = step;
-    data->pathIndex = model::Board::PathIndexOf(move.color, step);
-    piece->MoveTo(BoardPlacer(m_).StepPosition(step, piece->color, piece->GetNode()->LocalPosition()),
-                  StepDone(piece));
+std::optional<int32_t> PieceWalk::Reached(model::PieceRef ref) const {
+    if (!run_ || run_->ended >= run_->move.walkLength || !(run_->move.mover == ref)) return std::nullopt;
+    return run_->begun == 0 ? run_->move.fromStep : run_->move.walk[run_->begun - 1];
 }
 
-std::function<void()> PieceWalk::StepDone(Piece* piece) const {
-    engine::Ref<GameManager> self(&m_);
+void PieceWalk::StepOn(const std::shared_ptr<Run>& run, Piece* piece) {
+    if (!piece || run->begun >= run->move.walkLength) return;
+    const int32_t step = run->move.walk[run->begun++];
+    const BoardPlacer placer(run->nodes);
+    // The completion holds the walk weakly: a walk replaced, or gone with its board, goes no further.
+    std::weak_ptr<Run> weak = run;
     engine::Ref<Piece> moving(piece);
-    return [self, moving] {
-        // Stopped because the board is going away: no turn continues on it.
-        GameManager* m = self.Get();
+    piece->MoveTo(placer.StepPosition(step, piece->color, piece->GetNode()->LocalPosition()), [weak, moving] {
+        const auto r = weak.lock();
         Piece* p = moving.Get();
-        if (!m || !p) return;
-        m->DealNeedToGo({engine::Ref<engine::Component>(p)});
-    };
+        if (r && p) StepEnded(r, p);
+    });
 }
 
-void PieceWalk::StepEnded(Piece* piece) const {
-    if (!piece || !piece->GetData()) return;
+void PieceWalk::StepEnded(const std::shared_ptr<Run>& run, Piece* piece) {
     piece->GetNode()->SetLocalScale({1, 1, 1});
-    BoardPlacer(m_).Sort();
-    m_.needToGoStep -= 1;
-    if (m_.needToGoStep > 0) {
-        StepOn(piece);
+    BoardPlacer(run->nodes).Sort();
+    ++run->ended;
+    if (run->ended < run->move.walkLength) {
+        StepOn(run, piece);
         return;
     }
-    const model::Outcome& move = m_.move_;
-    MatchFeel* feel = m_.Feel();
-    if (move.finished) {
-        if (m_.onMoveEnded) m_.onMoveEnded(move);
-        const bool won = m_.TweenArrivalEnd(piece);
-        if (feel) feel->MoveLanded(move);
-        if (won) return;  // the match is over
-    } else {
-        m_.EatPiece(piece);
-        if (feel) feel->MoveLanded(move);
-        if (m_.onMoveEnded) m_.onMoveEnded(move);
-    }
-    m_.DealCurrRound({});
-}
-
-bool PieceWalk::Finish(Piece* piece) const {
-    if (!piece) return false;
-    const int32_t seat = m_.move_.mover.seat;
-    const ColorEnum color = piece->color;
-    m_.PlaySfx("right", false);
-    m_.arrivalNum = 0;
-    for (int32_t p = 0; p < Rules::PiecesPerSeat; ++p) m_.arrivalNum += m_.state_.Step(seat, p) == m_.EndStep ? 1 : 0;
-    BoardPlacer(m_).PlaceFinished(piece, m_.arrivalNum - 1);
-    if (m_.state_.winner == seat) {
-        // Stored before the dispatch: the result pop-up reads it while "GameOver" is handled.
-        GameData::Instance()->winColor = color;
-        core::EventCenter::Dispatch(core::events::GameOver, {color == ColorEnum::Yellow});
-        return true;
-    }
-    return false;
-}
-
-void PieceWalk::Land() const {
-    const model::Outcome& move = m_.move_;
-    for (size_t k = 0; k < move.captureCount; ++k) {
-        m_.PlaySfx("eat", false);
-        if (Piece* other = BoardPlacer(m_).PieceAt(move.captured[k]))
-            other->ResetToHome(*other->GetData(), other->color);
-    }
-    BoardPlacer(m_).LayOutStack(move);
+    // Moved out first: `walked` may begin the next walk, which replaces this one.
+    auto walked = std::move(run->walked);
+    if (walked) walked();
 }
 
 }  // namespace match

@@ -1,34 +1,41 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <memory>
+#include <optional>
+
+#include "match/BoardPlacer.hpp"
+#include "match/model/Outcome.hpp"
 
 namespace match {
 
-class GameManager;
 class Piece;
 
-// The walk of a move the model has decided, on the controller's board: step by step along the outcome's
-// walk, then the landing (captures sent home, the stack laid out, a finished piece on its resting spot).
-// It moves nodes and tells the controller when the move is done; who moves and what happens is the model's.
+// The walk of a decided move on a board: one animated step to each cell the outcome names, the walk back from
+// the finish included. It moves the piece only; the landing (captures, the stack, the resting spot) is the
+// board's, told through `walked`.
 class PieceWalk {
 public:
-    explicit PieceWalk(GameManager& manager) : m_(manager) {}
-
-    // The first step of the decided move (the controller's move in progress) of `piece`.
-    void Begin(Piece* piece) const;
-    // A step has ended: the next one, or the landing and the next turn.
-    void StepEnded(Piece* piece) const;
-    // True when the piece's seat has now finished all four.
-    bool Finish(Piece* piece) const;
-    // Captures and stacking on the landing cell.
-    void Land() const;
+    // Walks `piece` along `move`; `walked` runs once, after the last step (never when the piece goes first).
+    // A walk begun while another runs replaces it.
+    void Begin(const model::Outcome& move, Piece* piece, const BoardNodes& nodes, std::function<void()> walked);
+    // The step the walking piece is on its way to (counted from the moment the step begins), or nothing when
+    // `ref` is not walking.
+    std::optional<int32_t> Reached(model::PieceRef ref) const;
 
 private:
-    void StepOn(Piece* piece) const;
-    // The completion of a step: continues the move unless the board is being torn down.
-    std::function<void()> StepDone(Piece* piece) const;
+    struct Run {
+        model::Outcome move;
+        size_t begun = 0;  // steps started
+        size_t ended = 0;  // steps ended
+        BoardNodes nodes;
+        std::function<void()> walked;
+    };
+    static void StepOn(const std::shared_ptr<Run>& run, Piece* piece);
+    static void StepEnded(const std::shared_ptr<Run>& run, Piece* piece);
 
-    GameManager& m_;
+    std::shared_ptr<Run> run_;
 };
 
 }  // namespace match

@@ -1,5 +1,6 @@
 #include "screens/GetGoldPop.hpp"
 
+#include "engine/time/Task.hpp"
 #include "match/GameData.hpp"
 #include "ui/UIManager.hpp"
 

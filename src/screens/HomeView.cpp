@@ -5,6 +5,7 @@
 #include "core/utils/CommonUtils.hpp"
 #include "engine/Engine.hpp"
 #include "engine/base/Log.hpp"
+#include "engine/time/Task.hpp"
 #include "engine/tween/Tween.hpp"
 #include "engine/data/Prefs.hpp"
 #include "engine/parts/Image.hpp"
@@ -88,7 +89,8 @@ void TradeLooks(engine::Node* a, engine::Node* b) {
 }  // namespace
 
 void HomeView::ShowSavedMatch() {
-    match::RecordStore store(engine::Engine::Get().GetPrefs().File().parent_path());
+    engine::Engine& engine = engine::Engine::Get();
+    match::RecordStore store(engine.GetPrefs().File().parent_path(), &engine.Saves());
     const auto saved = match::MatchRecorder::LoadSaved(store);
     hasSaved_ = saved.journal.has_value();
     if (engine::Node* b = continueBtn.Get()) {

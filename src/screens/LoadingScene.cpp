@@ -10,7 +10,7 @@
 #include "engine/base/Log.hpp"
 #include "engine/data/Resource.hpp"
 #include "engine/data/Resources.hpp"
-#include "engine/scene/SceneManager.hpp"
+#include "engine/SceneManager.hpp"
 
 namespace screens {
 

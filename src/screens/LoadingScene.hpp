@@ -7,7 +7,7 @@
 
 #include "engine/scene/Component.hpp"
 #include "engine/scene/Object.hpp"
-#include "engine/time/Task.hpp"
+#include "engine/time/TaskFwd.hpp"
 #include "engine/parts/Text.hpp"
 #include "screens/ProgressBar.hpp"
 

@@ -2,8 +2,9 @@
 
 #include "core/services/AudioManager.hpp"
 #include "core/services/PreloadEvent.hpp"
-#include "engine/Engine.hpp"
+#include "engine/scene/SceneHost.hpp"
 #include "engine/base/Log.hpp"
+#include "engine/time/Task.hpp"
 
 namespace ui {
 
@@ -26,7 +27,7 @@ UIButton* BaseComponent::BindButton(engine::Node* node, std::function<void()> ac
 }
 
 void BaseComponent::DelayCall(std::function<void()> action, float seconds) {
-    engine::Engine::Get().DelayCall(this, seconds, std::move(action));
+    if (engine::SceneHost* host = GetNode()->Host()) host->DelayCall(this, seconds, std::move(action));
 }
 
 void BaseComponent::PlaySfx(const std::string& sfxName, bool isLoop) { core::AudioManager::PlaySfx(sfxName, isLoop); }

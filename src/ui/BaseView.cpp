@@ -2,7 +2,7 @@
 
 #include "core/services/EventCenter.hpp"
 #include "core/services/EventNames.hpp"
-#include "engine/Engine.hpp"
+#include "engine/scene/SceneHost.hpp"
 #include "engine/parts/GroupOpacity.hpp"
 #include "engine/parts/Image.hpp"
 #include "engine/parts/LayoutRect.hpp"
@@ -35,7 +35,7 @@ void BaseView::Open(const engine::Args& args) {
     engine::GroupOpacity* group = Group();
     group->alpha = 0;
     node->SetLocalScale({0, 0, 0});
-    auto& tweens = engine::Engine::Get().Tweens();
+    auto& tweens = node->Host()->Tweens();
     tweens.KillTarget(group);
     tweens.KillTarget(node);
     engine::Fade(group, 1, AnimTime);
@@ -55,7 +55,7 @@ void BaseView::PlayClose() {
     }
     engine::Node* node = GetNode();
     engine::GroupOpacity* group = Group();
-    auto& tweens = engine::Engine::Get().Tweens();
+    auto& tweens = node->Host()->Tweens();
     tweens.KillTarget(group);
     tweens.KillTarget(node);
     engine::Fade(group, 0, AnimTime);

@@ -96,20 +96,20 @@ void UIButton::OnLongPress() {
 void UIButton::PlayPressScale() {
     engine::Node* node = GetNode();
     if (auto* rect = node->GetComponent<engine::LayoutRect>()) rect->SetPivot({0.5f, 0.5f});
-    auto& tweens = engine::Engine::Get().Tweens();
+    auto& tweens = node->Host()->Tweens();
     tweens.KillTarget(node);
     engine::ScaleLocal(node, {PressedScale, PressedScale, PressedScale}, ScaleTime);
 }
 
 void UIButton::PlayReleaseScale() {
     engine::Node* node = GetNode();
-    auto& tweens = engine::Engine::Get().Tweens();
+    auto& tweens = node->Host()->Tweens();
     tweens.KillTarget(node);
     engine::ScaleLocal(node, {1, 1, 1}, ScaleTime);
 }
 
 void UIButton::OnDestroy() {
-    if (auto* e = engine::Engine::TryGet()) e->Tweens().KillTarget(GetNode());
+    if (engine::SceneHost* host = GetNode()->Host()) host->Tweens().KillTarget(GetNode());
     CancelPressTimer();
 }
 

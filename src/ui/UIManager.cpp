@@ -48,7 +48,7 @@ int IndexIn(const engine::Node* layer, const engine::Node* node) {
 
 // A touch while the view still scales in is the second of a double tap on what opened it: it stays open.
 bool ClosesOnTouch(const BaseView* view) {
-    return view && view->isTouchClose && !engine::Engine::Get().Tweens().IsTweening(view->GetNode());
+    return view && view->isTouchClose && !view->GetNode()->Host()->Tweens().IsTweening(view->GetNode());
 }
 
 }  // namespace
@@ -305,7 +305,7 @@ void UIManager::RefreshMask(BaseView* view, bool closing) {
     engine::GroupOpacity* group = GroupOf(mask);
     const bool last = index < 2;
     if (level != group->alpha) {
-        engine::Engine::Get().Tweens().KillTarget(group);
+        mask->Host()->Tweens().KillTarget(group);
         engine::Ref<engine::Node> maskRef(mask);
         engine::Fade(group, level, AnimTime)
             ->SetEase(closing ? engine::Ease::OutBack : engine::Ease::InBack)
@@ -323,7 +323,7 @@ void UIManager::RefreshPop(const engine::Args& args) {
     auto* topView = top ? top->GetComponent<BaseView>() : nullptr;
     if (!topView || topView->viewType != VIEWTYPE::Pop) return;
     if (engine::Node* layer = PopLayer.Get()) {
-        auto& tweens = engine::Engine::Get().Tweens();
+        auto& tweens = layer->Host()->Tweens();
         for (size_t i = layer->ChildCount(); i-- > 1;) {
             engine::Node* child = layer->Child(i);
             const bool shown = child->Name() == top->Name();
@@ -374,7 +374,7 @@ void UIManager::ShowUIBar(const std::string& name, bool show) {
     engine::GroupOpacity* group = GroupOf(bar->GetNode());
     const float target = show ? 1.0f : 0.0f;
     if (group->alpha == target) return;
-    engine::Engine::Get().Tweens().KillTarget(group);
+    bar->GetNode()->Host()->Tweens().KillTarget(group);
     engine::Fade(group, target, AnimTime)->SetEase(show ? engine::Ease::OutBack : engine::Ease::InBack);
 }
 

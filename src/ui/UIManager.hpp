@@ -7,7 +7,7 @@
 
 #include "engine/scene/Node.hpp"
 #include "engine/scene/Object.hpp"
-#include "engine/time/Task.hpp"
+#include "engine/time/TaskFwd.hpp"
 #include "engine/scene/Value.hpp"
 #include "ui/BaseComponent.hpp"
 #include "ui/BaseView.hpp"

@@ -83,11 +83,11 @@ TEST(CommandLineTest, RefusesBadArguments) {
     }
 }
 
-TEST(CommandLineTest, UsageListsEveryOption) {
+TEST(CommandLineTest, UsageListsEveryOptionTheParserTakes) {
     const std::string usage = CommandLine::Usage();
-    for (const char* o : {"--windowed", "--fullscreen", "--data-dir", "--assets", "--seed", "--headless", "--frames",
-                          "--screenshot", "--script", "--help", "--version"})
-        EXPECT_NE(usage.find(o), std::string::npos) << o;
+    const std::vector<std::string> names = CommandLine::OptionNames();
+    EXPECT_GE(names.size(), 13u) << "the parser lists its options";
+    for (const std::string& o : names) EXPECT_NE(usage.find("  " + o + " "), std::string::npos) << o;
 }
 
 }  // namespace

@@ -16,14 +16,14 @@
 #include "match/BoardGeometry.hpp"
 #include "match/GameManager.hpp"
 #include "match/MatchTable.hpp"
-#include "match/Rules.hpp"
+#include "match/model/Board.hpp"
 
 // The board as laid out in the game view's template, read straight from the file: every route of every colour
 // must walk the classic board cell by cell.
 
 using engine::Vec3;
 using match::BoardGeometry;
-using match::Rules;
+using match::model::Board;
 using nlohmann::json;
 
 namespace {
@@ -86,33 +86,37 @@ std::optional<std::pair<int, int>> GridCell(Vec3 p) {
     return std::make_pair(r, c);
 }
 
-bool InCentre(std::pair<int, int> rc) { return rc.first >= 6 && rc.first <= 8 && rc.second >= 6 && rc.second <= 8; }
-bool OnCross(std::pair<int, int> rc) { return (rc.first >= 6 && rc.first <= 8) || (rc.second >= 6 && rc.second <= 8); }
+bool InCentre(std::pair<int, int> rc) {
+    return rc.first >= 6 && rc.first <= 8 && rc.second >= 6 && rc.second <= 8;
+}
+bool OnCross(std::pair<int, int> rc) {
+    return (rc.first >= 6 && rc.first <= 8) || (rc.second >= 6 && rc.second <= 8);
+}
 
-// Walks every colour's route, steps 1 to 57, through `stepOnce` (one step of a piece of that colour, returning
-// where it goes), and checks each position against the classic board on the 41-unit grid.
-void CheckRoutes(const std::function<std::optional<Vec3>(int32_t color, Rules::Progress& p)>& stepOnce) {
+// Walks every colour's route, steps 1 to 57, through `positionOf` (where a piece of that colour stands on a
+// step), and checks each position against the classic board on the 41-unit grid.
+void CheckRoutes(const std::function<std::optional<Vec3>(int32_t color, int32_t step)>& positionOf) {
     std::vector<Vec3> ringCells(52);
     for (int32_t color = 0; color < 4; ++color) {
         SCOPED_TRACE(ColorNames[color]);
-        Rules::Progress p{0, std::nullopt, 1};
         std::set<std::pair<int, int>> seen;
         std::optional<std::pair<int, int>> prev;
         double turned = 0;  // signed angle walked around the centre, clockwise positive
         for (int32_t step = 1; step <= 57; ++step) {
-            const auto pos = stepOnce(color, p);
-            ASSERT_EQ(p.step, step);
+            const auto pos = positionOf(color, step);
+            const int32_t cell = Board::PathIndexOf(color, step);
             ASSERT_TRUE(pos) << "no position for step " << step;
             const auto rc = GridCell(*pos);
             ASSERT_TRUE(rc) << "step " << step << " is off the grid at " << pos->x << "," << pos->y;
             EXPECT_TRUE(seen.insert(*rc).second) << "step " << step << " revisits a cell";
             if (step <= 51) {
                 EXPECT_TRUE(OnCross(*rc) && !InCentre(*rc)) << "ring step " << step;
-                if (color == 0 || ringCells[static_cast<size_t>(*p.pathIndex)] == Vec3{})
-                    ringCells[static_cast<size_t>(*p.pathIndex)] = *pos;
-                EXPECT_EQ(ringCells[static_cast<size_t>(*p.pathIndex)], *pos) << "colours disagree on ring cell " << *p.pathIndex;
+                if (color == 0 || ringCells[static_cast<size_t>(cell)] == Vec3{})
+                    ringCells[static_cast<size_t>(cell)] = *pos;
+                EXPECT_EQ(ringCells[static_cast<size_t>(cell)], *pos) << "colours disagree on ring cell " << cell;
             } else if (step <= 56) {
-                EXPECT_TRUE(OnCross(*rc) && !InCentre(*rc) && (rc->first == 7 || rc->second == 7)) << "column step " << step;
+                EXPECT_TRUE(OnCross(*rc) && !InCentre(*rc) && (rc->first == 7 || rc->second == 7))
+                    << "column step " << step;
             } else {
                 EXPECT_TRUE(InCentre(*rc) && *rc != std::make_pair(7, 7)) << "the finish is beside the centre";
             }
@@ -151,14 +155,15 @@ protected:
     }
 
     // The position of one step, as the controller computes it.
-    std::optional<Vec3> Position(const Rules::Progress& p, int32_t color) const {
+    std::optional<Vec3> Position(int32_t step, int32_t color) const {
         const auto& home = homes[static_cast<size_t>(color)];
-        if (p.step >= Rules::EndStep) {
+        if (step >= Board::EndStep) {
             for (const auto& a : home)
                 if (a.name == "57") return a.position;
             return std::nullopt;
         }
-        return CellOf(*p.pathIndex <= 51 ? ring : home, *p.pathIndex);
+        const int32_t cell = Board::PathIndexOf(color, step);
+        return CellOf(cell <= 51 ? ring : home, cell);
     }
 
     json root;
@@ -167,25 +172,18 @@ protected:
 };
 
 TEST_F(BoardLayout, EveryRouteWalksDistinctNeighbouringCellsClockwiseIntoItsOwnColumn) {
-    CheckRoutes([&](int32_t color, Rules::Progress& p) {
-        Rules::Step(p, color);
-        return Position(p, color);
-    });
+    CheckRoutes([&](int32_t color, int32_t step) { return Position(step, color); });
 }
 
-// The same walk on the instantiated board, through the controller's own step.
+// The same routes on the instantiated board, where the board puts a piece of each step.
 TEST(BoardOnTheTable, TheControllerWalksEveryRouteOnTheGrid) {
     core::Random::FixSeed(2);
     matchtest::MatchTable table;
     ASSERT_TRUE(table.EnterGame());
     match::GameManager* m = table.Manager();
     ASSERT_TRUE(m);
-    CheckRoutes([&](int32_t color, Rules::Progress& p) -> std::optional<Vec3> {
-        match::PieceData data{nullptr, p.pathIndex, p.step, {}};
-        m->baseNum = p.baseNum;
-        const Vec3 at = m->GetTargetPos(data, static_cast<match::ColorEnum>(color));
-        p = {data.step, data.pathIndex, m->baseNum};
-        return at;
+    CheckRoutes([&](int32_t color, int32_t step) -> std::optional<Vec3> {
+        return m->Placer().StepPosition(step, static_cast<match::ColorEnum>(color), {});
     });
 }
 
@@ -194,11 +192,11 @@ TEST_F(BoardLayout, StartAndSafeCellsAreDrawnWhereTheRulesPutThemAndPiecesWaitIn
     const std::pair<int, int> yardCorner[] = {{0, 0}, {0, 9}, {9, 9}, {9, 0}};
     for (int32_t color = 0; color < 4; ++color) {
         SCOPED_TRACE(ColorNames[color]);
-        const auto start = GridCell(*CellOf(ring, Rules::StartIndex[static_cast<size_t>(color)]));
+        const auto start = GridCell(*CellOf(ring, Board::StartCell[static_cast<size_t>(color)]));
         ASSERT_TRUE(start);
         const auto [yr, yc] = yardCorner[color];
-        const bool besideYard = (start->first >= yr - 1 && start->first <= yr + 6 && start->second >= yc - 1 &&
-                                 start->second <= yc + 6);
+        const bool besideYard =
+            (start->first >= yr - 1 && start->first <= yr + 6 && start->second >= yc - 1 && start->second <= yc + 6);
         EXPECT_TRUE(besideYard) << "start cell at " << start->first << "," << start->second;
         // The home pieces stand inside the yard.
         for (int i = 0; i < 4; ++i) {
@@ -216,8 +214,8 @@ TEST_F(BoardLayout, StartAndSafeCellsAreDrawnWhereTheRulesPutThemAndPiecesWaitIn
         const json* cell = Child(*cells, "Cell" + std::to_string(index));
         return cell && Child(*cell, mark) && PositionOf(*cell) == *CellOf(ring, index);
     };
-    for (int32_t i : Rules::StartIndex) EXPECT_TRUE(marked(i, "Arrow")) << "start cell " << i;
-    for (int32_t i : Rules::SafeIndex) EXPECT_TRUE(marked(i, "Star")) << "safe cell " << i;
+    for (int32_t i : Board::StartCell) EXPECT_TRUE(marked(i, "Arrow")) << "start cell " << i;
+    for (int32_t i : Board::SafeCell) EXPECT_TRUE(marked(i, "Star")) << "safe cell " << i;
     int stars = 0;
     for (const auto& c : (*cells)["children"]) stars += Child(c, "Star") != nullptr;
     EXPECT_EQ(stars, 4) << "no other cell looks safe";
@@ -269,7 +267,11 @@ TEST(BoardGeometryRule, ExtrapolatesFromTheNearestLowerAnchorAlongTheSnappedAxis
     struct Case {
         Vec3 d;
         engine::Vec2 unit;
-    } cases[] = {{{3, -40, 0}, {0, -1}}, {{40, 40, 0}, {1, 0}}, {{0, 0, 0}, {-1, 0}}, {{-5, 2, 9}, {-1, 0}}, {{0, 1e-6f, 0}, {-1, 0}}};
+    } cases[] = {{{3, -40, 0}, {0, -1}},
+                 {{40, 40, 0}, {1, 0}},
+                 {{0, 0, 0}, {-1, 0}},
+                 {{-5, 2, 9}, {-1, 0}},
+                 {{0, 1e-6f, 0}, {-1, 0}}};
     for (const auto& c : cases) EXPECT_EQ(BoardGeometry::SnapDirection(c.d), c.unit) << c.d.x << "," << c.d.y;
     EXPECT_TRUE(BoardGeometry::NameIs("7", 7));
     EXPECT_FALSE(BoardGeometry::NameIs("07", 7));
@@ -277,3 +279,12 @@ TEST(BoardGeometryRule, ExtrapolatesFromTheNearestLowerAnchorAlongTheSnappedAxis
 }
 
 }  // namespace
+
+TEST(BoardStacks, QuadrantsPairOnTheDiagonalOnlyOnSafeCells) {
+    using match::BoardPlacer;
+    EXPECT_TRUE(BoardPlacer::StackQuadrants(1, false).empty());
+    EXPECT_EQ(BoardPlacer::StackQuadrants(2, false), (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(BoardPlacer::StackQuadrants(2, true), (std::vector<int32_t>{0, 3}));
+    EXPECT_EQ(BoardPlacer::StackQuadrants(3, true), (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_EQ(BoardPlacer::StackQuadrants(5, true), (std::vector<int32_t>{0, 1, 2, 3, 4}));
+}

@@ -69,7 +69,6 @@ TEST_F(GameDataTest, StartsWithTheInitialValuesAndIsOneObject) {
     GameData* data = GameData::Instance();
     EXPECT_EQ(data, GameData::Instance());
     EXPECT_EQ(data->GetState(), GameState::None);
-    EXPECT_EQ(data->gameType, match::GameTypeEnum::Four);
     EXPECT_EQ(data->winColor, match::ColorEnum::Yellow);
 }
 

@@ -6,6 +6,7 @@
 #include "match/GameManager.hpp"
 #include "match/setup/CurrentTable.hpp"
 #include "match/MatchTable.hpp"
+#include "match/OnTheBoard.hpp"
 #include "match/Piece.hpp"
 #include "match/model/MatchModel.hpp"
 
@@ -21,19 +22,9 @@ using matchtest::MatchTable;
 
 namespace {
 
-class GameManagerModel : public ::testing::Test {
+class GameManagerModel : public matchtest::OnTheBoard {
 protected:
-    void SetUp() override {
-        core::Random::FixSeed(31);
-        ASSERT_TRUE(table.EnterGame());
-        m = table.Manager();
-        ASSERT_TRUE(m);
-    }
-    Piece* P(ColorEnum c, int i) { return table.PieceOf(c, i); }
-    engine::Vec3 Cell(Piece* p) { return m->GetPathPositon(*p->GetData()->pathIndex, static_cast<int>(p->color)); }
-
-    MatchTable table;
-    match::GameManager* m = nullptr;
+    GameManagerModel() : OnTheBoard(31) {}
 };
 
 TEST_F(GameManagerModel, ShowsAStateAtOnceAndPlaysOnFromIt) {
@@ -42,22 +33,22 @@ TEST_F(GameManagerModel, ShowsAStateAtOnceAndPlaysOnFromIt) {
     s.steps = {10, 10, 9, 0, 48, 0, 0, 0, 0, 0, 0, 57};  // a Yellow pair, Yellow and Blue on safe cell 9, Red home
     ASSERT_TRUE(m->ShowState(s, {}));
     EXPECT_EQ(m->State(), s);
-    EXPECT_EQ(P(ColorEnum::Yellow, 0)->GetData()->step, 10);
-    EXPECT_EQ(P(ColorEnum::Blue, 0)->GetData()->pathIndex, 9);
+    EXPECT_EQ(matchtest::StepOf(P(ColorEnum::Yellow, 0)), 10);
+    EXPECT_EQ(matchtest::CellOf(P(ColorEnum::Blue, 0)), 9);
     for (Piece* p :
          {P(ColorEnum::Yellow, 0), P(ColorEnum::Yellow, 1), P(ColorEnum::Yellow, 2), P(ColorEnum::Blue, 0)}) {
         EXPECT_NE(p->StackOffset(), engine::Vec3{}) << p->GetNode()->Name() << " shares its cell";
         EXPECT_EQ(p->GetNode()->LocalPosition(), Cell(p) + p->StackOffset()) << p->GetNode()->Name();
     }
     EXPECT_EQ(P(ColorEnum::Red, 3)->GetNode()->LocalScale(), (engine::Vec3{0.6f, 0.6f, 0.6f}));
-    EXPECT_EQ(P(ColorEnum::Red, 3)->GetData()->step, 57);
+    EXPECT_EQ(matchtest::StepOf(P(ColorEnum::Red, 3)), 57);
 
     // The next turn plays from the shown state: a 3 takes a Yellow piece from step 10 to 13.
     m->DealCurrRound({});
     ASSERT_NO_FATAL_FAILURE(table.Roll(2));
     EXPECT_EQ(table.Highlighted().size(), 3u);
     ASSERT_NO_FATAL_FAILURE(table.Move(P(ColorEnum::Yellow, 1)));
-    EXPECT_EQ(P(ColorEnum::Yellow, 1)->GetData()->step, 13);
+    EXPECT_EQ(matchtest::StepOf(P(ColorEnum::Yellow, 1)), 13);
     EXPECT_EQ(m->State().Step(0, 1), 13);
 }
 
@@ -72,7 +63,7 @@ TEST_F(GameManagerModel, AStateThatDoesNotFitTheTableChangesNothing) {
     for (const MatchState& s : bad) {
         EXPECT_FALSE(m->ShowState(s, {})) << s;
         EXPECT_EQ(m->State(), before);
-        EXPECT_EQ(P(ColorEnum::Yellow, 0)->GetData()->step, 0);
+        EXPECT_EQ(matchtest::StepOf(P(ColorEnum::Yellow, 0)), 0);
     }
 }
 
@@ -85,7 +76,7 @@ TEST_F(GameManagerModel, ListenersHearEachRollAndMoveWithItsOutcome) {
     };
     m->onMoveEnded = [&](const match::model::Outcome& o) {
         heard.push_back("end captured " + std::to_string(o.captureCount) + ", victim at " +
-                        std::to_string(P(ColorEnum::Red, 0)->GetData()->step));
+                        std::to_string(matchtest::StepOf(P(ColorEnum::Red, 0))));
     };
     ASSERT_NO_FATAL_FAILURE(table.TurnTo(ColorEnum::Blue));
     heard.clear();
@@ -110,9 +101,9 @@ TEST_F(GameManagerModel, TheNextMatchPlaysTheRulesSetForIt) {
     table.Run(1.1);
     EXPECT_TRUE(m->RuleOptions().Has(RuleOption::QuickStart));
     for (ColorEnum c : {ColorEnum::Yellow, ColorEnum::Blue, ColorEnum::Red, ColorEnum::Green}) {
-        EXPECT_EQ(P(c, 0)->GetData()->step, 1) << "quick start: one piece on the start cell";
+        EXPECT_EQ(matchtest::StepOf(P(c, 0)), 1) << "quick start: one piece on the start cell";
         EXPECT_EQ(P(c, 0)->GetNode()->LocalPosition(), Cell(P(c, 0)));
-        EXPECT_EQ(P(c, 1)->GetData()->step, 0);
+        EXPECT_EQ(matchtest::StepOf(P(c, 1)), 0);
     }
     // A capture now rolls again: Yellow from its start cell onto Blue at cell 5.
     ASSERT_NO_FATAL_FAILURE(table.TurnTo(ColorEnum::Yellow));
@@ -120,7 +111,7 @@ TEST_F(GameManagerModel, TheNextMatchPlaysTheRulesSetForIt) {
     const int32_t seat = m->CurrPlayerIndex();
     ASSERT_NO_FATAL_FAILURE(table.Roll(3));
     ASSERT_NO_FATAL_FAILURE(table.Move(P(ColorEnum::Yellow, 0)));
-    EXPECT_EQ(P(ColorEnum::Blue, 1)->GetData()->step, 0);
+    EXPECT_EQ(matchtest::StepOf(P(ColorEnum::Blue, 1)), 0);
     EXPECT_EQ(m->CurrPlayerIndex(), seat) << "the capture gave another roll";
 }
 

@@ -12,6 +12,8 @@
 #include "match/MatchProbe.hpp"
 #include "match/MatchTable.hpp"
 #include "match/Piece.hpp"
+#include "match/setup/CurrentTable.hpp"
+#include "match/setup/TableOption.hpp"
 
 // The game view's life: leaving in the middle of anything, bad boards, the two-seat table, the probe.
 
@@ -84,7 +86,7 @@ TEST(GameViewLife, LeavingForHomeAtAnyMomentStopsTheMatchAndTheNextVisitStartsFr
         EXPECT_EQ(table.Played("pieceMove"), 0u) << "nothing of the old board moves on";
 
         ASSERT_TRUE(table.EnterGame());
-        for (Piece* p : table.AllPieces()) EXPECT_EQ(p->GetData()->step, 0) << p->GetNode()->Name();
+        for (Piece* p : table.AllPieces()) EXPECT_EQ(matchtest::StepOf(p), 0) << p->GetNode()->Name();
         ASSERT_TRUE(table.RunUntil([&] { return table.WaitingForRoll(); }, 2));
         ASSERT_NO_FATAL_FAILURE(table.Roll(5));
         EXPECT_EQ(table.Highlighted().size(), 4u);
@@ -127,11 +129,11 @@ TEST(GameViewLife, SeatsComeFromTheNodesLettersAndABadNameStopsTheSetupCleanly) 
 }
 
 TEST(GameViewLife, TheTwoSeatTableIsYellowAgainstRedAndLeavesTheOtherNodesAlone) {
-    match::GameData::Instance()->gameType = match::GameTypeEnum::Two;
+    match::CurrentTable::SetForRun(match::TableOption::Parse("yellow=person,red=person").table.value());
     core::Random::FixSeed(21);
     MatchTable table;
     ASSERT_TRUE(table.EnterGame());
-    match::GameData::Instance()->gameType = match::GameTypeEnum::Four;
+    match::CurrentTable::Reset();
     match::GameManager* m = table.Manager();
     ASSERT_EQ(m->ludoPlayData.size(), 2u);
     EXPECT_EQ(m->ludoPlayData[0].color, ColorEnum::Yellow);

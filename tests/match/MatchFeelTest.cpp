@@ -16,6 +16,7 @@
 #include "match/GameSpeed.hpp"
 #include "match/MatchFeel.hpp"
 #include "match/MatchTable.hpp"
+#include "match/OnTheBoard.hpp"
 #include "match/Piece.hpp"
 
 // What the board shows beside the turn flow, on the real board and the virtual clock.
@@ -28,16 +29,8 @@ namespace {
 
 constexpr ColorEnum Yellow = ColorEnum::Yellow, Blue = ColorEnum::Blue, Red = ColorEnum::Red;
 
-class MatchFeelTest : public ::testing::Test {
+class MatchFeelTest : public matchtest::OnTheBoard {
 protected:
-    void SetUp() override {
-        core::Random::FixSeed(11);
-        ASSERT_TRUE(table.EnterGame());
-        m = table.Manager();
-        ASSERT_TRUE(m);
-    }
-    Piece* P(ColorEnum c, int i) { return table.PieceOf(c, i); }
-    engine::Vec3 CellOf(Piece* p) { return m->GetPathPositon(*p->GetData()->pathIndex, static_cast<int>(p->color)); }
     // Where a tap lands on the canvas for a point of the piece layer.
     engine::Vec2 CanvasAt(engine::Vec3 local) {
         engine::Node* probe = m->pieceLayer->AddChild("Probe");
@@ -59,8 +52,6 @@ protected:
         ASSERT_TRUE(P(Yellow, 1)->IsStacked());
     }
 
-    MatchTable table;
-    match::GameManager* m = nullptr;
 };
 
 TEST_F(MatchFeelTest, TheDieWaitingForItsRollShowsNoFace) {
@@ -121,7 +112,7 @@ TEST_F(MatchFeelTest, CapturesAndFinishesAreSaidAndStayUpAMoment) {
     table.Place(P(Blue, 0), blueStart);
     ASSERT_NO_FATAL_FAILURE(table.Roll(3));  // four pips onto Yellow's piece
     ASSERT_NO_FATAL_FAILURE(table.Move(P(Blue, 0)));
-    ASSERT_EQ(P(Yellow, 0)->GetData()->step, 0) << "the capture happened";
+    ASSERT_EQ(matchtest::StepOf(P(Yellow, 0)), 0) << "the capture happened";
     EXPECT_EQ(m->Feel()->Line(), "Blue sent Yellow home");
     table.Run(1.0);
     EXPECT_EQ(m->Feel()->Line(), "Blue sent Yellow home") << "still up while the next turn begins";
@@ -148,7 +139,7 @@ TEST_F(MatchFeelTest, APieceLeftAloneWhenAStackBreaksIsFullSizeAndCentred) {
     Piece* left = P(Yellow, 0);
     EXPECT_FALSE(left->IsStacked());
     EXPECT_EQ(left->GetNode()->LocalScale(), (engine::Vec3{1, 1, 1}));
-    EXPECT_EQ(left->GetNode()->LocalPosition(), CellOf(left));
+    EXPECT_EQ(left->GetNode()->LocalPosition(), Cell(left));
 }
 
 TEST_F(MatchFeelTest, ATapOnTheMiddleOfAStackedCellMovesTheFirstMovablePiece) {
@@ -156,15 +147,15 @@ TEST_F(MatchFeelTest, ATapOnTheMiddleOfAStackedCellMovesTheFirstMovablePiece) {
     ASSERT_NO_FATAL_FAILURE(table.TurnTo(Yellow));
     ASSERT_NO_FATAL_FAILURE(table.Roll(2));
     ASSERT_TRUE(P(Yellow, 0)->IsClickable() && P(Yellow, 1)->IsClickable());
-    const engine::Vec2 middle = CanvasAt(CellOf(P(Yellow, 0)));
+    const engine::Vec2 middle = CanvasAt(Cell(P(Yellow, 0)));
     table.Engine().Pointer().Down(middle);
     table.Frames(1);
     table.Engine().Pointer().Up(middle);
     table.Frames(1);
     ASSERT_FALSE(P(Yellow, 0)->IsClickable()) << "the tap on the middle reached no piece";
     ASSERT_TRUE(table.RunUntil([&] { return table.WaitingForRoll(); }, 10));
-    EXPECT_EQ(P(Yellow, 0)->GetData()->step, 8) << "the first piece in turn order moved";
-    EXPECT_EQ(P(Yellow, 1)->GetData()->step, 5);
+    EXPECT_EQ(matchtest::StepOf(P(Yellow, 0)), 8) << "the first piece in turn order moved";
+    EXPECT_EQ(matchtest::StepOf(P(Yellow, 1)), 5);
 }
 
 TEST_F(MatchFeelTest, TheTrailAppearsAndIsGoneAfterItsFade) {
@@ -177,7 +168,7 @@ TEST_F(MatchFeelTest, TheTrailAppearsAndIsGoneAfterItsFade) {
     engine::Node* trail = m->GetNode()->FindChild("Trail");
     ASSERT_NE(trail, nullptr);
     EXPECT_EQ(trail->ChildCount(), 3u) << "one mark per cell walked";
-    EXPECT_EQ(trail->Child(2)->LocalPosition(), CellOf(P(Blue, 0))) << "the trail ends where the piece stands";
+    EXPECT_EQ(trail->Child(2)->LocalPosition(), Cell(P(Blue, 0))) << "the trail ends where the piece stands";
     table.Run(match::BoardEffects::TrailFade / 2);
     EXPECT_TRUE(fx.TrailShown());
     table.Run(match::BoardEffects::TrailFade / 2 + 0.05);
@@ -190,11 +181,11 @@ TEST_F(MatchFeelTest, ACapturedPieceFliesHomeOnAnArcAndEndsInItsYardSlot) {
     Piece* red = P(Red, 0);
     table.Place(P(Blue, 0), 3);  // cell 16
     table.Place(red, 44);        // cell 18, an ordinary cell
-    const engine::Vec3 cell = CellOf(red);
+    const engine::Vec3 cell = Cell(red);
     table.ClearSounds();
     ASSERT_NO_FATAL_FAILURE(table.Roll(1));
     ASSERT_NO_FATAL_FAILURE(table.Move(P(Blue, 0)));
-    EXPECT_EQ(red->GetData()->step, 0) << "the record is home at once";
+    EXPECT_EQ(matchtest::StepOf(red), 0) << "the record is home at once";
     EXPECT_EQ(table.Played("eat"), 1u);
     const match::BoardEffects& fx = m->Feel()->Effects();
     ASSERT_EQ(fx.Flights(), 1u);
@@ -240,8 +231,8 @@ TEST_F(MatchFeelTest, KeysRollFocusAndMove) {
     press(engine::Key::Tab);  // from Yellow0 to Yellow2
     press(engine::Key::Enter);
     ASSERT_TRUE(table.RunUntil([&] { return table.WaitingForRoll(); }, 10));
-    EXPECT_EQ(P(Yellow, 0)->GetData()->step, 3);
-    EXPECT_EQ(P(Yellow, 2)->GetData()->step, 12) << "Enter moved the focused piece";
+    EXPECT_EQ(matchtest::StepOf(P(Yellow, 0)), 3);
+    EXPECT_EQ(matchtest::StepOf(P(Yellow, 2)), 12) << "Enter moved the focused piece";
 }
 
 TEST_F(MatchFeelTest, DigitsPickTheSeatsPieceByNumberWhenItMayMove) {
@@ -258,8 +249,8 @@ TEST_F(MatchFeelTest, DigitsPickTheSeatsPieceByNumberWhenItMayMove) {
     table.Engine().Keys().Press({engine::Key::Digit4, false});
     table.Frames(1);
     ASSERT_TRUE(table.RunUntil([&] { return table.WaitingForRoll(); }, 10));
-    EXPECT_EQ(P(Yellow, 3)->GetData()->step, 11);
-    EXPECT_EQ(P(Yellow, 1)->GetData()->step, 3);
+    EXPECT_EQ(matchtest::StepOf(P(Yellow, 3)), 11);
+    EXPECT_EQ(matchtest::StepOf(P(Yellow, 1)), 3);
 }
 
 TEST_F(MatchFeelTest, AutoMoveMovesALoneChoiceWithoutATap) {
@@ -271,7 +262,7 @@ TEST_F(MatchFeelTest, AutoMoveMovesALoneChoiceWithoutATap) {
     table.Frames(1);
     ASSERT_FALSE(m->CanRollDice());
     ASSERT_TRUE(table.RunUntil([&] { return table.WaitingForRoll(); }, 10)) << "the lone choice moved by itself";
-    EXPECT_EQ(P(Yellow, 2)->GetData()->step, 10);
+    EXPECT_EQ(matchtest::StepOf(P(Yellow, 2)), 10);
     EXPECT_NE(m->CurrentSeat()->color, Yellow);
 }
 
@@ -287,8 +278,8 @@ TEST_F(MatchFeelTest, AutoMoveMovesWhenEveryChoiceGivesTheSameBoard) {
         << "the six moved a piece out by itself";
     int out = 0, inYard = -1;
     for (int i = 0; i < 4; ++i) {
-        out += P(Yellow, i)->GetData()->step != 0;
-        if (P(Yellow, i)->GetData()->step == 0) inYard = i;
+        out += matchtest::StepOf(P(Yellow, i)) != 0;
+        if (matchtest::StepOf(P(Yellow, i)) == 0) inYard = i;
     }
     EXPECT_EQ(out, 1);
     EXPECT_EQ(m->CurrentSeat()->color, Yellow) << "and the six rolls again";
@@ -299,7 +290,7 @@ TEST_F(MatchFeelTest, AutoMoveMovesWhenEveryChoiceGivesTheSameBoard) {
     table.Frames(1);
     ASSERT_TRUE(table.RunUntil([&] { return table.WaitingForRoll(); }, 10)) << "the stack moved by itself";
     int moved = 0;
-    for (int i = 0; i < 4; ++i) moved += P(Yellow, i)->GetData()->step == 4;
+    for (int i = 0; i < 4; ++i) moved += matchtest::StepOf(P(Yellow, i)) == 4;
     EXPECT_EQ(moved, 1);
     ASSERT_NO_FATAL_FAILURE(table.TurnTo(Yellow));
     table.Place(P(Yellow, 0), 10);
@@ -346,7 +337,7 @@ TEST(MatchSpeedTest, EverySpeedPlaysTheSameMatchFasterThanTheLast) {
             if (table.Over()) break;
             std::string line = std::string(match::ColorName(m->CurrentSeat()->color)) + " " +
                                std::to_string(m->currDiceIndex);
-            for (Piece* p : table.AllPieces()) line += " " + std::to_string(p->GetData()->step);
+            for (Piece* p : table.AllPieces()) line += " " + std::to_string(matchtest::StepOf(p));
             run.log.push_back(line);
             table.Engine().Keys().Press({engine::Key::Enter, false});  // rolls, or moves the first movable piece
             table.Frames(1);

@@ -112,7 +112,7 @@ TEST_F(MatchGuardsTurns, PiecesLowerOnTheScreenAreDrawnLater) {
     ExpectDrawnTopToBottom(table, "after set-up");
     // Pieces walking across the board reorder the drawing as they go.
     Piece* mover = P(Red, 0);
-    ASSERT_NO_FATAL_FAILURE(Arrange(Red, {{mover, 1}, {P(Yellow, 0), 20}, {P(Green, 3), 33}}));
+    ASSERT_NO_FATAL_FAILURE(Arrange(Red, {{mover, 1}, {P(Yellow, 0), 20}, {P(Green, 3), 34}}));
     ASSERT_NO_FATAL_FAILURE(table.Roll(4));
     ASSERT_NO_FATAL_FAILURE(table.Move(mover));
     ExpectDrawnTopToBottom(table, "after a move");
@@ -147,7 +147,7 @@ TEST_F(MatchGuardsTurns, ACaptureGivesNoRollAgainButASixStillDoes) {
         ASSERT_NO_FATAL_FAILURE(Arrange(Red, {{victim, c.victimStep}, {mover, 1}}));
         ASSERT_NO_FATAL_FAILURE(table.Roll(c.face));
         ASSERT_NO_FATAL_FAILURE(table.Move(mover));
-        ASSERT_EQ(victim->GetData()->step, 0) << "not captured";
+        ASSERT_EQ(matchtest::StepOf(victim), 0) << "not captured";
         EXPECT_EQ(SeatToRoll(table), c.next);
         table.Place(mover, 0);
     }

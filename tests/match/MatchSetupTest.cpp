@@ -27,7 +27,7 @@ TEST(MatchSetup, FourSeatsInTurnOrderWithEveryPieceInItsYardAndTheFirstTurnOneSe
             ASSERT_TRUE(p);
             EXPECT_EQ(p->pieceIndex, i);
             EXPECT_EQ(p->GetNode()->Name(), std::string(match::ColorName(order[s])) + std::to_string(i));
-            EXPECT_EQ(p->GetData()->step, 0);
+            EXPECT_EQ(matchtest::StepOf(p), 0);
             EXPECT_EQ(p->GetNode()->LocalPosition(), p->GetData()->homePos);
         }
     }

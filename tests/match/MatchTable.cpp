@@ -52,7 +52,9 @@ std::string SilentWav() {
            le(8000, 4) + le(8000, 4) + le(1, 2) + le(8, 2) + "data" + le(static_cast<uint32_t>(data.size()), 4) + data;
 }
 
-engine::NullAudio* Null(engine::Engine& e) { return dynamic_cast<engine::NullAudio*>(&e.Audio()); }
+engine::NullAudio* Null(engine::Engine& e) {
+    return dynamic_cast<engine::NullAudio*>(&e.Audio());
+}
 
 }  // namespace
 
@@ -60,7 +62,9 @@ MatchTable::MatchTable(float frameStep, const std::function<void(std::string&)>&
     Build(editBoard, {});
 }
 
-MatchTable::MatchTable(float frameStep, const fs::path& dataDir) : step(frameStep) { Build({}, dataDir); }
+MatchTable::MatchTable(float frameStep, const fs::path& dataDir) : step(frameStep) {
+    Build({}, dataDir);
+}
 
 void MatchTable::Build(const std::function<void(std::string&)>& editBoard, const fs::path& dataDir) {
     const fs::path root = assets_.Path();
@@ -68,7 +72,8 @@ void MatchTable::Build(const std::function<void(std::string&)>& editBoard, const
     if (editBoard) editBoard(board);
     WriteFile(root / "Prefabs/Views/GameView.json", board);
     WriteFile(root / "Prefabs/Views/HomeView.json", ReadFile(fs::path(LUDO_TEST_FIXTURES) / "match/HomeView.json"));
-    WriteFile(root / "Prefabs/Pops/SettlementPop.json", ReadFile(fs::path(LUDO_TEST_FIXTURES) / "match/SettlementPop.json"));
+    WriteFile(root / "Prefabs/Pops/SettlementPop.json",
+              ReadFile(fs::path(LUDO_TEST_FIXTURES) / "match/SettlementPop.json"));
     for (const char* clip : {"bgm", "click", "pieceMove", "eat", "right", "dice", "six", "win"})
         WriteFile(root / "Audios" / (std::string(clip) + ".wav"), SilentWav());
 
@@ -89,14 +94,15 @@ void MatchTable::Build(const std::function<void(std::string&)>& editBoard, const
     match::RegisterMatchComponents();
 
     std::string error;
-    auto table = engine::ParseTemplate(ReadFile(fs::path(LUDO_TEST_FIXTURES) / "match/Table.json"), "Table.json", &error);
+    auto table =
+        engine::ParseTemplate(ReadFile(fs::path(LUDO_TEST_FIXTURES) / "match/Table.json"), "Table.json", &error);
     EXPECT_TRUE(table) << error;
     canvas_ = table ? engine::Instantiate(*table, nullptr, &error) : nullptr;
     EXPECT_TRUE(canvas_) << error;
     for (const char* path : {"Prefabs/Views/GameView", "Prefabs/Views/HomeView", "Prefabs/Pops/SettlementPop"})
         core::ResLoader::LoadAsync<engine::TemplateAsset>(path);
-    for (const char* clip : {"Audios/bgm", "Audios/click", "Audios/pieceMove", "Audios/eat", "Audios/right", "Audios/dice",
-                             "Audios/six", "Audios/win"})
+    for (const char* clip : {"Audios/bgm", "Audios/click", "Audios/pieceMove", "Audios/eat", "Audios/right",
+                             "Audios/dice", "Audios/six", "Audios/win"})
         core::ResLoader::LoadAsync<engine::AudioClipAsset>(clip);
     Frames(1);
     EXPECT_TRUE(core::ResLoader::Get<engine::TemplateAsset>("Prefabs/Views/GameView")) << "the board template loads";
@@ -104,13 +110,17 @@ void MatchTable::Build(const std::function<void(std::string&)>& editBoard, const
     ClearSounds();
 }
 
-MatchTable::~MatchTable() { core::Random::Unfix(); }
+MatchTable::~MatchTable() {
+    core::Random::Unfix();
+}
 
 void MatchTable::Frames(int count) {
     for (int i = 0; i < count; ++i) Engine().Tick(step);
 }
 
-void MatchTable::Run(double seconds) { engine_->Run(seconds, step); }
+void MatchTable::Run(double seconds) {
+    engine_->Run(seconds, step);
+}
 
 bool MatchTable::RunUntil(const std::function<bool()>& done, double seconds) {
     for (double t = 0; t <= seconds; t += step) {
@@ -174,9 +184,13 @@ bool MatchTable::WaitingForRoll() const {
     return d && d->ActiveInHierarchy() && m->CanRollDice();
 }
 
-bool MatchTable::Over() const { return match::GameData::Instance()->GetState() == match::GameState::End; }
+bool MatchTable::Over() const {
+    return match::GameData::Instance()->GetState() == match::GameState::End;
+}
 
-void MatchTable::Tap(const engine::Node* node) { engine::Tap(node); }
+void MatchTable::Tap(const engine::Node* node) {
+    engine::Tap(node);
+}
 
 void MatchTable::Roll(std::optional<int32_t> face) {
     match::GameManager* m = Manager();
@@ -198,26 +212,12 @@ void MatchTable::Move(match::Piece* piece) {
 
 void MatchTable::Place(match::Piece* piece, int32_t step) {
     match::GameManager* m = Manager();
-    match::PieceData* d = piece->GetData();
-    const auto c = static_cast<int32_t>(piece->color);
-    d->step = step;
-    engine::Node* node = piece->GetNode();
-    if (step == 0) {
-        d->pathIndex.reset();
-        node->SetLocalPosition(d->homePos);
-        return;
-    }
-    d->pathIndex = step <= 51 ? (m->StartIndex[static_cast<size_t>(c)] + step - 1) % 52 : step;
-    if (step < m->EndStep) {
-        node->SetLocalPosition(m->GetPathPositon(*d->pathIndex, c));
-        return;
-    }
-    int finished = 0;
-    for (match::Piece* p : AllPieces())
-        if (p != piece && p->color == piece->color && p->GetData()->step == m->EndStep) ++finished;
-    engine::Node* spot = m->endPath[static_cast<size_t>(c)]->Child(2)->Child(static_cast<size_t>(finished));
-    node->SetLocalPosition(node->Parent()->WorldToLocal(spot->WorldPosition()));
-    node->SetLocalScale({0.6f, 0.6f, 0.6f});
+    const auto ref = m->Placer().RefOf(*piece);
+    ASSERT_TRUE(ref) << "the piece takes no part in the match";
+    match::model::MatchState s = m->State();
+    s.steps[static_cast<size_t>(ref->seat * match::model::MatchState::PiecesPerSeat + ref->piece)] =
+        static_cast<uint8_t>(step);
+    ASSERT_TRUE(m->ShowState(s, m->RuleOptions())) << "no sound position";
 }
 
 void MatchTable::TurnTo(ColorEnum color) {
@@ -259,19 +259,15 @@ void MatchTable::Replay() {
     Run(ui::BaseView::AnimTime + step);
 }
 
-std::string RecordProblem(const match::Piece& piece) {
-    const match::PieceData* d = piece.GetData();
-    if (!d) return "no record";
-    const int32_t s = d->step;
-    const auto c = static_cast<size_t>(piece.color);
-    std::optional<int32_t> want;
-    if (s >= 1 && s <= 51) want = (match::Rules::StartIndex[c] + s - 1) % 52;
-    if (s >= 52 && s <= 57) want = s;
-    if (s < 0 || s > 57 || d->pathIndex != want)
-        return std::string(match::ColorName(piece.color)) + std::to_string(piece.pieceIndex.value_or(-1)) +
-               " has step " + std::to_string(s) + " on cell " +
-               (d->pathIndex ? std::to_string(*d->pathIndex) : std::string("none"));
-    return {};
+int32_t StepOf(const match::Piece* piece) {
+    const match::GameManager* m = match::GameManager::Live();
+    return m && piece ? m->ShownStep(*piece) : -1;
+}
+
+std::optional<int32_t> CellOf(const match::Piece* piece) {
+    const int32_t step = StepOf(piece);
+    if (step <= 0) return std::nullopt;
+    return match::model::Board::PathIndexOf(static_cast<int32_t>(piece->color), step);
 }
 
 }  // namespace matchtest

@@ -63,7 +63,8 @@ public:
     // Taps without playing on.
     void Tap(const engine::Node* node);
 
-    // Puts a piece on its route at `step` (0 its yard, 57 a resting spot), record and node together.
+    // Puts a piece on its route at `step` (0 its yard, 57 a resting spot): the match state is changed and
+    // shown again, as a position laid out by hand.
     void Place(match::Piece* piece, int32_t step);
     // Pieces of the named seat after Roll(face) until the die waits for `color` to roll.
     void TurnTo(match::ColorEnum color);
@@ -82,7 +83,8 @@ private:
     engine::Node* view_ = nullptr;
 };
 
-// The cell a record stands on must match its step (the invariants of a piece between moves).
-std::string RecordProblem(const match::Piece& piece);
+// The step a piece of the live board is shown on, and its cell (none in the yard).
+int32_t StepOf(const match::Piece* piece);
+std::optional<int32_t> CellOf(const match::Piece* piece);
 
 }  // namespace matchtest

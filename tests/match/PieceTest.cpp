@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/services/EventCenter.hpp"
 #include "core/utils/Random.hpp"
 #include "engine/Engine.hpp"
 #include "match/GameManager.hpp"
@@ -38,8 +37,7 @@ protected:
 
 TEST_F(PieceOnBoard, APieceThatIsNotHighlightedIgnoresTaps) {
     int dealt = 0;
-    const auto h = core::EventHandler::Make([&](const engine::Args&) { ++dealt; }, piece->Id(), &dealt);
-    core::EventCenter::AddListener("DealPiece", h, piece);
+    piece->onTap = [&](Piece& tapped) { dealt += &tapped == piece; };
     table.ClearSounds();
     table.Tap(piece->GetNode());
     table.Frames(2);
@@ -48,9 +46,8 @@ TEST_F(PieceOnBoard, APieceThatIsNotHighlightedIgnoresTaps) {
     piece->SetClickable(true);
     table.Tap(piece->GetNode());
     table.Frames(1);
-    EXPECT_EQ(dealt, 1) << "once highlighted the tap becomes \"DealPiece\"";
+    EXPECT_EQ(dealt, 1) << "once highlighted the tap reaches the board";
     EXPECT_EQ(table.Played("click"), 1u);
-    core::EventCenter::RemoveListener("DealPiece", h, piece);
 }
 
 TEST_F(PieceOnBoard, AStackedPieceBreathesFromHalfSizeAndReturnsToIt) {

@@ -172,7 +172,7 @@ TEST_F(SeatPanelsTest, AQuickMatchCountsTwoPiecesEach) {
     match::GameManager* m = t.Manager();
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->Feel()->Panels().HomeText(0), "Home 0 of 2");
-    for (int i = 2; i < 4; ++i) EXPECT_EQ(t.PieceOf(ColorEnum::Yellow, i)->GetData()->step, 57);
+    for (int i = 2; i < 4; ++i) EXPECT_EQ(matchtest::StepOf(t.PieceOf(ColorEnum::Yellow, i)), 57);
 }
 
 }  // namespace

@@ -14,103 +14,118 @@
 #include "match/GameManager.hpp"
 #include "match/MatchFeel.hpp"
 #include "match/GameView.hpp"
-#include "match/MatchSimulation.hpp"
+#include "match/model/MatchModel.hpp"
 #include "match/MatchTable.hpp"
 #include "match/Piece.hpp"
+#include "match/setup/CurrentTable.hpp"
+#include "match/setup/TableOption.hpp"
 
 // Whole matches played by taps on the die and on highlighted pieces, on the virtual clock, in lockstep with
-// the rules-only simulation: after every move the board must hold exactly what the rules say.
+// the match model on its own: after every move the board must show exactly what the model says.
 
 using match::ColorEnum;
-using match::MatchSimulation;
 using match::Piece;
-using match::Rules;
+using match::model::Board;
+using match::model::MatchModel;
+using match::model::MatchState;
 using matchtest::MatchTable;
 
 namespace {
 
+struct Move {
+    int32_t seat = 0, face = 0, piece = -1;  // piece -1: the turn passed
+    int32_t toStep = 0;
+    bool operator==(const Move&) const = default;
+};
+
 struct Outcome {
-    std::vector<MatchSimulation::Move> moves;
+    std::vector<Move> moves;
     std::optional<ColorEnum> winner;
 };
 
-bool Near(engine::Vec3 a, engine::Vec3 b) { return (a - b).SqrLength() < 1e-4f; }
+bool Near(engine::Vec3 a, engine::Vec3 b) {
+    return (a - b).SqrLength() < 1e-4f;
+}
 
-// What every piece shows between moves agrees with the simulation and with the board's own rules.
-void CheckBoard(MatchTable& table, const MatchSimulation& sim) {
+// What every piece shows between moves agrees with the model's state.
+void CheckBoard(MatchTable& table, const MatchState& model) {
     match::GameManager* m = table.Manager();
     const auto pieces = table.AllPieces();
-    ASSERT_EQ(pieces.size(), sim.Pieces().size());
+    ASSERT_EQ(pieces.size(), static_cast<size_t>(model.SeatCount() * MatchState::PiecesPerSeat));
+    ASSERT_EQ(m->State().steps, model.steps) << "the board and the model disagree";
     std::map<int32_t, std::set<ColorEnum>> colorsOnCell;
     for (size_t i = 0; i < pieces.size(); ++i) {
         Piece* p = pieces[i];
-        const auto* d = p->GetData();
         SCOPED_TRACE(p->GetNode()->Name());
-        ASSERT_EQ(matchtest::RecordProblem(*p), "");
-        ASSERT_EQ(d->step, sim.Pieces()[i].progress.step) << "the board and the rules disagree";
+        const int32_t step = model.steps[i];
+        ASSERT_EQ(m->ShownStep(*p), step);
         const engine::Vec3 at = p->GetNode()->LocalPosition();
-        if (d->step == 0) {
-            EXPECT_TRUE(Near(at, d->homePos)) << "a piece at home stands on its yard spot";
+        if (step == 0) {
+            EXPECT_TRUE(Near(at, p->GetData()->homePos)) << "a piece at home stands on its yard spot";
             EXPECT_EQ(p->GetNode()->LocalScale(), (engine::Vec3{1, 1, 1}));
             EXPECT_EQ(p->StackOffset(), engine::Vec3{});
-        } else if (d->step < Rules::EndStep) {
-            const engine::Vec3 cell = m->GetPathPositon(*d->pathIndex, static_cast<int>(p->color));
-            EXPECT_TRUE(Near(at, cell + p->StackOffset())) << "off its cell " << *d->pathIndex;
-            if (*d->pathIndex <= 51) colorsOnCell[*d->pathIndex].insert(p->color);
+        } else if (step < Board::EndStep) {
+            const int32_t cell = Board::PathIndexOf(static_cast<int32_t>(p->color), step);
+            EXPECT_TRUE(Near(at, m->GetPathPositon(cell, static_cast<int>(p->color)) + p->StackOffset()))
+                << "off its cell " << cell;
+            if (Board::IsRing(cell)) colorsOnCell[cell].insert(p->color);
         } else {
             EXPECT_EQ(p->GetNode()->LocalScale(), (engine::Vec3{0.6f, 0.6f, 0.6f}));
         }
     }
     for (const auto& [cell, colors] : colorsOnCell)
-        if (!Rules::IsSafe(cell)) {
+        if (!Board::IsSafe(cell)) {
             EXPECT_EQ(colors.size(), 1u) << "two colours rest on ordinary cell " << cell;
         }
 }
 
-// Plays the match the table has just set up until "GameOver". Faces come from the die's own draws; the
-// choice among highlighted pieces from `pickSeed` (or the computer seat's rule).
-Outcome PlayOut(MatchTable& table, uint64_t pickSeed, bool computerRule) {
+// Plays the match the table has just set up until "GameOver". Faces come from the die's own draws, played
+// again on the model as given faces; the choice among highlighted pieces from `pickSeed`, or the first of
+// them.
+Outcome PlayOut(MatchTable& table, uint64_t pickSeed, bool firstLit) {
     Outcome out;
     match::GameManager* m = table.Manager();
-    std::vector<int32_t> seats;
-    for (const auto& s : m->ludoPlayData) seats.push_back(static_cast<int32_t>(s.color));
-    MatchSimulation sim(seats, m->CurrPlayerIndex());
+    MatchState model = m->State();
+    const match::model::RuleSet rules = m->RuleOptions();
     std::mt19937_64 pick(pickSeed);
     for (int turn = 0; turn < 4000; ++turn) {
         // A captured piece may still be flying home beside the turn flow; the board is checked once it landed.
         EXPECT_TRUE(table.RunUntil(
             [&] { return (table.WaitingForRoll() && m->Feel()->Effects().Flights() == 0) || table.Over(); }, 5));
         if (table.Over()) break;
-        EXPECT_EQ(sim.BeginTurn(), m->CurrPlayerIndex()) << "turn " << turn;
-        CheckBoard(table, sim);
+        EXPECT_EQ(model.seat, m->CurrPlayerIndex()) << "turn " << turn;
+        CheckBoard(table, model);
         if (::testing::Test::HasFailure()) return out;
         table.Roll();
-        const auto movable = sim.Roll(m->currDiceIndex);
+        const int32_t face = m->currDiceIndex + 1;
+        const auto rolled = MatchModel::Roll(model, rules, face);
+        model = rolled.state;
         std::vector<Piece*> lit = table.Highlighted();
-        std::vector<size_t> litIndex;
+        std::vector<size_t> litIndex, movable(rolled.outcome.moves.begin(), rolled.outcome.moves.end());
         for (Piece* p : lit) {
             EXPECT_EQ(p->color, m->CurrentSeat()->color);
             litIndex.push_back(static_cast<size_t>(*p->pieceIndex));
         }
         std::sort(litIndex.begin(), litIndex.end());
-        EXPECT_EQ(litIndex, movable) << "turn " << turn << " face " << m->currDiceIndex;
-        if (lit.empty()) continue;
-        Piece* chosen = nullptr;
-        if (computerRule) {
-            chosen = m->ChooseComputerPiece();
-            EXPECT_NE(std::find(lit.begin(), lit.end(), chosen), lit.end()) << "the computer picked a still piece";
-        } else {
-            chosen = lit[std::uniform_int_distribution<size_t>(0, lit.size() - 1)(pick)];
+        EXPECT_EQ(litIndex, movable) << "turn " << turn << " face " << face;
+        if (lit.empty()) {
+            out.moves.push_back({rolled.outcome.seat, face, -1, 0});
+            continue;
         }
-        if (!chosen || ::testing::Test::HasFailure()) return out;
-        EXPECT_TRUE(sim.Choose(static_cast<size_t>(*chosen->pieceIndex)));
+        Piece* chosen = firstLit ? lit.front() : lit[std::uniform_int_distribution<size_t>(0, lit.size() - 1)(pick)];
+        if (::testing::Test::HasFailure()) return out;
+        const auto applied = MatchModel::Apply(model, rules, *chosen->pieceIndex);
+        EXPECT_TRUE(applied);
+        if (!applied) return out;
+        out.moves.push_back({rolled.outcome.seat, face, *chosen->pieceIndex, applied->outcome.toStep});
+        model = applied->state;
         table.Move(chosen);
         if (::testing::Test::HasFailure()) return out;
     }
     EXPECT_TRUE(table.Over()) << "the match did not end";
-    out.moves = sim.Log();
     if (table.Over()) out.winner = match::GameData::Instance()->winColor;
-    EXPECT_EQ(sim.Winner(), out.winner ? std::optional<int32_t>(static_cast<int32_t>(*out.winner)) : std::nullopt);
+    EXPECT_EQ(model.Over() ? std::optional(static_cast<ColorEnum>(model.ColorOf(model.winner))) : std::nullopt,
+              out.winner);
     return out;
 }
 
@@ -155,12 +170,12 @@ INSTANTIATE_TEST_SUITE_P(Shards, WholeMatches, ::testing::Range(0, Shards));
 // and at 4. The two-seat table keeps the 60 Hz run short.
 TEST(WholeMatch, SameMovesAndWinnerWhateverTheFrameStep) {
     auto play = [](float step) {
-        match::GameData::Instance()->gameType = match::GameTypeEnum::Two;
+        match::CurrentTable::SetForRun(match::TableOption::Parse("yellow=person,red=person").table.value());
         core::Random::FixSeed(4242);
         MatchTable table(step);
         EXPECT_TRUE(table.EnterGame());
         Outcome o = PlayOut(table, 77, false);
-        match::GameData::Instance()->gameType = match::GameTypeEnum::Four;
+        match::CurrentTable::Reset();
         return o;
     };
     const Outcome slow = play(0.25f);

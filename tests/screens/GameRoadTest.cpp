@@ -8,7 +8,7 @@
 #include "core/utils/Random.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/input/Pointer.hpp"
-#include "engine/scene/SceneManager.hpp"
+#include "engine/SceneManager.hpp"
 #include "match/GameData.hpp"
 #include "match/MatchProbe.hpp"
 #include "screens/HomeView.hpp"

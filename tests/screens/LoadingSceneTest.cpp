@@ -9,7 +9,7 @@
 #include "engine/parts/Image.hpp"
 #include "engine/parts/LayoutRect.hpp"
 #include "engine/base/Log.hpp"
-#include "engine/scene/SceneManager.hpp"
+#include "engine/SceneManager.hpp"
 #include "engine/parts/Text.hpp"
 #include "screens/HomeView.hpp"
 #include "screens/LoadingScene.hpp"

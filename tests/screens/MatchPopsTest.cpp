@@ -7,7 +7,7 @@
 #include "engine/data/Prefs.hpp"
 #include "engine/input/Keys.hpp"
 #include "engine/parts/Text.hpp"
-#include "engine/scene/SceneManager.hpp"
+#include "engine/SceneManager.hpp"
 #include "match/DiceStats.hpp"
 #include "match/GameData.hpp"
 #include "match/GameSettings.hpp"

@@ -12,7 +12,7 @@
 #include "engine/base/Log.hpp"
 #include "engine/input/Pointer.hpp"
 #include "engine/data/Resources.hpp"
-#include "engine/scene/SceneManager.hpp"
+#include "engine/SceneManager.hpp"
 #include "match/GameData.hpp"
 #include "match/setup/CurrentTable.hpp"
 #include "match/MatchRegistry.hpp"

@@ -8,6 +8,7 @@
 #include "engine/data/Prefs.hpp"
 #include "engine/input/Pointer.hpp"
 #include "engine/parts/LayoutRect.hpp"
+#include "engine/time/Task.hpp"
 #include "match/GameData.hpp"
 #include "match/setup/CurrentTable.hpp"
 #include "match/setup/RuleSwitches.hpp"

@@ -17,7 +17,7 @@
 #include "engine/platform/web/WebCanvas.hpp"
 #include "engine/platform/web/WebRenderer.hpp"
 #include "engine/platform/web/WebTimer.hpp"
-#include "engine/scene/SceneManager.hpp"
+#include "engine/SceneManager.hpp"
 
 // clang-format off
 EM_JS(void, page_set_view, (const char* name), {

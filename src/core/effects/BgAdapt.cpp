@@ -1,6 +1,6 @@
 #include "core/effects/BgAdapt.hpp"
 
-#include "engine/Engine.hpp"
+#include "engine/scene/SceneHost.hpp"
 #include "engine/parts/Image.hpp"
 #include "engine/parts/LayoutRect.hpp"
 #include "engine/base/Log.hpp"
@@ -23,7 +23,7 @@ std::optional<engine::Vec2> BgAdapt::FitSize(AdaptType mode, engine::Vec2 canvas
 void BgAdapt::Adapt() {
     engine::Node* self = GetNode();
     engine::Scene* scene = self->GetScene();
-    if (!scene && engine::Engine::TryGet()) scene = &engine::Engine::Get().CurrentScene();
+    if (!scene && self->Host()) scene = &self->Host()->CurrentScene();
     if (!scene) return;
     engine::Node* canvas = scene->Find("Canvas");
     if (!canvas) canvas = scene->Find("Canvas(Environment)");

@@ -1,6 +1,6 @@
 #include "core/effects/TweenEffects.hpp"
 
-#include "engine/Engine.hpp"
+#include "engine/scene/SceneHost.hpp"
 #include "engine/tween/Tween.hpp"
 #include "engine/tween/TweenManager.hpp"
 
@@ -8,7 +8,7 @@ namespace core {
 
 void TweenEffects::PlayFloat(engine::Node* node) {
     if (!node) return;
-    engine::Engine::Get().Tweens().KillTarget(node);
+    node->Host()->Tweens().KillTarget(node);
     const float y0 = node->LocalPosition().y;
     engine::MoveLocalY(node, y0 + 10, 0.3f)
         ->SetEase(engine::Ease::InOutSine)
@@ -18,7 +18,7 @@ void TweenEffects::PlayFloat(engine::Node* node) {
 
 void TweenEffects::PlayBreath(engine::Node* node) {
     if (!node) return;
-    engine::Engine::Get().Tweens().KillTarget(node);
+    node->Host()->Tweens().KillTarget(node);
     const engine::Vec3 s = node->LocalScale();
     engine::ScaleLocal(node, s + engine::Vec3{0.1f, 0.1f, 0.1f}, 0.3f)
         ->SetEase(engine::Ease::InSine)

@@ -5,7 +5,7 @@
 
 #include "engine/parts/AudioSource.hpp"
 #include "engine/scene/Object.hpp"
-#include "engine/time/Task.hpp"
+#include "engine/time/TaskFwd.hpp"
 
 namespace engine {
 class Resources;

@@ -18,7 +18,7 @@ namespace core {
 // RegisterEvents looks the component's dynamic type up, so a subclass never picks up its base's marks.
 //
 // Declared in the class's .cpp, at namespace scope (the marked operations must be reachable there):
-//   LUDO_PRELOAD_EVENTS(GameManager, {"DealCurrRound", &GameManager::DealCurrRound}, ...);
+//   LUDO_PRELOAD_EVENTS(GameView, {"GameOver", &GameView::GameOver}, ...);
 class PreloadEvent {
 public:
     struct Mark {

@@ -8,7 +8,6 @@ std::vector<std::string> ResCatalog::PrefabPathEnum = {
     "Prefabs/Views/HomeView", "Prefabs/Views/GameView", "Prefabs/Pops/GetGoldPop", "Prefabs/Pops/SettlementPop",
     "Prefabs/Pops/SettingPop", "Prefabs/Pops/DetailsPop", "Prefabs/Pops/TablePop", "Prefabs/Tips/GoldTip",
     "Prefabs/Tips/TextTip",    "Prefabs/UI/MenuUI",       "Prefabs/Entity/Gold"};
-std::vector<std::string> ResCatalog::ExtraPathEnum = {};
 std::vector<std::string> ResCatalog::SkeletonPathEnum = {};
 
 }  // namespace core

@@ -10,7 +10,6 @@ struct ResCatalog {
     static std::vector<std::string> TexturePathEnum;
     static std::vector<std::string> AudioPathEnum;
     static std::vector<std::string> PrefabPathEnum;
-    static std::vector<std::string> ExtraPathEnum;  // not read
     static std::vector<std::string> SkeletonPathEnum;
 };
 

@@ -2,12 +2,10 @@
 
 namespace core {
 
-SDKManager* SDKManager::instance = nullptr;
-
 SDKManager* SDKManager::Instance() {
-    // Lives to the end of the process, like the other services.
-    if (!instance) instance = new SDKManager();
-    return instance;
+    // Made on first use and freed when the process exits, like the other services.
+    static SDKManager instance;
+    return &instance;
 }
 
 void SDKManager::ShowRewardVideo(std::function<void()> callback) {

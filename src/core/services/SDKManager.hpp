@@ -19,7 +19,6 @@ public:
 
 private:
     SDKManager() = default;
-    static SDKManager* instance;
 };
 
 }  // namespace core

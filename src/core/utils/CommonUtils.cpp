@@ -14,10 +14,13 @@ namespace {
 
 bool ApproximatelyEqual(engine::Vec3 a, engine::Vec3 b) { return (a - b).SqrLength() < 9.9999994e-11f; }
 
+// The host platform's strings and classes: a service of the running game, looked up here only.
+engine::StringBridge& HostBridge() { return engine::Engine::Get().Bridge(); }
+
 }  // namespace
 
 std::string CommonUtils::GetHostString(const std::string& name, const std::string& fallback) {
-    engine::StringBridge& bridge = engine::Engine::Get().Bridge();
+    engine::StringBridge& bridge = HostBridge();
     std::optional<std::string> package;
     if (bridge.HasActivity()) package = bridge.PackageName();
     if (!package) {
@@ -33,7 +36,7 @@ std::string CommonUtils::GetHostString(const std::string& name, const std::strin
 }
 
 bool CommonUtils::HasHostClass(const std::string& className) {
-    return engine::Engine::Get().Bridge().OpenClass(className);
+    return HostBridge().OpenClass(className);
 }
 
 void CommonUtils::ClearChildren(engine::Node* node) {
@@ -43,7 +46,7 @@ void CommonUtils::ClearChildren(engine::Node* node) {
 
 void CommonUtils::PulseScale(engine::Node* node) {
     if (!node) return;
-    engine::Engine::Get().Tweens().KillTarget(node);
+    node->Host()->Tweens().KillTarget(node);
     const engine::Vec3 s = node->LocalScale();
     engine::Ref<engine::Node> ref(node);
     engine::ScaleLocal(node, {s.x + 0.1f, s.y + 0.1f, s.z}, 0.3f)

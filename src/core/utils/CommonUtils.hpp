@@ -6,7 +6,7 @@
 
 #include "engine/base/Math.hpp"
 #include "engine/scene/Node.hpp"
-#include "engine/time/Task.hpp"
+#include "engine/time/TaskFwd.hpp"
 
 namespace core {
 

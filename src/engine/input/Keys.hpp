@@ -6,15 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/KeyPress.hpp"
+
 namespace engine {
-
-// The keys the platform forwards; everything else is dropped by the back end.
-enum class Key { Space, Enter, Tab, Left, Right, Up, Down, Digit1, Digit2, Digit3, Digit4, Escape };
-
-struct KeyPress {
-    Key key = Key::Space;
-    bool shift = false;
-};
 
 // Key presses, queued like pointer events and delivered in the same step of the frame. The newest handler hears
 // a press first; one that returns true keeps it from the older ones, so a screen on top takes its keys first.

@@ -47,7 +47,7 @@ uint8_t TouchesOf(const Node& n) {
 }
 
 // Same rectangles as drawing, walked in reverse drawing order (children from the last, each before its parent), so
-// the first hit is the topmost and ends the walk: a tap on a piece need not look at the board under it.
+// the first hit is the topmost and ends the walk: a tap on a button need not look at the panel under it.
 bool HitWalk(Node* n, const Affine& parentWorld, Vec2 parentSize, Hit& hit) {
     if (!n->ActiveInHierarchy() || n->IsDestroying()) return false;
     // Most of the tree is labels, frames and decoration: passed over before any arithmetic.

@@ -448,7 +448,7 @@ void DisplayListBuilder::Update(Node* n, const Inherit& in) {
         broken_ = true;  // its children changed without a mark
         return;
     } else {
-        // Runs of unchanged children are kept in one step; the board has dozens of them.
+        // Runs of unchanged children are kept in one step; a still background has dozens of them.
         size_t run = 0;
         for (size_t i = 0; i < children.size(); ++i) {
             Node* ch = children[i].get();

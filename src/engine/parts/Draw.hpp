@@ -20,7 +20,7 @@ void BuildDisplayList(Scene& scene, DisplayList& out);
 
 // Builds the same list frame after frame into the same DisplayList, redoing only the nodes that changed since
 // its last build (Node::NoteDrawChange and the marks of the tree's own changes say which) and keeping every other
-// item where it is. A frame of a running match changes a few dozen of some five hundred nodes.
+// item where it is. A typical frame changes a few dozen of some five hundred nodes.
 class DisplayListBuilder {
 public:
     DisplayListBuilder();

@@ -162,7 +162,7 @@ private:
     friend class Lifecycle;
     friend class DisplayListBuilder;
     // What changed since the display list was last built: the node's own drawing, its list of children, something
-    // below it, or only its transform (a walking piece: its subtree's items keep all but their world transforms).
+    // below it, or only its transform (a moving sprite: its subtree's items keep all but their world transforms).
     // Each set bit is also marked as "below" on every ancestor.
     enum : uint8_t { DrawSelf = 1, DrawChildren = 2, DrawBelow = 4, DrawMoved = 8 };
     void NoteDrawMove() {

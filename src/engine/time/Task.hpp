@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/time/Coroutine.hpp"
+#include "engine/time/TaskFwd.hpp"
 
 namespace engine {
 
@@ -162,7 +163,7 @@ struct Promise;
 // An eager coroutine task. The Task object only watches the operation: dropping it neither stops
 // nor leaks the coroutine, whose frame frees itself when it ends (fire and forget).
 // Everything happens on the main thread; a coroutine resumes where its awaited thing completes.
-template <class T = void>
+template <class T>
 class Task {
 public:
     using promise_type = detail::Promise<T>;

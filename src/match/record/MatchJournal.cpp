@@ -42,7 +42,27 @@ std::optional<MatchJournal> MatchJournal::Begin(const MatchRecord& head, std::st
     return j;
 }
 
+std::optional<MatchJournal> MatchJournal::From(const MatchRecord& head, const model::MatchState& state,
+                                               std::string& error) {
+    auto j = Begin(head, error);
+    if (!j) return std::nullopt;
+    if (state.seats != j->seats_) {
+        error = "has another table";
+        return std::nullopt;
+    }
+    if (const std::string problem = MatchModel::Problem(state, j->rules_); !problem.empty()) {
+        error = "is an unsound state (" + problem + ")";
+        return std::nullopt;
+    }
+    j->laid_ = state;
+    j->state_ = state;
+    // A roll that waits there waits in the journal too, so the move that plays it is written with its face.
+    if (state.pips != 0) j->rolled_ = MatchRecord::Roll{state.pips, false};
+    return j;
+}
+
 model::MatchState MatchJournal::Start() const {
+    if (laid_) return *laid_;
     return head_.drawn ? MatchModel::Start(seats_, rules_, head_.seed, *head_.drawn)
                        : MatchModel::Start(seats_, rules_, head_.seed);
 }
@@ -154,12 +174,18 @@ bool MatchJournal::SeatIsComputer(int32_t seat) const {
 }
 
 bool MatchJournal::CanUndo() const {
+    return UndoSeat().has_value();
+}
+
+std::optional<int32_t> MatchJournal::UndoSeat() const {
+    if (laid_) return std::nullopt;  // what came before the laid position is not known
     for (size_t i = moves_.size(); i-- > 0;)
-        if (moves_[i].piece != MatchRecord::Passed && !SeatIsComputer(seatOf_[i])) return true;
-    return false;
+        if (moves_[i].piece != MatchRecord::Passed && !SeatIsComputer(seatOf_[i])) return seatOf_[i];
+    return std::nullopt;
 }
 
 bool MatchJournal::Undo() {
+    if (laid_) return false;
     for (size_t i = moves_.size(); i-- > 0;) {
         const MatchRecord::Move m = moves_[i];
         if (m.piece == MatchRecord::Passed || SeatIsComputer(seatOf_[i])) continue;
@@ -173,7 +199,9 @@ bool MatchJournal::Undo() {
     return false;
 }
 
-MatchRecord MatchJournal::Record() const { return Record(Now()); }
+MatchRecord MatchJournal::Record() const {
+    return Record(Now());
+}
 
 MatchRecord MatchJournal::Record(const Mark& at) const {
     assert(at.moves <= moves_.size() && "a mark of moves since taken back");

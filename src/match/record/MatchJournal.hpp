@@ -20,6 +20,10 @@ public:
     // Replays a record and checks it: every roll is the one the die draws (or a forced one), every move is legal,
     // the end is where the record says, the state is sound and matches the digest. `error` says what is not.
     static std::optional<MatchJournal> Rebuild(const MatchRecord& record, std::string& error);
+    // A match that goes on from `state`, a position laid out as it is (the table and rules of `head`): its moves
+    // are written from there, so its record does not replay from the seed, and none of them can be undone.
+    static std::optional<MatchJournal> From(const MatchRecord& head, const model::MatchState& state,
+                                            std::string& error);
 
     const model::MatchState& State() const { return state_; }
     const model::RuleSet& Rules() const { return rules_; }
@@ -32,6 +36,8 @@ public:
 
     // Whether some move made by a person can be taken back.
     bool CanUndo() const;
+    // The seat whose move an undo takes back; none when there is nothing to undo.
+    std::optional<int32_t> UndoSeat() const;
     // Takes back the last move made by a person and everything after it. The face of that turn waits again and
     // the die's draws stand where they stood after it was rolled, so an undo never re-rolls. False: nothing to undo.
     bool Undo();
@@ -69,6 +75,7 @@ private:
     std::vector<MatchRecord::Move> moves_;
     std::vector<uint8_t> seatOf_;  // who made each of moves_
     std::optional<MatchRecord::Roll> rolled_;
+    std::optional<model::MatchState> laid_;  // the start of a journal From a state
 };
 
 }  // namespace match

@@ -2,23 +2,17 @@
 
 #include <cassert>
 
-#include "core/utils/StringUtils.hpp"
 #include "engine/base/Log.hpp"
-#include "match/GameManager.hpp"
 #include "match/model/PolicyRegistry.hpp"
 
 namespace match {
-namespace {
-
-}  // namespace
-
-MatchRecorder::MatchRecorder(std::filesystem::path folder)
-    : store_(std::move(folder)), self_(std::make_shared<MatchRecorder*>(this)) {}
 
 MatchRecorder::MatchRecorder(std::filesystem::path folder, engine::SaveQueue* saves)
     : store_(std::move(folder), saves), self_(std::make_shared<MatchRecorder*>(this)) {}
 
-MatchRecorder::~MatchRecorder() { Settle(); }
+MatchRecorder::~MatchRecorder() {
+    Settle();
+}
 
 void MatchRecorder::Settle() {
     if (journal_) (void)store_.Flush();  // a failure is logged
@@ -37,7 +31,7 @@ MatchRecord MatchRecorder::HeadOf(const Table& table, const model::MatchState& s
         if (const auto at = table.SeatOf(color)) {
             const Seat& s = table.seats[*at];
             seat.computer = s.player == SeatPlayer::Computer;
-            seat.level = core::StringUtils::Lower(LevelName(s.level));
+            seat.level = PolicyName(s.level);
             seat.name = s.name;
         }
         head.seats.push_back(std::move(seat));
@@ -95,67 +89,66 @@ MatchRecorder::Saved MatchRecorder::LoadSaved(RecordStore& store) {
     return saved;
 }
 
-void MatchRecorder::Hook(GameManager& manager) {
-    if (manager_ == &manager) return;
-    manager_ = &manager;
+void MatchRecorder::Hook(RecordedBoard& board) {
+    if (board_ == &board) return;
+    board_ = &board;
     // The board may outlive this recorder by a frame: its hooks then find nobody and do nothing.
     const auto live = [weak = std::weak_ptr<MatchRecorder*>(self_), generation = generation_]() -> MatchRecorder* {
         const auto self = weak.lock();
-        return self && (*self)->generation_ == generation && (*self)->manager_ ? *self : nullptr;
+        return self && (*self)->generation_ == generation && (*self)->board_ ? *self : nullptr;
     };
     // Chained, so whoever else listens to the board still hears every roll and move.
-    manager.onRolled = [live, prev = std::move(manager.onRolled)](const model::RollOutcome& roll) {
+    board.onRolled = [live, prev = std::move(board.onRolled)](const model::RollOutcome& roll) {
         if (prev) prev(roll);
-        if (MatchRecorder* r = live()) r->Rolled(*r->manager_, roll);
+        if (MatchRecorder* r = live()) r->Rolled(*r->board_, roll);
     };
-    manager.onMoveStarted = [live, prev = std::move(manager.onMoveStarted)](const model::Outcome& move) {
+    board.onMoveStarted = [live, prev = std::move(board.onMoveStarted)](const model::Outcome& move) {
         if (prev) prev(move);
-        if (MatchRecorder* r = live()) r->Moved(*r->manager_, move);
+        if (MatchRecorder* r = live()) r->Moved(*r->board_, move);
     };
 }
 
 void MatchRecorder::Detach() {
     ++generation_;
-    manager_ = nullptr;
+    board_ = nullptr;
 }
 
-void MatchRecorder::Begin(GameManager& manager, const Table& table) {
-    Hook(manager);
+void MatchRecorder::Begin(RecordedBoard& board, const Table& table) {
+    Hook(board);
     std::string error;
-    std::optional<MatchJournal> journal =
-        MatchJournal::Begin(HeadOf(table, manager.State(), manager.RuleOptions()), error);
+    std::optional<MatchJournal> journal = MatchJournal::Begin(HeadOf(table, board.State(), board.RuleOptions()), error);
     // The old record goes, and with it any save of it that waits; then the new journal takes its place.
     const bool cleared = store_.Clear();
     journal_ = cleared ? std::move(journal) : std::nullopt;  // logged; an old record must not pass for this match
     if (!journal_) return;
-    Check(manager);
+    Check(board);
     Save();
 }
 
-bool MatchRecorder::Resume(GameManager& manager, MatchJournal journal) {
-    if (!manager.ShowState(journal.State(), journal.Rules())) return false;
-    Hook(manager);
+bool MatchRecorder::Resume(RecordedBoard& board, MatchJournal journal) {
+    if (!board.ShowState(journal.State(), journal.Rules())) return false;
+    Hook(board);
     Settle();
     journal_ = std::move(journal);
     return true;
 }
 
-void MatchRecorder::Rolled(const GameManager& manager, const model::RollOutcome& roll) {
+void MatchRecorder::Rolled(const RecordedBoard& board, const model::RollOutcome& roll) {
     if (!journal_) return;
     journal_->Roll(roll.forced ? std::optional<int32_t>(roll.pips) : std::nullopt);
-    Check(manager);
+    Check(board);
     Save();
 }
 
-void MatchRecorder::Moved(const GameManager& manager, const model::Outcome& move) {
+void MatchRecorder::Moved(const RecordedBoard& board, const model::Outcome& move) {
     if (!journal_) return;
     if (!journal_->Play(move.mover.piece)) Forget();
-    Check(manager);
+    Check(board);
     Save();
 }
 
-void MatchRecorder::Check(const GameManager& manager) {
-    if (!journal_ || journal_->State() == manager.State()) return;
+void MatchRecorder::Check(const RecordedBoard& board) {
+    if (!journal_ || journal_->State() == board.State()) return;
     // Pieces laid out by hand (tests, tools): such a match has no record to continue from.
     engine::Log::Warning("Match no longer recorded: the board left the recorded moves");
     Forget();  // a save that waits writes the last record that did follow the board
@@ -175,22 +168,22 @@ void MatchRecorder::Save() {
     });
 }
 
-bool MatchRecorder::CanUndo(const GameManager& manager) const {
-    if (!journal_ || !journal_->Head().allowUndo || manager_ != &manager) return false;
+bool MatchRecorder::CanUndo(const RecordedBoard& board) const {
+    if (!journal_ || !journal_->Head().allowUndo || board_ != &board) return false;
     const model::MatchState& s = journal_->State();
-    return !s.Over() && manager.WaitingForTap() && !journal_->SeatIsComputer(s.seat) && journal_->CanUndo();
+    return !s.Over() && board.WaitingForTap() && !journal_->SeatIsComputer(s.seat) && journal_->CanUndo();
 }
 
-bool MatchRecorder::Undo(GameManager& manager) {
-    if (!CanUndo(manager)) return false;
+bool MatchRecorder::Undo(RecordedBoard& board) {
+    if (!CanUndo(board)) return false;
     Settle();  // the moves a waiting save writes are about to be taken back
     MatchJournal before = *journal_;
     journal_->Undo();
-    if (!manager.ShowState(journal_->State(), journal_->Rules())) {
+    if (!board.ShowState(journal_->State(), journal_->Rules())) {
         journal_ = std::move(before);
         return false;
     }
-    manager.DealCurrRound({});
+    board.BeginTurn();
     Save();
     return true;
 }

@@ -6,36 +6,34 @@
 #include <string>
 
 #include "match/record/MatchJournal.hpp"
+#include "match/record/RecordedBoard.hpp"
 #include "match/record/RecordStore.hpp"
 #include "match/setup/Table.hpp"
 
 namespace match {
-
-class GameManager;
 
 // Keeps the record of the match on a board: told of every roll and move the controller makes, it follows them
 // on its own journal and writes the record after each one, so that a match can be left at any moment and
 // continued. It also takes moves back (undo) and puts a recorded match on the board (continue).
 class MatchRecorder {
 public:
-    explicit MatchRecorder(std::filesystem::path folder);
-    // Saving through `saves` (nullptr: every save written at once) rather than the running engine's queue.
+    // Saving through `saves` (nullptr: every save written at once), the running game's queue in the game.
     MatchRecorder(std::filesystem::path folder, engine::SaveQueue* saves);
     ~MatchRecorder();  // writes a save that still waits: it is made from this recorder's journal
     MatchRecorder(const MatchRecorder&) = delete;
     MatchRecorder& operator=(const MatchRecorder&) = delete;
 
     // A new match has just been set up on `manager` for `table`: the old record goes, the new one is written.
-    void Begin(GameManager& manager, const Table& table);
+    void Begin(RecordedBoard& board, const Table& table);
     // Puts a rebuilt match on `manager` (already set up for its table) and records it from there on.
-    [[nodiscard]] bool Resume(GameManager& manager, MatchJournal journal);
+    [[nodiscard]] bool Resume(RecordedBoard& board, MatchJournal journal);
     // Forgets the board; the record stays as it is (leaving a match keeps it for Continue).
     void Detach();
 
     // Undo is offered: the table allows it, a person may be taken back, and a person's tap is awaited.
-    bool CanUndo(const GameManager& manager) const;
+    bool CanUndo(const RecordedBoard& board) const;
     // Takes back the last person's move and everything after it, and shows the result on the board.
-    bool Undo(GameManager& manager);
+    bool Undo(RecordedBoard& board);
 
     const MatchJournal* Journal() const { return journal_ ? &*journal_ : nullptr; }
     RecordStore& Store() { return store_; }
@@ -54,10 +52,10 @@ public:
     static std::optional<Table> TableOf(const MatchRecord& record, std::string& error);
 
 private:
-    void Hook(GameManager& manager);
-    void Rolled(const GameManager& manager, const model::RollOutcome& roll);
-    void Moved(const GameManager& manager, const model::Outcome& move);
-    void Check(const GameManager& manager);
+    void Hook(RecordedBoard& board);
+    void Rolled(const RecordedBoard& board, const model::RollOutcome& roll);
+    void Moved(const RecordedBoard& board, const model::Outcome& move);
+    void Check(const RecordedBoard& board);
     void Save();
     // Writes a save that waits, which is made from the journal, before the journal goes or is replaced.
     void Settle();
@@ -69,7 +67,7 @@ private:
     // in it (the board may yet turn out to have left them), and the journal only adds moves until the next
     // save or Settle.
     MatchJournal::Mark saved_;
-    const GameManager* manager_ = nullptr;
+    const RecordedBoard* board_ = nullptr;
     uint64_t generation_ = 0;  // hooks of a board that was detached do nothing
     std::shared_ptr<MatchRecorder*> self_;
 };

@@ -1,9 +1,7 @@
 #include "match/record/MatchReplay.hpp"
 
 #include "engine/base/Log.hpp"
-#include "match/GameManager.hpp"
 #include "match/GameSpeed.hpp"
-#include "match/Piece.hpp"
 #include "match/record/MatchRecorder.hpp"
 
 namespace match {
@@ -26,9 +24,9 @@ std::optional<Playback>& Current() {
     return p;
 }
 
-void Finish(Playback& p, const GameManager& manager, std::string why) {
+void Finish(Playback& p, const RecordedBoard& board, std::string why) {
     p.done = true;
-    const model::MatchState& s = manager.State();
+    const model::MatchState& s = board.State();
     if (!why.empty()) {
         p.summary = "replay stopped after " + std::to_string(p.next) + " moves: " + why;
         engine::Log::Error(p.summary);
@@ -74,7 +72,7 @@ void MatchReplay::Reset() {
     Current().reset();
 }
 
-bool MatchReplay::Begin(GameManager& manager) {
+bool MatchReplay::Begin(RecordedBoard& board) {
     auto& p = Current();
     if (!p) return false;
     std::string error;
@@ -83,43 +81,43 @@ bool MatchReplay::Begin(GameManager& manager) {
     p->rolledWaiting = false;
     p->done = false;
     p->pause = FirstRollDelay;
-    if (!p->journal || !manager.ShowState(p->journal->State(), p->journal->Rules())) {
-        Finish(*p, manager, "the record does not fit this board");
+    if (!p->journal || !board.ShowState(p->journal->State(), p->journal->Rules())) {
+        Finish(*p, board, "the record does not fit this board");
         return false;
     }
     return true;
 }
 
-void MatchReplay::Update(GameManager& manager, float dt) {
+void MatchReplay::Update(RecordedBoard& board, float dt) {
     auto& p = Current();
     if (!p || p->done || !p->journal) return;
     MatchJournal& j = *p->journal;
     // The board played a roll with one move by itself (the auto-move setting): that move is the record's.
     // (While the die still rolls, no piece has moved yet.)
-    if (j.State().pips != 0 && manager.State().pips == 0 && manager.State().steps != j.State().steps &&
+    if (j.State().pips != 0 && board.State().pips == 0 && board.State().steps != j.State().steps &&
         p->next < p->record.moves.size() && j.Play(p->record.moves[p->next].piece))
         ++p->next;
     // A board that stops asking for taps (its match ended apart from the record) must not hold the replay.
-    p->idle = manager.WaitingForTap() ? 0 : p->idle + dt;
-    if (manager.State().Over()) {
-        Finish(*p, manager, p->next >= p->record.moves.size() ? "" : "the board's match ended apart from the record");
+    p->idle = board.WaitingForTap() ? 0 : p->idle + dt;
+    if (board.State().Over()) {
+        Finish(*p, board, p->next >= p->record.moves.size() ? "" : "the board's match ended apart from the record");
         return;
     }
     if (p->idle > StallSeconds) {
-        Finish(*p, manager, "the board stopped following the record");
+        Finish(*p, board, "the board stopped following the record");
         return;
     }
-    if (!manager.WaitingForTap()) return;
-    if (j.State() != manager.State()) {
-        Finish(*p, manager, "the board left the record");
+    if (!board.WaitingForTap()) return;
+    if (j.State() != board.State()) {
+        Finish(*p, board, "the board left the record");
         return;
     }
-    const model::MatchState& s = manager.State();
+    const model::MatchState& s = board.State();
     if (s.pips == 0) {
         // The die waits: roll the record's next face, or stop at its end.
         const bool more = p->next < p->record.moves.size();
         if (s.Over() || (!more && (!p->record.rolled || p->rolledWaiting))) {
-            Finish(*p, manager, "");
+            Finish(*p, board, "");
             return;
         }
         if ((p->pause -= dt) > 0) return;
@@ -129,32 +127,28 @@ void MatchReplay::Update(GameManager& manager, float dt) {
                  : *p->record.rolled;
         const auto rolled = j.Roll(roll.forced ? std::optional<int32_t>(roll.face) : std::nullopt);
         if (rolled.outcome.pips != roll.face) {
-            Finish(*p, manager, "the die gives another face");
+            Finish(*p, board, "the die gives another face");
             return;
         }
         if (!more)
             p->rolledWaiting = true;
         else if (rolled.outcome.passed != model::PassReason::None)
             ++p->next;
-        manager.RollDice(roll.forced ? roll.face - 1 : -1);
+        board.Roll(roll.forced ? std::optional<int32_t>(roll.face) : std::nullopt);
         return;
     }
     // The pieces wait: tap the record's piece.
     if (p->next >= p->record.moves.size()) {
-        Finish(*p, manager, "");
+        Finish(*p, board, "");
         return;
     }
     const int32_t piece = p->record.moves[p->next].piece;
-    Piece* target = nullptr;
-    if (const LudoPlayerData* seat = manager.CurrentSeat())
-        for (Piece* candidate : manager.SeatPieces(*seat))
-            if (candidate->pieceIndex && *candidate->pieceIndex == piece) target = candidate;
-    if (!target || !j.Play(piece)) {
-        Finish(*p, manager, "the record's piece cannot move");
+    // The replay ends there either way, so the journal need not go back when the board has no such piece.
+    if (!j.Play(piece) || !board.Move(piece)) {
+        Finish(*p, board, "the record's piece cannot move");
         return;
     }
     ++p->next;
-    manager.DealPiece({engine::Ref<engine::Component>(target)});
 }
 
 }  // namespace match

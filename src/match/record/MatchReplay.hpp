@@ -4,11 +4,11 @@
 #include <string>
 
 #include "match/record/MatchJournal.hpp"
+#include "match/record/RecordedBoard.hpp"
 #include "match/setup/Table.hpp"
 
 namespace match {
 
-class GameManager;
 
 // Plays a record back on a board: the same rolls (drawn from the match's own die, or given when they were forced)
 // and the same pieces, at the pace of the game's animations. The saved match in progress is never touched.
@@ -22,9 +22,9 @@ public:
     static const Table& RequestedTable();
 
     // Sets the board to the record's start; false when it does not fit the board.
-    [[nodiscard]] static bool Begin(GameManager& manager);
+    [[nodiscard]] static bool Begin(RecordedBoard& board);
     // Called every frame: rolls and taps for the record when the board waits for them.
-    static void Update(GameManager& manager, float dt);
+    static void Update(RecordedBoard& board, float dt);
     // Every move has been played (or the board left the record); `Summary` says how it ended.
     static bool Done();
     static std::string Summary();

@@ -6,14 +6,12 @@
 #include <system_error>
 
 #include "engine/base/Log.hpp"
-#include "engine/Engine.hpp"
 #include "engine/data/AtomicFile.hpp"
 #include "engine/data/SaveQueue.hpp"
 
 namespace match {
 
-RecordStore::RecordStore(std::filesystem::path folder)
-    : RecordStore(std::move(folder), engine::Engine::TryGet() ? &engine::Engine::TryGet()->Saves() : nullptr) {}
+RecordStore::RecordStore(std::filesystem::path folder) : RecordStore(std::move(folder), nullptr) {}
 
 RecordStore::RecordStore(std::filesystem::path folder, engine::SaveQueue* saves)
     : folder_(std::move(folder)), own_(saves ? nullptr : std::make_unique<engine::SaveQueue>(0.0)),

@@ -28,10 +28,10 @@ public:
     // What the home view says when the record was bad.
     static constexpr std::string_view SetAsideMessage = "The saved match could not be read and was set aside";
 
-    // Saves through the running engine's queue when there is one: every store of the process then reads what
-    // another one saved, however recently.
+    // Every save written at once.
     explicit RecordStore(std::filesystem::path folder);
-    // nullptr: every save is written at once.
+    // Saves through `saves` (nullptr: every save written at once). The stores of one process share the running
+    // game's queue, so each reads what another one saved, however recently.
     RecordStore(std::filesystem::path folder, engine::SaveQueue* saves);
     ~RecordStore();  // writes a save made by a Source that still waits
     RecordStore(const RecordStore&) = delete;

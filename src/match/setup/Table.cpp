@@ -39,6 +39,8 @@ std::string_view LevelName(Level level) {
     return "Normal";
 }
 
+std::string PolicyName(Level level) { return core::StringUtils::Lower(LevelName(level)); }
+
 std::optional<Level> LevelFromName(std::string_view name) {
     for (Level l : {Level::Easy, Level::Normal, Level::Hard})
         if (SameLetters(LevelName(l), name)) return l;
@@ -208,7 +210,7 @@ std::string Table::Describe() const {
     for (const Seat& s : seats) {
         if (!out.empty()) out += ',';
         out += core::StringUtils::Lower(ColorName(s.color)) + '=';
-        out += s.player == SeatPlayer::Person ? std::string("person") : core::StringUtils::Lower(LevelName(s.level));
+        out += s.player == SeatPlayer::Person ? std::string("person") : PolicyName(s.level);
     }
     return out;
 }

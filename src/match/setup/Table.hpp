@@ -15,6 +15,8 @@ enum class SeatPlayer { Person, Computer };
 enum class Level { Easy, Normal, Hard };
 
 std::string_view LevelName(Level level);  // "Easy", "Normal", "Hard"
+// The policy a computer of `level` plays by, as records and dumps name it: "easy", "normal", "hard".
+std::string PolicyName(Level level);
 // Any case; none for anything else.
 std::optional<Level> LevelFromName(std::string_view name);
 

@@ -90,7 +90,6 @@ TEST(ResCatalogTest, ListsHoldTheCataloguePathsInOrder) {
                                         "Prefabs/Pops/SettlementPop", "Prefabs/Pops/SettingPop",
                                         "Prefabs/Pops/DetailsPop", "Prefabs/Pops/TablePop", "Prefabs/Tips/GoldTip",
                                         "Prefabs/Tips/TextTip", "Prefabs/UI/MenuUI", "Prefabs/Entity/Gold"}));
-    EXPECT_TRUE(ResCatalog::ExtraPathEnum.empty());
     EXPECT_TRUE(ResCatalog::SkeletonPathEnum.empty());
 }
 

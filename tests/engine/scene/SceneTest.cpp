@@ -9,7 +9,7 @@
 #include "engine/Engine.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/data/Resources.hpp"
-#include "engine/scene/SceneManager.hpp"
+#include "engine/SceneManager.hpp"
 #include "support/TestEngine.hpp"
 
 using namespace engine;

@@ -4,7 +4,6 @@
 #include <set>
 #include <vector>
 
-#include "match/Rules.hpp"
 #include "match/model/MatchModel.hpp"
 #include "match/model/PolicyRegistry.hpp"
 #include "match/players/EasyPolicy.hpp"
@@ -35,6 +34,23 @@ std::vector<MatchState> Positions(const RuleSet& rules, int matches, size_t most
     return out;
 }
 
+// The computer seat's rule of the first version of the game, which the easy level keeps: the first non-empty
+// set among home pieces (on a six), exact finishers, ring pieces and pieces on the board.
+std::set<int32_t> FirstVersionChoices(const MatchState& s) {
+    const auto pick = [&](auto&& pred) {
+        std::set<int32_t> out;
+        for (int32_t p = 0; p < 4; ++p)
+            if (pred(s.Step(s.seat, p))) out.insert(p);
+        return out;
+    };
+    std::set<int32_t> set;
+    if (s.pips == 6) set = pick([](int32_t step) { return step == 0; });
+    if (set.empty()) set = pick([&](int32_t step) { return step + s.pips == Board::EndStep; });
+    if (set.empty()) set = pick([](int32_t step) { return step >= 1 && step <= Board::TurnStep; });
+    if (set.empty()) set = pick([](int32_t step) { return step != 0 && step != Board::EndStep; });
+    return set;
+}
+
 // A state where seat 0 plays `pips`, with the given steps (seat by seat).
 MatchState Playing(int32_t pips, std::array<uint8_t, 16> steps) {
     MatchState s = MatchModel::Start(Seats{}, {}, 1, 3);
@@ -63,10 +79,8 @@ TEST(PoliciesTest, EasyDrawsFromTheSameSetAsTheSeedsComputerRule) {
     match::players::EasyPolicy easy;
     const RuleSet plain;
     for (const MatchState& s : Positions(plain, 6)) {
-        std::vector<int32_t> steps;
-        for (int p = 0; p < 4; ++p) steps.push_back(s.Step(s.seat, p));
-        const auto want = match::Rules::ComputerChoices(steps, s.pips);
-        std::set<int32_t> expected(want.begin(), want.end()), drawn;
+        const std::set<int32_t> expected = FirstVersionChoices(s);
+        std::set<int32_t> drawn;
         const MoveList moves = MatchModel::LegalMoves(s, plain);
         for (uint64_t k = 0; k < 64; ++k) {
             RandomStream random{k, 0};

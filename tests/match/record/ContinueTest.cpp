@@ -47,7 +47,7 @@ void PlayOn(MatchTable& t) {
         t.Roll();
     } else if (t.Choosing()) {
         // Straight to the controller: a tap may land on a piece stacked over the chosen one.
-        t.Manager()->DealPiece({engine::Ref<engine::Component>(t.Highlighted().front())});
+        t.Manager()->DealPiece(t.Highlighted().front());
         t.Frames(1);
     } else {
         t.Frames(1);

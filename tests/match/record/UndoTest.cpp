@@ -52,7 +52,7 @@ TEST_F(UndoTest, TheBoardTakesBackToThePersonsRollOnlyWhenTheTableAllowsIt) {
             },
             60));
         const MatchState afterRoll = m->State();
-        m->DealPiece({engine::Ref<engine::Component>(t.Highlighted().front())});
+        m->DealPiece(t.Highlighted().front());
         ASSERT_TRUE(t.RunUntil([&] { return t.WaitingForRoll() && !m->ComputerTurn(); }, 120));
         ASSERT_NE(m->State(), afterRoll);
         t.Frames(1);
@@ -75,7 +75,7 @@ TEST_F(UndoTest, TheBoardTakesBackToThePersonsRollOnlyWhenTheTableAllowsIt) {
         EXPECT_FALSE(m->Feel()->DieWaiting()) << "the kept face is shown plainly, not greyed as a die to roll";
         EXPECT_EQ(m->Feel()->Line(), "Move taken back");
         // The record on disk is the undone one: continuing would start from here.
-        match::RecordStore store(t.Engine().GetPrefs().File().parent_path());
+        match::RecordStore store(t.Engine().GetPrefs().File().parent_path(), &t.Engine().Saves());
         const auto saved = match::MatchRecorder::LoadSaved(store);
         ASSERT_TRUE(saved.journal);
         EXPECT_EQ(saved.journal->State(), afterRoll);

@@ -7,22 +7,19 @@
 #include <cstring>
 #include <string>
 
+#include "engine/platform/DrawShared.hpp"
 #include "engine/platform/Render.hpp"
 
 namespace engine::sdldraw {
 
-inline uint8_t ToByte(float v) {
-    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
-}
+using draw::DrawColor;
+using draw::IsGrey;
+using draw::ScaleX;
+using draw::ScaleY;
+using draw::ToByte;
 
 inline float Det(const Affine& m) {
     return m.a * m.d - m.b * m.c;
-}
-inline float ScaleX(const Affine& m) {
-    return std::hypot(m.a, m.b);
-}
-inline float ScaleY(const Affine& m) {
-    return std::hypot(m.c, m.d);
 }
 
 // The screen's usual orientation: no rotation, no mirror (y flips between canvas and pixels).
@@ -30,20 +27,6 @@ inline bool Upright(const Affine& m) {
     return std::fabs(m.b) <= 1e-4f * std::fabs(m.a) && std::fabs(m.c) <= 1e-4f * std::fabs(m.d) && m.a > 0 && m.d < 0;
 }
 
-inline bool IsGrey(const DrawItem& item) {
-    return item.material && item.material->shader == "grey";
-}
-
-// The colour an item is drawn in: greyed by the grey material, its alpha scaled (a cached run is normalised).
-inline Color DrawColor(const DrawItem& item, float alphaScale) {
-    Color c = item.color;
-    c.a = std::min(1.f, c.a * alphaScale);
-    if (IsGrey(item)) {
-        const float l = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
-        c = {l, l, l, c.a};
-    }
-    return c;
-}
 
 inline uint32_t Argb(Color c) {
     return uint32_t(ToByte(c.a)) << 24 | uint32_t(ToByte(c.r)) << 16 | uint32_t(ToByte(c.g)) << 8 | ToByte(c.b);

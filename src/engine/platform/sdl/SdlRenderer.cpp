@@ -445,34 +445,17 @@ void SdlRenderer::DrawText(const DrawItem& item, const Affine& m, Color color) {
 }
 
 void SdlRenderer::DrawLine(const DrawItem& item, const Affine& worldToPixels, Color color) {
-    const size_t n = item.linePoints.size();
-    if (n < 2) return;
-    // The width runs from the first point's to the last point's; never thinner than a pixel.
-    const float scale = std::sqrt(std::fabs(Det(worldToPixels)));
-    auto halfWidth = [&](size_t i) {
-        const float t = static_cast<float>(i) / static_cast<float>(n - 1);
-        return std::max((item.lineWidth + (item.lineEndWidth - item.lineWidth) * t) * scale, 1.f) / 2;
-    };
     const SDL_Color c{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
     std::vector<SDL_Vertex> verts;
     std::vector<int> indices;
-    verts.reserve((n - 1) * 4);
-    indices.reserve((n - 1) * 6);
-    for (size_t i = 0; i + 1 < n; ++i) {
-        const Vec3 a = worldToPixels.Apply(item.linePoints[i]);
-        const Vec3 b = worldToPixels.Apply(item.linePoints[i + 1]);
-        const float dx = b.x - a.x, dy = b.y - a.y;
-        const float len = std::hypot(dx, dy);
-        if (len < 1e-4f) continue;
-        const float ha = halfWidth(i), hb = halfWidth(i + 1);
-        const float nx = -dy / len, ny = dx / len;
+    const size_t segments = item.linePoints.size() > 1 ? item.linePoints.size() - 1 : 0;
+    verts.reserve(segments * 4);
+    indices.reserve(segments * 6);
+    draw::LineQuads(item, worldToPixels, [&](Vec2 a1, Vec2 a2, Vec2 b1, Vec2 b2) {
         const int base = static_cast<int>(verts.size());
-        verts.push_back({{a.x + nx * ha, a.y + ny * ha}, c, {0, 0}});
-        verts.push_back({{a.x - nx * ha, a.y - ny * ha}, c, {0, 0}});
-        verts.push_back({{b.x + nx * hb, b.y + ny * hb}, c, {0, 0}});
-        verts.push_back({{b.x - nx * hb, b.y - ny * hb}, c, {0, 0}});
+        for (Vec2 p : {a1, a2, b1, b2}) verts.push_back({{p.x, p.y}, c, {0, 0}});
         for (int k : {0, 1, 2, 2, 1, 3}) indices.push_back(base + k);
-    }
+    });
     if (verts.empty()) return;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer_, nullptr, verts.data(), static_cast<int>(verts.size()), indices.data(),

@@ -46,7 +46,7 @@ public:
 
     bool HasFonts() const { return regular_ != nullptr; }
     // While on, textures made are not cached but kept until it is turned off: a static run drawn into its own
-    // texture needs its parts once, and caching them would keep a second copy of the board.
+    // texture needs its parts once, and caching them would keep a second copy of the whole background.
     void SetScratch(bool on);
     // Bytes of textures kept; masks get an eighth of it each.
     void SetBudget(size_t bytes);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/base/Math.hpp"
-#include "engine/input/Keys.hpp"
+#include "engine/base/KeyPress.hpp"
 
 struct SDL_Renderer;
 struct SDL_Surface;

@@ -42,7 +42,7 @@ StaticRuns::Plan StaticRuns::MakePlan(const DisplayList& list, size_t begin, con
     p.root = rootId;
     p.end = begin;
     while (p.end < list.items.size() && list.items[p.end].cacheRoot == rootId) ++p.end;
-    // The run is drawn without the fade it inherits, so fading the whole board does not redraw it; its own
+    // The run is drawn without the fade it inherits, so fading the whole subtree does not redraw it; its own
     // translucent parts stay in the texture, blended there as they overlap.
     for (const CacheRoot& c : list.cacheRoots)
         if (c.id == rootId) {

@@ -16,7 +16,7 @@ namespace engine {
 class Backdrop;
 class SdlRenderer;
 
-// Runs of display items that share a static cache root (the board): each is drawn once into a texture in the
+// Runs of display items that share a static cache root (a background that never changes): each is drawn once into a texture in the
 // root's local space and copied every frame, while the root only moves, scales a little or fades. A run with
 // nothing but the plain backdrop under it is drawn onto that colour, so the copy is opaque (no blending).
 class StaticRuns {

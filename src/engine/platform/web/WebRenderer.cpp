@@ -7,33 +7,17 @@
 
 #include <emscripten/html5.h>
 
+#include "engine/platform/DrawShared.hpp"
 #include "engine/platform/web/WebGfx.hpp"
 
 namespace engine {
 namespace {
 
-uint8_t Byte(float v) {
-    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
-}
-float ScaleX(const Affine& m) {
-    return std::hypot(m.a, m.b);
-}
-float ScaleY(const Affine& m) {
-    return std::hypot(m.c, m.d);
-}
-bool IsGrey(const engine::DrawItem& item) {
-    return item.material && item.material->shader == "grey";
-}
-
-Color DrawColor(const engine::DrawItem& item, float alphaScale) {
-    Color c = item.color;
-    c.a = std::min(1.f, c.a * alphaScale);
-    if (IsGrey(item)) {
-        const float l = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
-        c = {l, l, l, c.a};
-    }
-    return c;
-}
+using draw::DrawColor;
+using draw::IsGrey;
+using draw::ScaleX;
+using draw::ScaleY;
+constexpr auto Byte = draw::ToByte;
 
 int Rgb(Color c) {
     return Byte(c.r) << 16 | Byte(c.g) << 8 | Byte(c.b);
@@ -215,29 +199,15 @@ void WebRenderer::DrawText(const engine::DrawItem& item, const Affine& m) {
 }
 
 void WebRenderer::DrawLine(const engine::DrawItem& item, const Affine& toPixels) {
-    const size_t n = item.linePoints.size();
-    if (n < 2) return;
     const Color color = DrawColor(item, runAlphaScale_);
-    // The width runs from the first point's to the last point's; never thinner than a pixel.
-    const float scale = std::sqrt(std::fabs(toPixels.a * toPixels.d - toPixels.b * toPixels.c));
-    auto halfWidth = [&](size_t i) {
-        const float t = static_cast<float>(i) / static_cast<float>(n - 1);
-        return std::max((item.lineWidth + (item.lineEndWidth - item.lineWidth) * t) * scale, 1.f) / 2;
-    };
     std::vector<float> quads;
-    quads.reserve((n - 1) * 8);
-    for (size_t i = 0; i + 1 < n; ++i) {
-        const Vec3 a = toPixels.Apply(item.linePoints[i]);
-        const Vec3 b = toPixels.Apply(item.linePoints[i + 1]);
-        const float dx = b.x - a.x, dy = b.y - a.y;
-        const float len = std::hypot(dx, dy);
-        if (len < 1e-4f) continue;
-        const float ha = halfWidth(i), hb = halfWidth(i + 1);
-        const float nx = -dy / len, ny = dx / len;
-        for (float v : {a.x + nx * ha, a.y + ny * ha, a.x - nx * ha, a.y - ny * ha, b.x + nx * hb, b.y + ny * hb,
-                        b.x - nx * hb, b.y - ny * hb})
-            quads.push_back(v);
-    }
+    quads.reserve(item.linePoints.size() * 8);
+    draw::LineQuads(item, toPixels, [&](Vec2 a1, Vec2 a2, Vec2 b1, Vec2 b2) {
+        for (Vec2 p : {a1, a2, b1, b2}) {
+            quads.push_back(p.x);
+            quads.push_back(p.y);
+        }
+    });
     if (quads.empty()) return;
     gfx_fill_style(Byte(color.r), Byte(color.g), Byte(color.b));
     gfx_quads(quads.data(), static_cast<int>(quads.size() / 8), color.a);

@@ -10,6 +10,7 @@
 #include "match/GameManager.hpp"
 #include "match/GameView.hpp"
 #include "match/MatchTable.hpp"
+#include "match/OnTheBoard.hpp"
 #include "match/Piece.hpp"
 
 // Turns on the real board, from positions set up by hand, played by taps.
@@ -22,29 +23,7 @@ namespace {
 
 constexpr ColorEnum Yellow = ColorEnum::Yellow, Blue = ColorEnum::Blue, Red = ColorEnum::Red, Green = ColorEnum::Green;
 
-class TurnFlow : public ::testing::Test {
-protected:
-    void SetUp() override {
-        core::Random::FixSeed(11);
-        ASSERT_TRUE(table.EnterGame());
-        m = table.Manager();
-        ASSERT_TRUE(m);
-    }
-    // The seat of `color` is about to roll, with `placed` pieces where given.
-    void Setup(ColorEnum color, std::vector<std::pair<Piece*, int32_t>> placed) {
-        ASSERT_NO_FATAL_FAILURE(table.TurnTo(color));
-        for (auto& [p, step] : placed) table.Place(p, step);
-        table.ClearSounds();
-    }
-    Piece* P(ColorEnum c, int i) { return table.PieceOf(c, i); }
-    engine::Vec3 Cell(Piece* p) { return m->GetPathPositon(*p->GetData()->pathIndex, static_cast<int>(p->color)); }
-    bool AtHome(Piece* p) {
-        return p->GetData()->step == 0 && !p->GetData()->pathIndex && p->GetNode()->LocalPosition() == p->GetData()->homePos;
-    }
-
-    MatchTable table;
-    match::GameManager* m = nullptr;
-};
+class BoardTurns : public matchtest::OnTheBoard {};
 
 struct MoveCase {
     const char* what;
@@ -53,7 +32,7 @@ struct MoveCase {
     int32_t toStep, toCell;
 };
 
-TEST_F(TurnFlow, MovesWalkOneCellPerPipWrappingEnteringTheColumnAndBouncing) {
+TEST_F(BoardTurns, MovesWalkOneCellPerPipWrappingEnteringTheColumnAndBouncing) {
     const MoveCase cases[] = {
         {"Blue wraps from 51 to 0", Blue, 38, 0, 39, 0},
         {"Blue enters its column after cell 12", Blue, 50, 1, 52, 52},
@@ -69,8 +48,8 @@ TEST_F(TurnFlow, MovesWalkOneCellPerPipWrappingEnteringTheColumnAndBouncing) {
         ASSERT_TRUE(p->IsClickable());
         EXPECT_EQ(table.Highlighted().size(), c.face == 5 ? 4u : 1u) << "a six also frees the pieces at home";
         ASSERT_NO_FATAL_FAILURE(table.Move(p));
-        EXPECT_EQ(p->GetData()->step, c.toStep);
-        EXPECT_EQ(p->GetData()->pathIndex, c.toCell);
+        EXPECT_EQ(matchtest::StepOf(p), c.toStep);
+        EXPECT_EQ(matchtest::CellOf(p), c.toCell);
         EXPECT_EQ(p->GetNode()->LocalPosition(), Cell(p));
         EXPECT_EQ(table.Played("pieceMove"), static_cast<size_t>(c.face + 1));
         EXPECT_EQ(table.Played("right"), 0u);
@@ -78,13 +57,13 @@ TEST_F(TurnFlow, MovesWalkOneCellPerPipWrappingEnteringTheColumnAndBouncing) {
     }
 }
 
-TEST_F(TurnFlow, ExactFinishRestsInTheCentreAndASixRollsAgain) {
+TEST_F(BoardTurns, ExactFinishRestsInTheCentreAndASixRollsAgain) {
     Piece* p = P(Green, 2);
     ASSERT_NO_FATAL_FAILURE(Setup(Green, {{p, 51}}));
     const int32_t seat = m->CurrPlayerIndex();
     ASSERT_NO_FATAL_FAILURE(table.Roll(5));
     ASSERT_NO_FATAL_FAILURE(table.Move(p));
-    EXPECT_EQ(p->GetData()->step, 57);
+    EXPECT_EQ(matchtest::StepOf(p), 57);
     EXPECT_EQ(table.Played("right"), 1u);
     EXPECT_EQ(p->GetNode()->LocalScale(), (engine::Vec3{0.6f, 0.6f, 0.6f}));
     engine::Node* spot = m->endPath[static_cast<size_t>(Green)]->Child(2)->Child(0);
@@ -94,7 +73,7 @@ TEST_F(TurnFlow, ExactFinishRestsInTheCentreAndASixRollsAgain) {
     EXPECT_FALSE(table.Over());
 }
 
-TEST_F(TurnFlow, ASixWithEveryPieceAtHomeLightsAllFourAndLeavesOntoTheStartCell) {
+TEST_F(BoardTurns, ASixWithEveryPieceAtHomeLightsAllFourAndLeavesOntoTheStartCell) {
     ASSERT_NO_FATAL_FAILURE(Setup(Red, {}));
     const int32_t seat = m->CurrPlayerIndex();
     ASSERT_NO_FATAL_FAILURE(table.Roll(5));
@@ -102,14 +81,14 @@ TEST_F(TurnFlow, ASixWithEveryPieceAtHomeLightsAllFourAndLeavesOntoTheStartCell)
     Piece* p = P(Red, 3);
     ASSERT_NO_FATAL_FAILURE(table.Move(p));
     EXPECT_EQ(table.Played("pieceMove"), 1u) << "leaving home is a single step";
-    EXPECT_EQ(p->GetData()->step, 1);
-    EXPECT_EQ(p->GetData()->pathIndex, 27);
+    EXPECT_EQ(matchtest::StepOf(p), 1);
+    EXPECT_EQ(matchtest::CellOf(p), 27);
     EXPECT_EQ(p->GetNode()->LocalPosition(), Cell(p));
     EXPECT_EQ(m->CurrPlayerIndex(), seat);
     EXPECT_TRUE(table.Highlighted().empty());
 }
 
-TEST_F(TurnFlow, WithNothingOnTheBoardAnOrdinaryRollPassesHalfASecondAfterTheResult) {
+TEST_F(BoardTurns, WithNothingOnTheBoardAnOrdinaryRollPassesHalfASecondAfterTheResult) {
     ASSERT_NO_FATAL_FAILURE(Setup(Blue, {}));
     const int32_t seat = m->CurrPlayerIndex();
     m->ForceNextFace(2);
@@ -129,7 +108,7 @@ TEST_F(TurnFlow, WithNothingOnTheBoardAnOrdinaryRollPassesHalfASecondAfterTheRes
     EXPECT_TRUE(m->Feel()->DieWaiting());
 }
 
-TEST_F(TurnFlow, CapturesOnTheCellWhereTheMoveEnds) {
+TEST_F(BoardTurns, CapturesOnTheCellWhereTheMoveEnds) {
     {
         SCOPED_TRACE("leaving home onto an opponent on the start cell");
         Piece* victim = P(Red, 0);
@@ -142,17 +121,17 @@ TEST_F(TurnFlow, CapturesOnTheCellWhereTheMoveEnds) {
         table.Place(P(Blue, 0), 0);
     }
     {
-        SCOPED_TRACE("two opponents on an ordinary cell, only where the move ends");
-        Piece *a = P(Yellow, 1), *b = P(Green, 3), *passed = P(Blue, 2), *mover = P(Red, 1);
-        // Cell 30: Yellow step 30, Green step 43; Blue step 16 stands on cell 29, passed over.
-        ASSERT_NO_FATAL_FAILURE(Setup(Red, {{a, 30}, {b, 43}, {passed, 16}, {mover, 1}}));
+        SCOPED_TRACE("an opponent's pair on an ordinary cell, only where the move ends");
+        Piece *a = P(Yellow, 1), *b = P(Yellow, 2), *passed = P(Blue, 2), *mover = P(Red, 1);
+        // Cell 30: Yellow step 30 twice; Blue step 16 stands on cell 29, passed over.
+        ASSERT_NO_FATAL_FAILURE(Setup(Red, {{a, 30}, {b, 30}, {passed, 16}, {mover, 1}}));
         ASSERT_NO_FATAL_FAILURE(table.Roll(2));
         ASSERT_NO_FATAL_FAILURE(table.Move(mover));
-        EXPECT_EQ(mover->GetData()->pathIndex, 30);
+        EXPECT_EQ(matchtest::CellOf(mover), 30);
         table.Run(match::BoardEffects::FlightTime);
         EXPECT_TRUE(AtHome(a));
         EXPECT_TRUE(AtHome(b));
-        EXPECT_EQ(passed->GetData()->pathIndex, 29);
+        EXPECT_EQ(matchtest::CellOf(passed), 29);
         EXPECT_EQ(table.Played("eat"), 2u);
         EXPECT_EQ(mover->StackOffset(), engine::Vec3{});
     }
@@ -166,7 +145,7 @@ struct ShareCase {
     std::vector<engine::Vec3> offsets;  // mover first, then the others in order
 };
 
-TEST_F(TurnFlow, SharedCellsLayOutTheirPiecesInQuadrants) {
+TEST_F(BoardTurns, SharedCellsLayOutTheirPiecesInQuadrants) {
     const ShareCase cases[] = {
         // Safe cell 22: Blue step 9, Yellow step 22.
         {"two colours on a safe cell sit on the diagonal", {{Blue, 9}}, Yellow, 20, 1, {{-11, 10, 0}, {11, -11, 0}}},
@@ -191,30 +170,30 @@ TEST_F(TurnFlow, SharedCellsLayOutTheirPiecesInQuadrants) {
         EXPECT_EQ(table.Played("eat"), 0u);
         const engine::Vec3 cell = Cell(group[0]);
         for (size_t j = 0; j < group.size(); ++j) {
-            EXPECT_EQ(group[j]->GetData()->pathIndex, group[0]->GetData()->pathIndex);
+            EXPECT_EQ(matchtest::CellOf(group[j]), matchtest::CellOf(group[0]));
             EXPECT_EQ(group[j]->StackOffset(), c.offsets[j]) << "piece " << j;
             EXPECT_EQ(group[j]->GetNode()->LocalPosition(), cell + c.offsets[j]) << "piece " << j;
             EXPECT_EQ(group[j]->GetNode()->LocalScale(), (engine::Vec3{0.5f, 0.5f, 0.5f})) << "piece " << j;
         }
-        for (Piece* p : group) p->ResetToHome(*p->GetData(), p->color);
+        for (Piece* p : group) table.Place(p, 0);
     }
 }
 
-TEST_F(TurnFlow, DifferentColoursInTheirColumnsNeverMeet) {
+TEST_F(BoardTurns, DifferentColoursInTheirColumnsNeverMeet) {
     Piece *red = P(Red, 0), *blue = P(Blue, 0);
     ASSERT_NO_FATAL_FAILURE(Setup(Red, {{red, 52}, {blue, 53}}));
     const engine::Vec3 bluePos = blue->GetNode()->LocalPosition();
     ASSERT_NO_FATAL_FAILURE(table.Roll(0));
     ASSERT_NO_FATAL_FAILURE(table.Move(red));
-    EXPECT_EQ(red->GetData()->pathIndex, 53);
-    EXPECT_EQ(blue->GetData()->step, 53);
+    EXPECT_EQ(matchtest::CellOf(red), 53);
+    EXPECT_EQ(matchtest::StepOf(blue), 53);
     EXPECT_EQ(blue->GetNode()->LocalPosition(), bluePos);
     EXPECT_EQ(red->StackOffset(), engine::Vec3{});
     EXPECT_EQ(blue->StackOffset(), engine::Vec3{});
     EXPECT_EQ(table.Played("eat"), 0u);
 }
 
-TEST_F(TurnFlow, TheFourthFinishEndsTheMatchAtOnceAndAReplayStartsAfresh) {
+TEST_F(BoardTurns, TheFourthFinishEndsTheMatchAtOnceAndAReplayStartsAfresh) {
     std::vector<std::pair<Piece*, int32_t>> placed;
     for (int i = 0; i < 3; ++i) placed.emplace_back(P(Yellow, i), 57);
     Piece* last = P(Yellow, 3);

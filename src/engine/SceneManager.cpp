@@ -1,4 +1,4 @@
-#include "engine/scene/SceneManager.hpp"
+#include "engine/SceneManager.hpp"
 
 #include "engine/base/Log.hpp"
 #include "engine/data/Resources.hpp"
