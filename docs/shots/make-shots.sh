@@ -8,6 +8,12 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$root"
 
+# A data folder where every pick is the script's own: moving alone off.
+picks() {
+    mkdir -p "$work/$1"
+    printf '{"version": 1, "ints": {}, "floats": {}, "strings": {"AutoMove": "False"}}\n' > "$work/$1/prefs.json"
+}
+
 # Brings a piece of each seat out with a six and moves it; `n` rounds.
 opening() {
     for i in $(seq "$1"); do
@@ -26,6 +32,7 @@ opening() {
     # The last move lands: its trail is fresh on the board.
     printf 'roll 5\nkey space\nsettle\nkey enter\nsettle\nscreenshot docs/board.png\n'
 } > "$work/board.script"
+picks board
 "$ludo" --headless --seed 3 --data-dir "$work/board" --script "$work/board.script"
 
 # Two seats opposite each other: only their corners are used, and the yard of the seat to roll glows.
@@ -37,7 +44,20 @@ printf 'wait 4\ntap StartBtn\nwait 2.5\nscreenshot docs/two-seats.png\n' > "$wor
     opening 6
     printf 'screenshot docs/colour-blind.png\n'
 } > "$work/marks.script"
+picks marks
 "$ludo" --headless --seed 3 --data-dir "$work/marks" --script "$work/marks.script"
+
+# After a six with pieces to choose, the line says the move comes first (moving alone switched off here, so the
+# four pieces in the yard wait for a pick).
+picks lines
+printf 'wait 4\ntap StartBtn\nwait 2.5\nroll 6\nkey space\nwait 1\nscreenshot docs/six-line.png\n' > "$work/six.script"
+"$ludo" --headless --seed 3 --data-dir "$work/lines" --script "$work/six.script"
+
+# One person against three computers, named by colour and level; while they play, SKIP takes the person to
+# their next turn.
+printf 'wait 4\ntap StartBtn\nwait 2.5\nroll 2\ntap Dice\nwait 1.6\nscreenshot docs/computers.png\n' > "$work/computers.script"
+"$ludo" --headless --seed 3 --data-dir "$work/computers" --table yellow=person,blue=easy,red=normal,green=hard \
+    --script "$work/computers.script"
 
 # A whole match with the keyboard at the Instant speed, up to the result pop-up. With this seed the match ends
 # on the 777th key, so the picture catches the celebration.
@@ -46,4 +66,5 @@ printf 'wait 4\ntap StartBtn\nwait 2.5\nscreenshot docs/two-seats.png\n' > "$wor
     for i in $(seq 777); do printf 'settle\nkey enter\n'; done
     printf 'settle\nwait 0.5\nscreenshot docs/result.png\n'
 } > "$work/result.script"
+picks result
 "$ludo" --headless --seed 7 --data-dir "$work/result" --script "$work/result.script"

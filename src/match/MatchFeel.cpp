@@ -127,17 +127,17 @@ void MatchFeel::Say(const std::string& words) {
     if (!n) return;
     engine::Node* second = n->FindChild(SecondLineName);
     const auto [first, rest] = Split(words);
-    float away = 0;  // the second line lies away from the panel
     if (engine::Node* d = Die()) {
         const engine::Vec3 at = d->LocalPosition();
-        n->SetLocalPosition(
-            {at.x + (at.x < 0 ? -LineAside : LineAside), at.y + (at.y > 0 ? -LineBelowTop : LineAboveBottom), 0});
-        away = at.y > 0 ? -LineStep : LineStep;
+        // The second line reads below the first: above a bottom seat's panel both move up, away from it.
+        const float lift = at.y > 0 || rest.empty() ? 0 : LineStep;
+        n->SetLocalPosition({at.x + (at.x < 0 ? -LineAside : LineAside),
+                             at.y + (at.y > 0 ? -LineBelowTop : LineAboveBottom + lift), 0});
     }
     n->GetComponent<engine::Text>()->text = first;
     n->SetActive(!words.empty());
     if (second) {
-        second->SetLocalPosition({0, away, 0});
+        second->SetLocalPosition({0, -LineStep, 0});
         second->GetComponent<engine::Text>()->text = rest;
         second->SetActive(!rest.empty());
     }
@@ -205,6 +205,8 @@ std::string MatchFeel::TurnLine(ColorEnum color) const {
     if (!seat) return std::string(ColorName(color)) + "'s turn";
     const Seat& s = table.seats[*seat];
     if (s.player == SeatPlayer::Person && table.People() == 1 && table.Computers() > 0) return "Your turn";
+    // A computer's name ends in its level: "Red · Hard plays" reads better than a possessive.
+    if (s.player == SeatPlayer::Computer) return table.CallName(*seat) + " plays";
     return table.CallName(*seat) + "'s turn";
 }
 

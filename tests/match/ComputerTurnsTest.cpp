@@ -126,6 +126,10 @@ TEST_F(ComputerTurnsTest, SkippingPlaysTheComputersTurnsAtOnceWithTheSameMoves) 
         t.Frames(1);
         engine::Node* button = view->SkipButton();
         EXPECT_TRUE(button && button->ActiveSelf()) << "the skip button shows while computers play";
+        const std::string line = m->Feel()->Line();
+        EXPECT_TRUE(line.empty() || line.find(" plays") != std::string::npos || line == "Roll again" ||
+                    line == "No move")
+            << "a computer's turn is said by its name: " << line;
         if (skip && button) t.Tap(button);
         const double step = 0.05;
         for (; run.seconds < 60 && !(t.WaitingForRoll() && !m->ComputerTurn()); run.seconds += step) t.Frames(1);

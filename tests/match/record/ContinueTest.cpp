@@ -142,7 +142,9 @@ TEST_F(ContinueTest, AMatchLeftAtAnyMomentContinuesToTheSameEnd) {
         EXPECT_EQ(t.Manager()->State(), left);
         EXPECT_EQ(t.Manager()->GetTable(), TableOf(c.table));
         t.Run(1.1);  // the first turn is dealt
-        if (left.pips != 0) EXPECT_FALSE(t.Manager()->Feel()->DieWaiting()) << "the waiting face is shown plainly";
+        if (left.pips != 0) {
+            EXPECT_FALSE(t.Manager()->Feel()->DieWaiting()) << "the waiting face is shown plainly";
+        }
         // The reference match counted its own rolls; a new run would know none: the record gives them back.
         for (size_t k = 0; k < rolled.size(); ++k)
             EXPECT_EQ(match::DiceStats::Instance().ThisMatch(static_cast<match::ColorEnum>(k)), rolled[k])
