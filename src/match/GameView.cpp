@@ -15,6 +15,7 @@
 #include "match/GameManager.hpp"
 #include "match/GameSpeed.hpp"
 #include "match/MatchKeys.hpp"
+#include "match/WinGold.hpp"
 #include "match/record/MatchRecorder.hpp"
 #include "match/record/MatchReplay.hpp"
 #include "match/setup/CurrentTable.hpp"
@@ -196,6 +197,9 @@ void GameView::GameOver(const engine::Args&) {
     if (data->GetState() == GameState::End) return;
     data->SetState(GameState::End);
     PlaySfx("win", false);
+    // A person who beat the computer is paid by the levels beaten; a watched replay pays nothing.
+    if (const GameManager* m = gameManager.Get(); m && !replaying_)
+        if (const int32_t gold = WinGold::For(m->GetTable(), data->winColor); gold > 0) data->ChangeGold(gold, true);
     if (ui::UIManager* ui = ui::UIManager::inst)
         ui->OpenUniDialogAsync("SettlementPop", ui::VIEWTYPE::Pop, {});
     else
