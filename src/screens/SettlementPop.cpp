@@ -12,6 +12,7 @@
 #include "engine/tween/Tween.hpp"
 #include "engine/parts/Text.hpp"
 #include "match/GameData.hpp"
+#include "match/GameManager.hpp"
 #include "match/setup/CurrentTable.hpp"
 
 namespace screens {
@@ -37,8 +38,10 @@ void SettlementPop::OnOpen(const engine::Args& args) {
         return;
     }
     banner->SetActive(true);
-    // The banner names the winner as the table does ("You win!" for the one person against computers).
-    const match::Table& table = match::CurrentTable::Get();
+    // The banner names the winner as the table does ("You win!" for the one person against computers): the
+    // board's own table, which for a continued match need not be the one the next match would seat.
+    const match::GameManager* board = match::GameManager::Live();
+    const match::Table& table = board ? board->GetTable() : match::CurrentTable::Get();
     if (const auto seat = table.SeatOf(match::GameData::Instance()->winColor))
         for (const char* part : {"Shade", "Text"})
             if (engine::Node* n = banner->FindChild(part))

@@ -270,4 +270,22 @@ TEST(ResultNamingTest, TheResultBannerNamesTheWinnerAsTheTableDoes) {
     }
 }
 
+// The banner names the winner by the board's table, also when the table of the next match is another one (a
+// continued match keeps its own).
+TEST(ResultNamingTest, TheBannerFollowsTheBoardsTableNotTheNextOne) {
+    testing_support::TempDir data;
+    HomeRun run(data);
+    match::CurrentTable::SetForRun(*match::TableOption::Parse("yellow=person,red=hard").table);
+    run.t.Tap(run.t.Find("StartBtn"));
+    run.t.engine.Run(0.5);
+    ASSERT_NE(run.t.Find("GameView"), nullptr);
+    match::CurrentTable::SetForRun(*match::TableOption::Parse("yellow=person,blue=person,red=person").table);
+    match::GameData::Instance()->winColor = match::ColorEnum::Red;
+    ui::UIManager::inst->OpenUniDialogAsync("SettlementPop", ui::VIEWTYPE::Pop, {});
+    run.t.engine.Run(0.5);
+    engine::Node* banner = run.t.Find("Win")->Child(static_cast<size_t>(match::ColorEnum::Red));
+    EXPECT_EQ(banner->FindChild("Text")->GetComponent<engine::Text>()->text.Get(), "Red · Hard wins!");
+    match::CurrentTable::Reset();
+}
+
 }  // namespace
