@@ -99,8 +99,7 @@ std::optional<double> FairP(const DiceStats::Counts& counts) {
     int64_t total = 0;
     for (int64_t c : counts) total += c;
     if (total < DiceStats::FewestToJudge) return std::nullopt;
-    return core::Stats::ChiSquareP(core::Stats::ChiSquareUniform({counts.begin(), counts.end()}),
-                                   DiceStats::Faces - 1);
+    return core::Stats::ChiSquareP(core::Stats::ChiSquareUniform({counts.begin(), counts.end()}), DiceStats::Faces - 1);
 }
 
 }  // namespace

@@ -114,8 +114,9 @@ std::pair<std::string, std::string> MatchFeel::Split(const std::string& words) {
     if (static_cast<float>(chars) * BoldAdvance * LineFont <= LineWidth) return {words, {}};
     size_t best = std::string::npos;
     for (size_t i = words.find(' '); i != std::string::npos; i = words.find(' ', i + 1))
-        if (best == std::string::npos || (i > words.size() / 2 ? i - words.size() / 2 : words.size() / 2 - i) <
-                                             (best > words.size() / 2 ? best - words.size() / 2 : words.size() / 2 - best))
+        if (best == std::string::npos ||
+            (i > words.size() / 2 ? i - words.size() / 2 : words.size() / 2 - i) <
+                (best > words.size() / 2 ? best - words.size() / 2 : words.size() / 2 - best))
             best = i;
     if (best == std::string::npos) return {words, {}};
     return {words.substr(0, best), words.substr(best + 1)};
@@ -270,7 +271,9 @@ void MatchFeel::Refused(const std::string& why) {
     Say(why);
 }
 
-void MatchFeel::Undone() { Tell("Move taken back"); }
+void MatchFeel::Undone() {
+    Tell("Move taken back");
+}
 
 void MatchFeel::MoveStarts(const model::Outcome& move, const model::MatchState&) {
     GameManager* m = gameManager.Get();

@@ -91,8 +91,8 @@ private:
     SeatPanels panels_;
     BoardEffects effects_;
     bool marks_ = false;
-    bool holding_ = false;      // a line of what happened is up
-    std::string pendingTurn_;   // the turn's line, said when the hold ends
+    bool holding_ = false;     // a line of what happened is up
+    std::string pendingTurn_;  // the turn's line, said when the hold ends
     uint64_t told_ = 0;
 };
 

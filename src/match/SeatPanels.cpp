@@ -85,8 +85,8 @@ void SeatPanels::Build(engine::Node* board, engine::Node* corners, const Table& 
         const std::string role = seat.player == SeatPlayer::Computer ? "Computer" : "Player";
         FeelNodes::Label(panel, "Role", role, {LineWidth, lineFont + 8}, lineFont, FeelNodes::Hex(0xCFE3EC),
                          {TextLeft + LineWidth / 2, 0, 0}, false, engine::TextAlign::Left);
-        FeelNodes::Label(panel, "Home", "Home 0 of 4", {HomeWidth, lineFont + 8}, lineFont,
-                         FeelNodes::Hex(0xCFE3EC), {TextLeft + HomeWidth / 2, -32, 0}, false, engine::TextAlign::Left);
+        FeelNodes::Label(panel, "Home", "Home 0 of 4", {HomeWidth, lineFont + 8}, lineFont, FeelNodes::Hex(0xCFE3EC),
+                         {TextLeft + HomeWidth / 2, -32, 0}, false, engine::TextAlign::Left);
         engine::Node* markSpot = panel->AddChild("MarkSpot");
         markSpot->SetLocalPosition({Width / 2 - 8 - MarkSide / 2, -32, 0});
         FeelNodes::Mark(markSpot, seat.color, MarkSide, FeelNodes::Hex(0xFFFFFF));
@@ -132,7 +132,8 @@ void SeatPanels::Refresh(const std::vector<int>& home, int lit, bool marks, int 
         if (engine::Node* glow = p.glow.Get()) glow->SetActive(on);
         if (engine::Node* yard = YardGlow(s)) yard->SetActive(on);
         if (auto* fade = p.fade.Get()) fade->alpha = on ? 1.0f : DimAlpha;
-        if (engine::Text* t = p.home.Get(); t && s < home.size() && (home[s] != p.homeShown || inPlay != p.inPlayShown)) {
+        if (engine::Text* t = p.home.Get();
+            t && s < home.size() && (home[s] != p.homeShown || inPlay != p.inPlayShown)) {
             t->text = "Home " + std::to_string(home[s]) + " of " + std::to_string(inPlay);
             p.homeShown = home[s];
             p.inPlayShown = inPlay;

@@ -6,8 +6,10 @@ namespace screens {
 
 void NewMatchPop::OnCreate() {
     ui::BaseView::OnCreate();
-    BindButton(closeBtn.Get(), [this] { PlayClose(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
-    BindButton(keepBtn.Get(), [this] { PlayClose(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
+    BindButton(
+        closeBtn.Get(), [this] { PlayClose(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
+    BindButton(
+        keepBtn.Get(), [this] { PlayClose(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
     // Entering the game view closes this pop-up with every other.
     BindButton(
         newBtn.Get(),

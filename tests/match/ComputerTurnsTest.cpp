@@ -140,7 +140,8 @@ TEST_F(ComputerTurnsTest, SkippingPlaysTheComputersTurnsAtOnceWithTheSameMoves) 
     };
     const Run watched = play(false), skipped = play(true);
     EXPECT_EQ(skipped.atPersonsTurn, watched.atPersonsTurn) << "the computers made the same moves";
-    EXPECT_LT(skipped.seconds * 4, watched.seconds) << "skipped " << skipped.seconds << " s, watched " << watched.seconds;
+    EXPECT_LT(skipped.seconds * 4, watched.seconds)
+        << "skipped " << skipped.seconds << " s, watched " << watched.seconds;
 }
 
 }  // namespace

@@ -274,8 +274,7 @@ TEST_F(MatchFeelTest, AutoMoveMovesWhenEveryChoiceGivesTheSameBoard) {
     m->ForceNextFace(5);
     table.Tap(m->dice.Get());
     table.Frames(1);
-    ASSERT_TRUE(table.RunUntil([&] { return table.WaitingForRoll(); }, 10))
-        << "the six moved a piece out by itself";
+    ASSERT_TRUE(table.RunUntil([&] { return table.WaitingForRoll(); }, 10)) << "the six moved a piece out by itself";
     int out = 0, inYard = -1;
     for (int i = 0; i < 4; ++i) {
         out += matchtest::StepOf(P(Yellow, i)) != 0;

@@ -146,8 +146,8 @@ TEST(TablePopTest, ARowKeepsItsPlayerAndANewSeatIsAComputer) {
     run.t.Tap(pop->countBtns[0].Get());  // Yellow and Red
     run.TapIn(*pop, 1, "WhoBtn");        // Red: the computer
     run.TapIn(*pop, 1, "LevelBtn");      // Normal -> Hard
-    const std::vector<std::pair<std::string, std::string>> colours = {{"Blue", "Green"}, {"Red", "Yellow"},
-                                                                      {"Green", "Blue"}, {"Yellow", "Red"}};
+    const std::vector<std::pair<std::string, std::string>> colours = {
+        {"Blue", "Green"}, {"Red", "Yellow"}, {"Green", "Blue"}, {"Yellow", "Red"}};
     for (const auto& [person, computer] : colours) {
         run.TapIn(*pop, 0, "ColorBtn");
         EXPECT_EQ(label(0, "WhoBtn"), "Person");

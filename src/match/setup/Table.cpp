@@ -146,7 +146,8 @@ std::string Table::CutName(std::string_view name) {
 std::string Table::SeatName(size_t seat) const {
     if (seat >= seats.size()) return {};
     const Seat& s = seats[seat];
-    if (s.player == SeatPlayer::Computer) return std::string(ColorName(s.color)) + " · " + std::string(LevelName(s.level));
+    if (s.player == SeatPlayer::Computer)
+        return std::string(ColorName(s.color)) + " · " + std::string(LevelName(s.level));
     if (!s.name.empty()) return s.name;
     return std::string(ColorName(s.color));
 }
@@ -165,8 +166,8 @@ Table Table::WithSeatCount(size_t count, Level newLevel) const {
     }
     if (count == 2 && next.seats.size() == 2 && next.seats[1].color != Opposite(next.seats[0].color)) {
         // The first person (else the first seat) keeps their colour; the other moves across.
-        const bool secondFirst = next.seats[0].player == SeatPlayer::Computer &&
-                                 next.seats[1].player == SeatPlayer::Person;
+        const bool secondFirst =
+            next.seats[0].player == SeatPlayer::Computer && next.seats[1].player == SeatPlayer::Person;
         Seat& stays = next.seats[secondFirst ? 1 : 0];
         next.seats[secondFirst ? 0 : 1].color = Opposite(stays.color);
     }

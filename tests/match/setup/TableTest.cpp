@@ -81,7 +81,8 @@ TEST(TableTest, NamesSummariesAndWinnerLinesFollowWhoSits) {
         }
         EXPECT_EQ(names, c.names) << c.name;
         for (size_t i = 0; i < t.seats.size(); ++i)
-            EXPECT_EQ(t.CallName(i), t.SeatName(i)) << c.name << ": the board and the table call seat " << i << " alike";
+            EXPECT_EQ(t.CallName(i), t.SeatName(i))
+                << c.name << ": the board and the table call seat " << i << " alike";
         EXPECT_EQ(t.Summary(), c.summary) << c.name;
         EXPECT_EQ(winners, c.winners) << c.name;
     }
