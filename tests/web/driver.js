@@ -21,6 +21,10 @@
     delete window.WebAssembly;
   } else {
     localStorage.clear();
+    // A player who switched moving alone off: the six below waits for a pick, so pieces offer themselves.
+    if (mode.startsWith("play"))
+      localStorage.setItem("ludo/prefs.json",
+                           "{\"version\": 1, \"ints\": {}, \"floats\": {}, \"strings\": {\"AutoMove\": \"False\"}}");
   }
 
   const report = {mode: mode, steps: []};
