@@ -57,6 +57,29 @@ TEST_F(BoardTurns, MovesWalkOneCellPerPipWrappingEnteringTheColumnAndBouncing) {
     }
 }
 
+// The match decides the move at the tap; the board shows the piece on the step it is walking to, one step after
+// another, and the probe's dump says what is shown.
+TEST_F(BoardTurns, TheStateHoldsTheDestinationWhileThePieceWalksThereStepByStep) {
+    Piece* p = P(Blue, 3);
+    ASSERT_NO_FATAL_FAILURE(Setup(Blue, {{p, 54}}));
+    ASSERT_NO_FATAL_FAILURE(table.Roll(4));  // a five from 54: 55, 56, 57, then back to 56 and 55
+    table.Tap(p->GetNode());
+    table.Frames(1);
+    const auto ref = m->Placer().RefOf(*p);
+    ASSERT_TRUE(ref);
+    EXPECT_EQ(m->State().Step(ref->seat, ref->piece), 55) << "the state is where the move ends";
+    std::vector<int32_t> shown;
+    ASSERT_TRUE(table.RunUntil(
+        [&] {
+            const int32_t step = matchtest::StepOf(p);
+            if (shown.empty() || shown.back() != step) shown.push_back(step);
+            return table.WaitingForRoll();
+        },
+        10));
+    EXPECT_EQ(shown, (std::vector<int32_t>{55, 56, 57, 56, 55}));
+    EXPECT_EQ(p->GetNode()->LocalPosition(), Cell(p));
+}
+
 TEST_F(BoardTurns, ExactFinishRestsInTheCentreAndASixRollsAgain) {
     Piece* p = P(Green, 2);
     ASSERT_NO_FATAL_FAILURE(Setup(Green, {{p, 51}}));

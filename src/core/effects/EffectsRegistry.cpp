@@ -30,8 +30,10 @@ bool ReadTextures(TextureCycler& self, const json& j, engine::FieldContext& ctx)
     std::vector<std::shared_ptr<const engine::SpriteAsset>> textures;
     for (const std::string& path : paths) {
         std::string error;
+        // The resources of the scene the template goes into, else the running game's.
+        engine::Resources& res = ctx.Res() ? *ctx.Res() : engine::Engine::Get().Res();
         auto sprite = std::dynamic_pointer_cast<const engine::SpriteAsset>(
-            engine::Engine::Get().Res().LoadSync(engine::ResourceKind::Sprite, path, &error));
+            res.LoadSync(engine::ResourceKind::Sprite, path, &error));
         if (!sprite) {
             engine::Log::Warning(engine::Format("{0}: {1}: sprite \"{2}\" could not be loaded; left out",
                                                 {ctx.File(), ctx.Pointer(), path}));

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/data/AtomicFile.hpp"
+#include "engine/data/JsonObject.hpp"
 #include "engine/data/SaveQueue.hpp"
 #include "engine/base/Log.hpp"
 
@@ -309,18 +310,19 @@ void Prefs::RefreshBackup(const std::string& text) {
 
 Prefs::Parsed Prefs::Parse(std::string_view text) {
     Parsed out;
-    if (text.empty()) {
-        out.error = "empty file";
-        return out;
-    }
-    const json root = json::parse(text, nullptr, false);
-    if (root.is_discarded()) {
-        out.error = "not valid JSON";
-        return out;
-    }
-    if (!root.is_object()) {
-        out.error = "not a JSON object";
-        return out;
+    json root;
+    switch (ReadJsonObject(text, root)) {
+        case JsonObjectRead::Ok:
+            break;
+        case JsonObjectRead::Empty:
+            out.error = "empty file";
+            return out;
+        case JsonObjectRead::NotJson:
+            out.error = "not valid JSON";
+            return out;
+        case JsonObjectRead::NotObject:
+            out.error = "not a JSON object";
+            return out;
     }
     const auto version = root.find("version");
     if (version == root.end() || !version->is_number_integer() || version->get<int64_t>() != FileVersion) {

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/data/JsonObject.hpp"
+
 namespace match {
 namespace {
 
@@ -154,22 +156,23 @@ void ReadOptionalBool(const json& root, const char* key, const char* fault, bool
 
 ParsedRecord MatchRecord::Parse(std::string_view text) {
     ParsedRecord result;
-    if (text.empty()) {
-        result.error = "is empty";
-        return result;
-    }
     if (text.size() > MaxBytes) {
         result.error = "is larger than a record can be";
         return result;
     }
-    const json root = json::parse(text, nullptr, false);
-    if (root.is_discarded()) {
-        result.error = "is not JSON (damaged or cut short)";
-        return result;
-    }
-    if (!root.is_object()) {
-        result.error = "is not a match record";
-        return result;
+    json root;
+    switch (engine::ReadJsonObject(text, root)) {
+        case engine::JsonObjectRead::Ok:
+            break;
+        case engine::JsonObjectRead::Empty:
+            result.error = "is empty";
+            return result;
+        case engine::JsonObjectRead::NotJson:
+            result.error = "is not JSON (damaged or cut short)";
+            return result;
+        case engine::JsonObjectRead::NotObject:
+            result.error = "is not a match record";
+            return result;
     }
     const auto format = root.find("format");
     const auto version = format != root.end() ? AsInt(*format) : std::nullopt;

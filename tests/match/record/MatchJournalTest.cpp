@@ -225,3 +225,33 @@ TEST(MatchJournalTest, NothingToUndoAtATableOfComputers) {
 }
 
 }  // namespace
+
+namespace {
+
+// A position laid out by hand goes on from where it stands, with its waiting roll, and is never undone past it;
+// one that does not fit the table or the rules is refused.
+TEST(MatchJournalFrom, PlaysOnFromALaidOutPositionAndRefusesWhatCannotBe) {
+    const MatchRecord head = Head({Person, Person}, 8);
+    MatchState laid = Begin(head).State();
+    laid.steps[0] = 20;
+    laid.steps[4] = 30;
+    laid.pips = 3;
+    std::string error;
+    auto j = MatchJournal::From(head, laid, error);
+    ASSERT_TRUE(j) << error;
+    EXPECT_EQ(j->State(), laid);
+    ASSERT_TRUE(j->Play(0));
+    EXPECT_EQ(j->State().Step(0, 0), 23);
+    EXPECT_FALSE(j->CanUndo());
+    EXPECT_FALSE(j->UndoSeat());
+    EXPECT_FALSE(j->Undo());
+
+    MatchState twoColoursOnOneCell = laid;
+    twoColoursOnOneCell.steps[4] = 7;  // seat 1's step 7 is ring cell 20, where seat 0's piece stands
+    EXPECT_FALSE(MatchJournal::From(head, twoColoursOnOneCell, error));
+    EXPECT_NE(error.find("unsound"), std::string::npos) << error;
+    const MatchState otherTable = Begin(Head({Person, Person, Person}, 8)).State();
+    EXPECT_FALSE(MatchJournal::From(head, otherTable, error));
+}
+
+}  // namespace
