@@ -70,6 +70,27 @@ void Describe(const MatchState& before, const MatchState& s, const RuleSet& rule
         out->extra = ExtraRoll::Finish;
     out->nextSeat = s.seat;
     out->winner = s.winner;
+    out->place = static_cast<int8_t>(won && s.placed == 0 ? 0 : before.PlaceOf(seat) < 0 ? s.PlaceOf(seat) : -1);
+}
+
+// What is wrong with the places of a match that plays on for them ("" when nothing): each placed seat once,
+// every seat that is home among them, the match over exactly when all are placed, and the first the winner.
+std::string PlacesProblem(const MatchState& s, uint32_t homeSeats) {
+    const int32_t n = s.seats.count;
+    if (s.placed > n || s.placed == n - 1) return std::to_string(s.placed) + " places taken at a table of " + std::to_string(n);
+    uint32_t seen = 0;
+    for (int32_t i = 0; i < s.placed; ++i) {
+        const int32_t seat = s.places[static_cast<size_t>(i)];
+        if (seat >= n || (seen & (1u << seat))) return "place " + std::to_string(i + 1) + " has a bad seat";
+        seen |= 1u << seat;
+        if (!(homeSeats & (1u << seat)) && i != n - 1)
+            return "seat " + std::to_string(seat) + " has a place but pieces left";
+    }
+    if (homeSeats & ~seen) return "a seat has finished but has no place";
+    const bool over = s.placed == n;
+    if (s.winner != (over ? s.places[0] : -1)) return "the winner is not the first place";
+    if (!over && (seen & (1u << s.seat))) return "the seat to roll has already taken its place";
+    return "";
 }
 
 }  // namespace
@@ -124,6 +145,9 @@ std::string MatchModel::Problem(const MatchState& s, const RuleSet& rules) {
     if (s.seat >= n) return "the seat to roll, " + std::to_string(s.seat) + ", is not at the table";
     if (s.pips > Six) return "the waiting roll " + std::to_string(s.pips) + " is not a face";
     if (s.winner >= n || s.winner < -1) return "the winner " + std::to_string(s.winner) + " is not at the table";
+    const bool playOn = rules.Has(RuleOption::PlayForPlaces);
+    if (!playOn && s.placed != 0) return "places are kept only when play goes on for them";
+    uint32_t homeSeats = 0;
     int32_t finishedSeats = 0;
     std::array<int32_t, Board::RingCells> colorOn;
     colorOn.fill(-1);
@@ -146,11 +170,16 @@ std::string MatchModel::Problem(const MatchState& s, const RuleSet& rules) {
         }
         if (i < n && all) {
             ++finishedSeats;
-            if (s.winner != i) return "seat " + std::to_string(i) + " has finished but is not the winner";
+            homeSeats |= 1u << i;
+            if (!playOn && s.winner != i) return "seat " + std::to_string(i) + " has finished but is not the winner";
         }
     }
-    if (finishedSeats > 1) return "more than one seat has finished";
-    if (s.winner >= 0 && finishedSeats == 0) return "the winner has pieces left";
+    if (playOn) {
+        if (std::string p = PlacesProblem(s, homeSeats); !p.empty()) return p;
+    } else {
+        if (finishedSeats > 1) return "more than one seat has finished";
+        if (s.winner >= 0 && finishedSeats == 0) return "the winner has pieces left";
+    }
     if (s.pips != 0 && LegalMoves(s, rules).Empty()) return "the waiting roll has no move";
     return "";
 }

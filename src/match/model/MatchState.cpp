@@ -41,6 +41,10 @@ std::ostream& operator<<(std::ostream& os, const MatchState& s) {
         os << (seat == 0 ? " " : " | ");
         for (int32_t p = 0; p < MatchState::PiecesPerSeat; ++p) os << (p ? " " : "") << s.Step(seat, p);
     }
+    if (s.placed != 0) {
+        os << " places";
+        for (int32_t i = 0; i < s.placed && i < Seats::Max; ++i) os << ' ' << int{s.places[static_cast<size_t>(i)]};
+    }
     return os << '}';
 }
 

@@ -35,6 +35,10 @@ struct MatchState {
     uint8_t pips = 0;    // the roll waiting to be played, 1..6; 0 when the die is to be rolled
     uint8_t sixes = 0;   // sixes the seat has rolled in a row
     int8_t winner = -1;  // the seat that won, or -1
+    // While play goes on for places: the seats in the order they came home, first place first; the last
+    // seat left takes the last place and ends the match. Empty in a match that ends at the first winner.
+    std::array<uint8_t, Seats::Max> places{};
+    uint8_t placed = 0;
 
     int32_t Step(int32_t seatIndex, int32_t piece) const {
         return steps[static_cast<size_t>(seatIndex * PiecesPerSeat + piece)];
@@ -42,6 +46,12 @@ struct MatchState {
     int32_t ColorOf(int32_t seatIndex) const { return seats.colors[static_cast<size_t>(seatIndex)]; }
     int32_t SeatCount() const { return seats.count; }
     bool Over() const { return winner >= 0; }
+    // The place (0 first) a seat has taken, or -1 while it plays or when places are not kept.
+    int32_t PlaceOf(int32_t seatIndex) const {
+        for (int32_t i = 0; i < placed && i < Seats::Max; ++i)
+            if (places[static_cast<size_t>(i)] == seatIndex) return i;
+        return -1;
+    }
     bool operator==(const MatchState&) const = default;
 };
 

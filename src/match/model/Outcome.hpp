@@ -86,6 +86,7 @@ struct Outcome {
     ExtraRoll extra = ExtraRoll::None;
     uint8_t nextSeat = 0;
     int8_t winner = -1;
+    int8_t place = -1;  // the place (0 first) the mover's seat took with this move, or -1
 
     // The board's cell number (Board::PathIndexOf) of walk step i.
     int32_t WalkPathIndex(size_t i) const { return Board::PathIndexOf(color, walk[i]); }

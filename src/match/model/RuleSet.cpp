@@ -5,7 +5,8 @@ namespace {
 
 constexpr std::array<std::string_view, RuleSet::OptionCount> Names{
     "capture-rolls-again", "finish-rolls-again", "third-six-loses-turn", "leave-on-one",
-    "exact-finish",        "no-safe-cells",      "quick-start",          "quick-match"};
+    "exact-finish",        "no-safe-cells",      "quick-start",          "quick-match",
+    "play-for-places"};
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);

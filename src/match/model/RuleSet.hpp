@@ -20,6 +20,7 @@ enum class RuleOption : uint8_t {
     NoSafeCells,        // captures on the safe cells too
     QuickStart,         // every seat begins with one piece on its start cell
     QuickMatch,         // two pieces a seat: the other two begin at the finish
+    PlayForPlaces,      // play goes on after the first seat is home until every place is known
     Count
 };
 
@@ -35,7 +36,7 @@ struct RuleSet {
 
     static constexpr size_t OptionCount = static_cast<size_t>(RuleOption::Count);
     // "capture-rolls-again", "finish-rolls-again", "third-six-loses-turn", "leave-on-one", "exact-finish",
-    // "no-safe-cells", "quick-start", "quick-match".
+    // "no-safe-cells", "quick-start", "quick-match", "play-for-places".
     static std::string_view Name(RuleOption o);
     static std::optional<RuleOption> FromName(std::string_view name);
     static const std::array<RuleOption, OptionCount>& All();

@@ -231,6 +231,8 @@ std::string MatchJournal::Digest(const model::MatchState& s) {
     add(s.pips, 1);
     add(s.sixes, 1);
     add(static_cast<uint8_t>(s.winner), 1);
+    // Only a match that plays on for places keeps them, so every other digest reads as it always has.
+    for (int32_t i = 0; i < s.placed && i < model::Seats::Max; ++i) add(s.places[static_cast<size_t>(i)], 1);
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
     return text;

@@ -89,6 +89,7 @@ TEST(MatchModelProperty, EveryReachedStateKeepsItsInvariants) {
                     ASSERT_EQ(MatchModel::Problem(s, rules), "") << s;
                 }
                 EXPECT_EQ(MatchModel::Roll(s, rules).outcome.pips, 0) << "nothing rolls after the win";
+                EXPECT_EQ(s.placed, rules.Has(RuleOption::PlayForPlaces) ? s.seats.count : 0) << s;
             }
 }
 

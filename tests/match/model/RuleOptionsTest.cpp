@@ -88,6 +88,9 @@ TEST(RuleOptions, EachOptionChangesTheOutcomeOfItsCase) {
              return out + (applied && applied->state.Over() ? "won" : "plays on");
          },
          "0 0 0 0 plays on", "0 0 57 57 won"},
+        {"playing for places goes on after the first home", RuleOption::PlayForPlaces,
+         [](const RuleSet& r) { return Turn(YellowToRoll({56, 57, 57, 57}), r, 1, 0); },
+         "moves 1, to 57, captured 0, stack 0, next 0", "moves 1, to 57, captured 0, stack 0, next 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -102,6 +105,45 @@ TEST(RuleOptions, ASixThatCannotBePlayedStillRollsAgain) {
     EXPECT_EQ(rolled.outcome.passed, PassReason::NoMove);
     EXPECT_EQ(rolled.state.seat, 0);
     EXPECT_EQ(rolled.state.sixes, 1);
+}
+
+TEST(RuleOptions, PlayingForPlacesGoesOnPastTheFirstHomeAndSkipsTheSeatsPlaced) {
+    const RuleSet rules = RuleSet{}.With(RuleOption::PlayForPlaces);
+    // Yellow one step from home, Green too; Blue and Red still in the yard.
+    MatchState s = YellowToRoll({56, 57, 57, 57, 0, 0, 0, 0, 0, 0, 0, 0, 56, 57, 57, 57});
+    const auto yellowHome = MatchModel::Apply(MatchModel::Roll(s, rules, 1).state, rules, 0);
+    ASSERT_TRUE(yellowHome);
+    s = yellowHome->state;
+    EXPECT_FALSE(s.Over()) << "the first home only takes first place";
+    EXPECT_EQ(yellowHome->outcome.place, 0);
+    EXPECT_EQ(yellowHome->outcome.winner, -1);
+    EXPECT_EQ(s.seat, 1);
+    EXPECT_EQ(MatchModel::Problem(s, rules), "");
+
+    s.seat = 3;  // Green: home on a six, which would keep any other seat at the die
+    s.steps[12] = 51;
+    const auto greenHome = MatchModel::Apply(MatchModel::Roll(s, rules, 6).state, rules, 0);
+    ASSERT_TRUE(greenHome);
+    s = greenHome->state;
+    EXPECT_EQ(greenHome->outcome.place, 1);
+    EXPECT_EQ(s.seat, 1) << "Yellow's turn is passed over";
+    EXPECT_EQ(MatchModel::Problem(s, rules), "");
+
+    s.seat = 2;  // Red passes: the turn goes past Green and Yellow to Blue
+    s = MatchModel::Roll(s, rules, 3).state;
+    EXPECT_EQ(s.seat, 1);
+
+    s.steps[4] = 56;
+    s.steps[5] = s.steps[6] = s.steps[7] = 57;
+    const auto blueHome = MatchModel::Apply(MatchModel::Roll(s, rules, 1).state, rules, 0);
+    ASSERT_TRUE(blueHome);
+    EXPECT_EQ(blueHome->outcome.place, 2);
+    EXPECT_EQ(blueHome->outcome.winner, 0) << "Red, the last left, takes the last place and the first wins";
+    EXPECT_TRUE(blueHome->state.Over());
+    EXPECT_EQ(blueHome->state.placed, 4);
+    EXPECT_EQ((std::array<uint8_t, 4>{0, 3, 1, 2}), blueHome->state.places);
+    EXPECT_EQ(MatchModel::Problem(blueHome->state, rules), "");
+    EXPECT_NE(MatchModel::Problem(blueHome->state, RuleSet{}), "") << "places belong only to the option";
 }
 
 TEST(RuleOptions, SixesCountOnlyInARowOfTheSameSeat) {
