@@ -89,6 +89,7 @@ std::optional<MatchJournal> MatchJournal::Rebuild(const MatchRecord& record, std
 bool MatchJournal::Replay(const std::vector<MatchRecord::Move>& moves, const std::optional<MatchRecord::Roll>& rolled,
                           std::string& error) {
     state_ = Start();
+    tally_ = {};
     moves_.clear();
     seatOf_.clear();
     rolled_.reset();
@@ -107,6 +108,7 @@ bool MatchJournal::Replay(const std::vector<MatchRecord::Move>& moves, const std
                     std::to_string(r.outcome.pips);
             return false;
         }
+        tally_.Rolled(r.outcome);
         if (m.piece == MatchRecord::Passed) {
             if (r.outcome.passed == PassReason::None) {
                 error = "has " + MoveName(i) + " passing a roll that can be played";
@@ -121,6 +123,7 @@ bool MatchJournal::Replay(const std::vector<MatchRecord::Move>& moves, const std
                 return false;
             }
             state_ = applied->state;
+            tally_.Moved(applied->outcome);
         }
         moves_.push_back(m);
         seatOf_.push_back(seat);
@@ -137,6 +140,7 @@ bool MatchJournal::Replay(const std::vector<MatchRecord::Move>& moves, const std
             return false;
         }
         state_ = r.state;
+        tally_.Rolled(r.outcome);
         rolled_ = rolled;
     }
     return true;
@@ -146,6 +150,7 @@ model::MatchModel::Rolled MatchJournal::Roll(std::optional<int32_t> forcedPips) 
     const uint8_t seat = state_.seat;
     auto r = MatchModel::Roll(state_, rules_, forcedPips);
     if (r.outcome.pips == 0) return r;  // over, or a roll already waits
+    tally_.Rolled(r.outcome);
     const MatchRecord::Roll roll{r.outcome.pips, r.outcome.forced};
     if (r.outcome.passed != PassReason::None) {
         moves_.push_back({roll.face, MatchRecord::Passed, roll.forced});
@@ -165,6 +170,7 @@ std::optional<model::MatchModel::Applied> MatchJournal::Play(int32_t piece) {
     seatOf_.push_back(state_.seat);
     rolled_.reset();
     state_ = applied->state;
+    tally_.Moved(applied->outcome);
     return applied;
 }
 

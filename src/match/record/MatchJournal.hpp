@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "match/model/MatchModel.hpp"
+#include "match/model/MatchTally.hpp"
 #include "match/record/MatchRecord.hpp"
 
 namespace match {
@@ -28,6 +29,8 @@ public:
     const model::MatchState& State() const { return state_; }
     const model::RuleSet& Rules() const { return rules_; }
     const MatchRecord& Head() const { return head_; }
+    // Captures, sixes and pieces home by seat, and the rolls so far (from a laid position: since it).
+    const model::MatchTally& Tally() const { return tally_; }
 
     // Rolls for the seat to roll (a forced face is played without a draw) and writes it down.
     model::MatchModel::Rolled Roll(std::optional<int32_t> forcedPips = std::nullopt);
@@ -72,6 +75,7 @@ private:
     model::RuleSet rules_;
     model::Seats seats_;
     model::MatchState state_;
+    model::MatchTally tally_;
     std::vector<MatchRecord::Move> moves_;
     std::vector<uint8_t> seatOf_;  // who made each of moves_
     std::optional<MatchRecord::Roll> rolled_;

@@ -52,11 +52,33 @@ MatchJournal Rebuilt(const MatchRecord& record) {
     return j ? *j : Begin(record);
 }
 
+// The summary agrees with what the state and the record show: the pieces each seat has home, the sixes each
+// rolled, one turn a roll.
+void ExpectTallyFits(const MatchJournal& j) {
+    const auto& tally = j.Tally();
+    const MatchRecord record = j.Record();
+    EXPECT_EQ(tally.turns, static_cast<int32_t>(record.moves.size() + (record.rolled ? 1 : 0)));
+    std::vector<int32_t> sixes(4, 0);
+    for (size_t i = 0; i < record.moves.size(); ++i)
+        if (record.moves[i].face == 6) ++sixes[static_cast<size_t>(j.SeatOfMove(i))];
+    for (int32_t seat = 0; seat < j.State().SeatCount(); ++seat) {
+        SCOPED_TRACE("seat " + std::to_string(seat));
+        int32_t home = 0;
+        for (int32_t p = 0; p < MatchState::PiecesPerSeat; ++p) home += j.State().Step(seat, p) == 57 ? 1 : 0;
+        EXPECT_EQ(tally.seats[static_cast<size_t>(seat)].home, home);
+        if (!record.rolled) {
+            EXPECT_EQ(tally.seats[static_cast<size_t>(seat)].sixes, sixes[static_cast<size_t>(seat)]);
+        }
+    }
+}
+
 // Every record written along whole matches, at every roll and every move, rebuilds to the very state it was
 // written from, and the rebuilt match plays on to the same end.
 TEST(MatchJournalTest, EveryRecordOfAMatchRebuildsItsStateAndPlaysOnTheSame) {
     const std::vector<std::vector<std::string>> ruleSets = {
-        {}, {"capture-rolls-again", "third-six-loses-turn"}, {"quick-start", "exact-finish", "leave-on-one"}};
+        {},
+        {"capture-rolls-again", "third-six-loses-turn"},
+        {"quick-start", "exact-finish", "leave-on-one", "play-for-places"}};
     for (uint64_t seed = 1; seed <= 6; ++seed) {
         const auto& rules = ruleSets[seed % ruleSets.size()];
         MatchJournal j = Begin(Head(std::vector<bool>(2 + seed % 3, Computer), seed, rules));
@@ -66,7 +88,9 @@ TEST(MatchJournalTest, EveryRecordOfAMatchRebuildsItsStateAndPlaysOnTheSame) {
             const auto rolled = j.Roll();
             ASSERT_NE(rolled.outcome.pips, 0);
             if (checked++ % 7 == 0) {
-                EXPECT_EQ(Rebuilt(j.Record()).State(), j.State()) << "after a roll";
+                const MatchJournal rebuilt = Rebuilt(j.Record());
+                EXPECT_EQ(rebuilt.State(), j.State()) << "after a roll";
+                EXPECT_EQ(rebuilt.Tally(), j.Tally()) << "the summary is rebuilt with the match";
             }
             if (rolled.outcome.passed != PassReason::None) continue;
             const auto moves = match::model::MatchModel::LegalMoves(j.State(), j.Rules());
@@ -88,6 +112,10 @@ TEST(MatchJournalTest, EveryRecordOfAMatchRebuildsItsStateAndPlaysOnTheSame) {
         EXPECT_TRUE(done.finished);
         EXPECT_FALSE(done.rolled);
         EXPECT_EQ(Rebuilt(done).State(), j.State());
+        ExpectTallyFits(j);
+        if (seed % 3 == 2) {
+            EXPECT_EQ(j.State().placed, j.State().SeatCount()) << "every place is known";
+        }
     }
 }
 
@@ -207,8 +235,9 @@ TEST(MatchJournalTest, UndoTakesBackToThePersonsLastRollAndKeepsItsFace) {
             EXPECT_FALSE(j.CanUndo());
             EXPECT_FALSE(j.Undo());
         }
-        // What is left after an undo is itself a record that continues.
+        // What is left after an undo is itself a record that continues, and its summary counts what is left.
         EXPECT_EQ(Rebuilt(j.Record()).State(), j.State());
+        EXPECT_EQ(Rebuilt(j.Record()).Tally(), j.Tally());
         // The turn goes on with the same face: another piece may be chosen, no new roll is drawn.
         EXPECT_EQ(j.Roll().outcome.pips, 0);
     }
