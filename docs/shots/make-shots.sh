@@ -68,3 +68,17 @@ printf 'wait 4\ntap StartBtn\nwait 2.5\nroll 2\ntap Dice\nwait 1.6\nscreenshot d
 } > "$work/result.script"
 picks result
 "$ludo" --headless --seed 7 --data-dir "$work/result" --script "$work/result.script"
+
+# Playing for places, one named person against three computers at the Instant speed: the result lists every
+# place with each seat's captures, sixes and pieces home. With this seed the match ends within the keys given.
+{
+    printf 'wait 4\ntap SettingBtn\nwait 1\ntap SpeedBtn\ntap SpeedBtn\nkey escape\nwait 1\ntap StartBtn\nwait 2.5\n'
+    for i in $(seq 1500); do printf 'settle\nkey enter\n'; done
+    printf 'settle\nwait 0.5\nscreenshot docs/result-places.png\n'
+} > "$work/places.script"
+mkdir -p "$work/places"
+printf '%s\n' '{"version": 1, "ints": {"TableSeats": 4}, "floats": {}, "strings": {"AutoMove": "False",' \
+    '"TableRules": "play-for-places", "TableSeat1Name": "Ada", "TableSeat2Player": "Computer",' \
+    '"TableSeat2Level": "easy", "TableSeat3Player": "Computer", "TableSeat3Level": "normal",' \
+    '"TableSeat4Player": "Computer", "TableSeat4Level": "hard"}}' > "$work/places/prefs.json"
+"$ludo" --headless --seed 7 --data-dir "$work/places" --script "$work/places.script"

@@ -374,15 +374,16 @@ void GameManager::Landed() {
 
 bool GameManager::Finish(Piece* piece) {
     const int32_t seat = move_.mover.seat;
-    const ColorEnum color = piece->color;
     PlaySfx("right", false);
     int32_t arrived = 0;
     for (int32_t p = 0; p < model::MatchState::PiecesPerSeat; ++p) arrived += State().Step(seat, p) == EndStep;
     Placer().PlaceFinished(piece, arrived - 1);
-    if (State().winner != seat) return false;
+    // Playing for places, the move that ends the match may be another seat's than the winner's.
+    if (!State().Over()) return false;
+    const auto winner = static_cast<ColorEnum>(State().ColorOf(State().winner));
     // Stored before the dispatch: the result pop-up reads it while "GameOver" is handled.
-    GameData::Instance()->winColor = color;
-    core::EventCenter::Dispatch(core::events::GameOver, {color == ColorEnum::Yellow});
+    GameData::Instance()->winColor = winner;
+    core::EventCenter::Dispatch(core::events::GameOver, {winner == ColorEnum::Yellow});
     return true;
 }
 

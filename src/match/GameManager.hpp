@@ -85,6 +85,8 @@ public:
 
     // ---- the match as a value
     const model::MatchState& State() const override;
+    // The journal of the match on the board (from a continued position: since it); null before the first setup.
+    const MatchJournal* Journal() const { return flow_ ? &flow_->Journal() : nullptr; }
     const model::RuleSet& RuleOptions() const override { return rules_; }
     // The rules of the next match (StartGame); the one in progress keeps its own.
     void SetRuleOptions(const model::RuleSet& rules) { nextRules_ = rules; }

@@ -15,6 +15,7 @@
 #include "match/GameManager.hpp"
 #include "match/GameSpeed.hpp"
 #include "match/MatchKeys.hpp"
+#include "match/MatchResult.hpp"
 #include "match/WinGold.hpp"
 #include "match/record/MatchRecorder.hpp"
 #include "match/record/MatchReplay.hpp"
@@ -119,6 +120,7 @@ void GameView::StartMatch() {
     m->movesAlone = true;
     m->StartGame();
     recorder_->Begin(*m, m->GetTable());
+    matchStart_ = engine::Engine::Get().Time();
     GameData::Instance()->SetState(GameState::Start);
     RefreshUndo();
 }
@@ -146,6 +148,7 @@ void GameView::ContinueMatch() {
         return;
     }
     if (const MatchJournal* journal = recorder_->Journal()) DiceStats::Instance().ResumeMatch(*journal);
+    matchStart_ = engine::Engine::Get().Time();
     GameData::Instance()->SetState(GameState::Start);
     RefreshUndo();
 }
@@ -197,6 +200,15 @@ void GameView::GameOver(const engine::Args&) {
     if (data->GetState() == GameState::End) return;
     data->SetState(GameState::End);
     PlaySfx("win", false);
+    // The whole match's summary: the recorder's journal holds it from the first move, also after Continue;
+    // a watched replay is not recorded and counts on the board's own.
+    if (const GameManager* m = gameManager.Get()) {
+        const MatchJournal* j = recorder_->Journal();
+        if (!j || j->State() != m->State()) j = m->Journal();
+        if (j)
+            MatchResult::Last() =
+                MatchResult::Of(j->State(), j->Tally(), m->GetTable(), engine::Engine::Get().Time() - matchStart_);
+    }
     // A person who beat the computer is paid by the levels beaten; a watched replay pays nothing.
     if (const GameManager* m = gameManager.Get(); m && !replaying_)
         if (const int32_t gold = WinGold::For(m->GetTable(), data->winColor); gold > 0) data->ChangeGold(gold, true);

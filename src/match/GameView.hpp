@@ -59,7 +59,8 @@ private:
     std::unique_ptr<MatchRecorder> recorder_;
     bool replaying_ = false;
     engine::Ref<engine::Node> skipBtn_;
-    int undoShown_ = -1;  // what the undo button shows: -1 unknown, 0 hidden, 1 greyed, 2 ready
+    double matchStart_ = 0;  // game time when the match on the board was started or continued
+    int undoShown_ = -1;     // what the undo button shows: -1 unknown, 0 hidden, 1 greyed, 2 ready
 };
 
 }  // namespace match

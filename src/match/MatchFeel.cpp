@@ -1,5 +1,7 @@
 #include "match/MatchFeel.hpp"
 
+#include "match/MatchResult.hpp"
+
 #include <algorithm>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "match/DiceStats.hpp"
 #include "match/FeelNodes.hpp"
 #include "match/GameManager.hpp"
+#include "match/MatchResult.hpp"
 #include "match/GameSettings.hpp"
 #include "match/GameSpeed.hpp"
 #include "match/Piece.hpp"
@@ -330,6 +333,9 @@ void MatchFeel::MoveLanded(const model::Outcome& move) {
     if (move.captureCount > 0) {
         const auto victim = static_cast<ColorEnum>(m->State().ColorOf(move.captured[0].seat));
         news = mover + " sent " + std::string(ColorName(victim)) + " home";
+    } else if (move.place >= 0) {
+        // Playing for places: the seat is done and the others play on.
+        news = mover + " takes " + MatchResult::PlaceName(move.place) + " place";
     } else if (move.finished) {
         news = "A " + mover + " piece is home";
     }

@@ -86,7 +86,8 @@ void RegisterScreenComponents() {
         .Field("closeBtn", &SettlementPop::closeBtn)
         .Field("againBtn", &SettlementPop::againBtn)
         .Field("win", &SettlementPop::win)
-        .Field("backBtn", &SettlementPop::backBtn);
+        .Field("backBtn", &SettlementPop::backBtn)
+        .Field("summary", &SettlementPop::summary);
     ComponentRegistry::Register<GetGoldPop>("GetGoldPop")
         .Inherit<ui::BaseView>()
         .Field("closeBtn", &GetGoldPop::closeBtn)

@@ -13,6 +13,7 @@
 #include "engine/parts/Text.hpp"
 #include "match/GameData.hpp"
 #include "match/GameManager.hpp"
+#include "match/MatchResult.hpp"
 #include "match/setup/CurrentTable.hpp"
 
 namespace screens {
@@ -42,11 +43,50 @@ void SettlementPop::OnOpen(const engine::Args& args) {
     // board's own table, which for a continued match need not be the one the next match would seat.
     const match::GameManager* board = match::GameManager::Live();
     const match::Table& table = board ? board->GetTable() : match::CurrentTable::Get();
-    if (const auto seat = table.SeatOf(match::GameData::Instance()->winColor))
+    if (const auto seat = table.SeatOf(match::GameData::Instance()->winColor)) {
+        const std::string line = table.WinnerLine(*seat);
+        size_t letters = 0;
+        for (const char c : line) letters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        // "Green · Hard wins!" would run past the band at the banner's size.
+        const float size = letters > 15 ? 52.0f : 64.0f;
         for (const char* part : {"Shade", "Text"})
             if (engine::Node* n = banner->FindChild(part))
-                if (auto* t = n->GetComponent<engine::Text>()) t->text = table.WinnerLine(*seat);
+                if (auto* t = n->GetComponent<engine::Text>()) {
+                    t->text = line;
+                    t->fontSize = size;
+                }
+    }
+    ShowSummary();
     Celebrate(banner);
+}
+
+void SettlementPop::ShowSummary() {
+    engine::Node* table = summary.Get();
+    if (!table) return;
+    const match::MatchResult& result = match::MatchResult::Last();
+    const auto set = [](engine::Node* row, const char* part, const std::string& words) {
+        if (engine::Node* n = row->FindChild(part))
+            if (auto* t = n->GetComponent<engine::Text>()) t->text = words;
+    };
+    static constexpr unsigned ink[] = {0xC79100, 0x1E88E5, 0xE53935, 0x43A047};
+    for (size_t i = 0; i < 4; ++i) {
+        engine::Node* row = table->FindChild("Row" + std::to_string(i + 1));
+        if (!row) continue;
+        row->SetActive(i < result.rows.size());
+        if (i >= result.rows.size()) continue;
+        const match::MatchResult::Row& r = result.rows[i];
+        set(row, "Place", r.place >= 0 ? match::MatchResult::PlaceName(r.place) : "-");
+        set(row, "Name", r.name);
+        if (engine::Node* n = row->FindChild("Name"))
+            if (auto* t = n->GetComponent<engine::Text>()) {
+                const unsigned rgb = ink[static_cast<size_t>(r.color) % 4];
+                t->color = {((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f, 1};
+            }
+        set(row, "Captures", std::to_string(r.tally.captures));
+        set(row, "Sixes", std::to_string(r.tally.sixes));
+        set(row, "Home", std::to_string(r.tally.home));
+    }
+    set(table, "Length", result.LengthLine());
 }
 
 // A short celebration: confetti in the winner's colour and gold bursts out of the banner and fades.

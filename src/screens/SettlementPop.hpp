@@ -7,13 +7,14 @@
 
 namespace screens {
 
-// The result pop-up: the winner's banner, a replay and the way home.
+// The result pop-up: the winner's banner, the places and what each seat did, a replay and the way home.
 class SettlementPop : public ui::BaseView {
 public:
     engine::Ref<engine::Node> closeBtn;
     engine::Ref<engine::Node> againBtn;
     engine::Ref<engine::Node> win;  // child i: the banner of colour value i
     engine::Ref<engine::Node> backBtn;
+    engine::Ref<engine::Node> summary;  // Row1..Row4 (Place, Name, Captures, Sixes, Home) and Length
 
     void OnOpen(const engine::Args& args) override;
     void OnAgainClick();
@@ -23,6 +24,7 @@ protected:
 
 private:
     void Celebrate(engine::Node* banner);
+    void ShowSummary();
 };
 
 }  // namespace screens

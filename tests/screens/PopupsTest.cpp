@@ -9,8 +9,10 @@
 #include "engine/platform/Audio.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/input/Pointer.hpp"
+#include "engine/parts/Text.hpp"
 #include "engine/data/Prefs.hpp"
 #include "match/GameData.hpp"
+#include "match/MatchResult.hpp"
 #include "screens/DetailsPop.hpp"
 #include "screens/GetGoldPop.hpp"
 #include "screens/GoldTip.hpp"
@@ -205,6 +207,37 @@ TEST_F(PopupTest, TheResultShowsTheWinnersBannerOnly) {
         EXPECT_EQ(banner->Name(), names[i]);
         EXPECT_EQ(banner->ActiveSelf(), i == 2) << names[i];
     }
+}
+
+TEST_F(PopupTest, TheResultListsThePlacesAndWhatEachSeatDid) {
+    match::GameData::Instance()->winColor = match::ColorEnum::Green;
+    match::MatchResult result;
+    result.rows = {{0, match::ColorEnum::Green, "Green · Hard", {5, 11, 4}},
+                   {1, match::ColorEnum::Yellow, "Ada", {2, 9, 4}},
+                   {2, match::ColorEnum::Red, "Red · Easy", {0, 7, 1}}};
+    result.turns = 190;
+    result.seconds = 431;
+    match::MatchResult::Last() = result;
+    Open("SettlementPop");
+    auto* pop = TopPop<screens::SettlementPop>();
+    ASSERT_NE(pop, nullptr);
+    ASSERT_NE(pop->summary.Get(), nullptr);
+    const auto text = [](engine::Node* parent, const char* name) -> std::string {
+        engine::Node* n = parent ? parent->FindChild(name) : nullptr;
+        auto* t = n ? n->GetComponent<engine::Text>() : nullptr;
+        return t ? std::string(t->text) : "(none)";
+    };
+    const char* expected[][5] = {
+        {"1st", "Green · Hard", "5", "11", "4"}, {"2nd", "Ada", "2", "9", "4"}, {"3rd", "Red · Easy", "0", "7", "1"}};
+    for (size_t i = 0; i < 3; ++i) {
+        engine::Node* row = pop->summary->FindChild("Row" + std::to_string(i + 1));
+        ASSERT_NE(row, nullptr);
+        EXPECT_TRUE(row->ActiveSelf());
+        const char* parts[] = {"Place", "Name", "Captures", "Sixes", "Home"};
+        for (size_t k = 0; k < 5; ++k) EXPECT_EQ(text(row, parts[k]), expected[i][k]) << parts[k];
+    }
+    EXPECT_FALSE(pop->summary->FindChild("Row4")->ActiveSelf()) << "three seats, three rows";
+    EXPECT_EQ(text(pop->summary.Get(), "Length"), "190 turns in 7 min 11 s");
 }
 
 TEST_F(PopupTest, ReplayAsksForANewMatchAndCloses) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the match's small pop-ups into assets/Prefabs/Pops/: LeavePop (leaving a match is a choice),
 NewMatchPop (a new match would end the saved one),
-PausePop (Escape on the board) and DicePop (how often each face came up). They borrow the panel, header,
+PausePop (Escape on the board), DicePop (how often each face came up) and the summary of SettlementPop (the
+places and what each seat did). They borrow the panel, header,
 close button, switches and buttons of SettingPop.json and SettlementPop.json, so every pop-up looks alike.
 
 Run from anywhere: python3 tools/pops/make_match_pops.py. The output is committed; rerun after edits.
@@ -155,6 +156,44 @@ def dice_pop():
     return pop("DicePop", refs, panel(1040, 720, "Dice", children))
 
 
+def result_pop():
+    """The result pop-up, taller than the seed's: below the banner a table of the places with each seat's
+    captures, sixes and pieces home, and the match's length. Its banners and buttons stay as they are drawn."""
+    res = copy.deepcopy(RESULT)
+    height, top = 900, 450
+    pan = res["children"][0]
+    pan["rect"]["size"] = [960, height]
+    keep = []
+    for c in pan["children"]:
+        at = {"Header": (0, top - 55), "CloseBtn": (410, top - 55), "Win": (0, 150), "Subtitle": (0, 40),
+              "AgainBtn": (-210, -345), "BackBtn": (210, -345)}.get(c["name"])
+        if c["name"] in ("Shadow", "Body"):
+            c["rect"]["size"] = [960, height]
+        if at:
+            c["rect"]["anchoredPosition"] = list(at)
+        if c["name"] != "Summary":
+            keep.append(c)
+    columns = {"Captures": 110, "Sixes": 240, "Home": 370}
+    rows = []
+    y = 110
+    head = [text("Head" + k, k, (x, y), w=130, h=40, size=28, color="#607D8B", bold=True) for k, x in columns.items()]
+    y -= 44
+    for i in range(4):
+        cells = [text("Place", "", (-400, 0), w=70, h=40, size=28, bold=True),
+                 text("Name", "", (-140, 0), w=440, h=40, size=28, bold=True, align="Left")]
+        cells += [text(k, "0", (x, 0), w=130, h=40, size=28) for k, x in columns.items()]
+        rows.append({"name": f"Row{i + 1}", "rect": rect(880, 40, (0, y)), "children": cells})
+        y -= 44
+    length = text("Length", "", (0, y - 6), w=880, h=40, size=28, color="#607D8B")
+    summary = {"name": "Summary", "rect": rect(880, 260, (0, -150)),
+               "children": head + rows + [length]}
+    keep.insert(keep.index(next(c for c in keep if c["name"] == "AgainBtn")), summary)
+    pan["children"] = keep
+    comp = next(c for c in res["components"] if c["type"] == "SettlementPop")
+    comp["summary"] = {"ref": "Panel/Summary"}
+    return res
+
+
 def layout(n, ind=0):
     """The templates' own layout: one line per field, one line per component, children nested."""
     pad = " " * ind
@@ -172,7 +211,7 @@ def layout(n, ind=0):
 
 def main():
     for name, make in (("LeavePop", leave_pop), ("NewMatchPop", new_match_pop), ("PausePop", pause_pop),
-                       ("DicePop", dice_pop)):
+                       ("DicePop", dice_pop), ("SettlementPop", result_pop)):
         with open(os.path.join(POPS, name + ".json"), "w", encoding="utf-8") as f:
             f.write(layout(make()) + "\n")
 

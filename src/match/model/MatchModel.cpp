@@ -62,22 +62,27 @@ void Describe(const MatchState& before, const MatchState& s, const RuleSet& rule
                 out->left[out->leftSize++] = {static_cast<uint8_t>(o), static_cast<uint8_t>(p)};
         }
     out->finished = finished;
-    if (!won && pips == Six)
+    // A seat that has taken its place rolls no more, whatever it rolled.
+    const bool placedNow = before.PlaceOf(seat) < 0 && s.PlaceOf(seat) >= 0;
+    if (won || placedNow)
+        out->extra = ExtraRoll::None;
+    else if (pips == Six)
         out->extra = ExtraRoll::Six;
-    else if (!won && captured != 0 && rules.Has(RuleOption::CaptureRollsAgain))
+    else if (captured != 0 && rules.Has(RuleOption::CaptureRollsAgain))
         out->extra = ExtraRoll::Capture;
-    else if (!won && finished && rules.Has(RuleOption::FinishRollsAgain))
+    else if (finished && rules.Has(RuleOption::FinishRollsAgain))
         out->extra = ExtraRoll::Finish;
     out->nextSeat = s.seat;
     out->winner = s.winner;
-    out->place = static_cast<int8_t>(won && s.placed == 0 ? 0 : before.PlaceOf(seat) < 0 ? s.PlaceOf(seat) : -1);
+    out->place = static_cast<int8_t>(won && s.placed == 0 ? 0 : placedNow ? s.PlaceOf(seat) : -1);
 }
 
 // What is wrong with the places of a match that plays on for them ("" when nothing): each placed seat once,
 // every seat that is home among them, the match over exactly when all are placed, and the first the winner.
 std::string PlacesProblem(const MatchState& s, uint32_t homeSeats) {
     const int32_t n = s.seats.count;
-    if (s.placed > n || s.placed == n - 1) return std::to_string(s.placed) + " places taken at a table of " + std::to_string(n);
+    if (s.placed > n || s.placed == n - 1)
+        return std::to_string(s.placed) + " places taken at a table of " + std::to_string(n);
     uint32_t seen = 0;
     for (int32_t i = 0; i < s.placed; ++i) {
         const int32_t seat = s.places[static_cast<size_t>(i)];

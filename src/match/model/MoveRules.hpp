@@ -21,7 +21,8 @@ constexpr int32_t NextSeat(int32_t seat, int32_t count) {
 
 // `seat` or, when it has taken its place, the next seat after it still playing.
 inline int32_t OpenFrom(const MatchState& s, int32_t seat) {
-    for (int32_t tries = 0; tries < s.seats.count && s.PlaceOf(seat) >= 0; ++tries) seat = NextSeat(seat, s.seats.count);
+    for (int32_t tries = 0; tries < s.seats.count && s.PlaceOf(seat) >= 0; ++tries)
+        seat = NextSeat(seat, s.seats.count);
     return seat;
 }
 

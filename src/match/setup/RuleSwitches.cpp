@@ -13,6 +13,7 @@ std::vector<RuleSwitch> RuleSwitches() {
         {RuleOption::NoSafeCells, "No safe stars", "Captures happen on the star cells too"},
         {RuleOption::QuickStart, "Quick start", "Every seat begins with a piece out"},
         {RuleOption::QuickMatch, "Quick match", "Two pieces each: about half as long"},
+        {RuleOption::PlayForPlaces, "Play for places", "The others play on for 2nd and 3rd"},
     };
 }
 

@@ -89,7 +89,9 @@ TEST(RuleOptions, EachOptionChangesTheOutcomeOfItsCase) {
          },
          "0 0 0 0 plays on", "0 0 57 57 won"},
         {"playing for places goes on after the first home", RuleOption::PlayForPlaces,
-         [](const RuleSet& r) { return Turn(YellowToRoll({56, 57, 57, 57}), r, 1, 0); },
+         [](const RuleSet& r) {
+             return Turn(YellowToRoll({56, 57, 57, 57}), r, 1, 0);
+         },
          "moves 1, to 57, captured 0, stack 0, next 0", "moves 1, to 57, captured 0, stack 0, next 1"},
     };
     for (const auto& c : cases) {
@@ -126,6 +128,7 @@ TEST(RuleOptions, PlayingForPlacesGoesOnPastTheFirstHomeAndSkipsTheSeatsPlaced) 
     ASSERT_TRUE(greenHome);
     s = greenHome->state;
     EXPECT_EQ(greenHome->outcome.place, 1);
+    EXPECT_EQ(greenHome->outcome.extra, ExtraRoll::None) << "a seat placed rolls no more, even after a six";
     EXPECT_EQ(s.seat, 1) << "Yellow's turn is passed over";
     EXPECT_EQ(MatchModel::Problem(s, rules), "");
 
