@@ -82,3 +82,6 @@ printf '%s\n' '{"version": 1, "ints": {"TableSeats": 4}, "floats": {}, "strings"
     '"TableSeat2Level": "easy", "TableSeat3Player": "Computer", "TableSeat3Level": "normal",' \
     '"TableSeat4Player": "Computer", "TableSeat4Level": "hard"}}' > "$work/places/prefs.json"
 "$ludo" --headless --seed 7 --data-dir "$work/places" --script "$work/places.script"
+# The same data folder again: Ada's record of that match, in the players' statistics on the home view.
+printf 'wait 4\ntap StatsBtn\nwait 1\nscreenshot docs/statistics.png\n' > "$work/stats.script"
+"$ludo" --headless --seed 7 --data-dir "$work/places" --script "$work/stats.script"

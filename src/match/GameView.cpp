@@ -16,6 +16,7 @@
 #include "match/GameSpeed.hpp"
 #include "match/MatchKeys.hpp"
 #include "match/MatchResult.hpp"
+#include "match/PlayerRecords.hpp"
 #include "match/WinGold.hpp"
 #include "match/record/MatchRecorder.hpp"
 #include "match/record/MatchReplay.hpp"
@@ -209,6 +210,14 @@ void GameView::GameOver(const engine::Args&) {
             MatchResult::Last() =
                 MatchResult::Of(j->State(), j->Tally(), m->GetTable(), engine::Engine::Get().Time() - matchStart_);
     }
+    // Every person at the table has the match in their record; a watched replay counts for no one.
+    if (const GameManager* m = gameManager.Get(); m && !replaying_)
+        if (const auto seat = m->GetTable().SeatOf(data->winColor)) {
+            engine::Prefs& prefs = engine::Engine::Get().GetPrefs();
+            PlayerRecords records = PlayerRecords::Read(prefs);
+            records.Count(m->GetTable(), *seat, MatchResult::Last().seconds);
+            records.Write(prefs);
+        }
     // A person who beat the computer is paid by the levels beaten; a watched replay pays nothing.
     if (const GameManager* m = gameManager.Get(); m && !replaying_)
         if (const int32_t gold = WinGold::For(m->GetTable(), data->winColor); gold > 0) data->ChangeGold(gold, true);

@@ -58,6 +58,13 @@ void MenuUI::OnCreate() {
                 if (ui::UIManager::inst) ui::UIManager::inst->OpenUniDialogAsync("DicePop", ui::VIEWTYPE::Pop, {});
             },
             ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
+    if (statsBtn.Get())
+        BindButton(
+            statsBtn.Get(),
+            [] {
+                if (ui::UIManager::inst) ui::UIManager::inst->OpenUniDialogAsync("StatsPop", ui::VIEWTYPE::Pop, {});
+            },
+            ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
 }
 
 void MenuUI::OnEnable() {
@@ -85,9 +92,10 @@ void MenuUI::RefreshButtons(const engine::Args& args) {
     HideButtonGroup();
     const engine::Node* top = args.empty() ? nullptr : engine::AsNode(args[0]);
     if (!top) return;
-    if (top->Name() == "HomeView")
+    if (top->Name() == "HomeView") {
         SetActive(settingBtn, true);
-    else if (top->Name() == "GameView") {
+        SetActive(statsBtn, true);
+    } else if (top->Name() == "GameView") {
         SetActive(goHomeBtn, true);
         SetActive(diceBtn, true);
     }

@@ -29,6 +29,7 @@ public:
     engine::Ref<engine::Text> cloneText;
     engine::Ref<engine::Node> detailsBtn;
     engine::Ref<engine::Node> testBtn;
+    engine::Ref<engine::Node> statsBtn;  // on the home view: each person's record (optional in older templates)
     engine::Ref<engine::Node> diceBtn;   // over the board: the dice counts (optional in older templates)
     engine::Ref<engine::Node> goldIcon;  // the coins fly into its origin
 

@@ -16,6 +16,7 @@
 #include "screens/PausePop.hpp"
 #include "screens/SettingPop.hpp"
 #include "screens/SettlementPop.hpp"
+#include "screens/StatsPop.hpp"
 #include "screens/TablePop.hpp"
 #include "screens/TextTip.hpp"
 #include "ui/BaseView.hpp"
@@ -53,7 +54,8 @@ void RegisterScreenComponents() {
         .Field("detailsBtn", &MenuUI::detailsBtn)
         .Field("testBtn", &MenuUI::testBtn)
         .Field("goldIcon", &MenuUI::goldIcon)
-        .Field("diceBtn", &MenuUI::diceBtn);
+        .Field("diceBtn", &MenuUI::diceBtn)
+        .Field("statsBtn", &MenuUI::statsBtn);
     ComponentRegistry::Register<SettingPop>("SettingPop")
         .Inherit<ui::BaseView>()
         .Field("closeBtn", &SettingPop::closeBtn)
@@ -78,6 +80,7 @@ void RegisterScreenComponents() {
         .Field("newBtn", &NewMatchPop::newBtn)
         .Field("keepBtn", &NewMatchPop::keepBtn);
     ComponentRegistry::Register<DicePop>("DicePop").Inherit<ui::BaseView>().Field("closeBtn", &DicePop::closeBtn);
+    ComponentRegistry::Register<StatsPop>("StatsPop").Inherit<ui::BaseView>().Field("closeBtn", &StatsPop::closeBtn);
     ComponentRegistry::Register<DetailsPop>("DetailsPop")
         .Inherit<ui::BaseView>()
         .Field("closeBtn", &DetailsPop::closeBtn);

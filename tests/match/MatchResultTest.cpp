@@ -6,6 +6,7 @@
 #include "core/utils/Random.hpp"
 #include "match/GameData.hpp"
 #include "match/GameManager.hpp"
+#include "match/PlayerRecords.hpp"
 #include "match/setup/CurrentTable.hpp"
 #include "match/setup/TableOption.hpp"
 
@@ -54,6 +55,15 @@ TEST(MatchResultTest, PlayingForPlacesGoesOnAfterTheFirstHomeAndTheResultListsTh
     EXPECT_EQ(r.rows[2].name, "Red");
     EXPECT_EQ(r.rows[0].tally.home, 1) << "the piece brought home, not the ones laid there";
     EXPECT_GE(r.turns, 2);
+    // Each person has the match in their record, the winner a win against people.
+    const auto records = match::PlayerRecords::Read(t.Engine().GetPrefs());
+    for (const char* name : {"Yellow", "Blue", "Red"}) {
+        const auto* rec = records.Find(name);
+        ASSERT_NE(rec, nullptr) << name;
+        EXPECT_EQ(rec->matches, 1) << name;
+        EXPECT_EQ(rec->Wins(), std::string(name) == "Blue" ? 1 : 0) << name;
+    }
+    EXPECT_EQ(records.Find("Blue")->winsOverPeople, 1);
     match::CurrentTable::Reset();
     match::GameData::Instance()->gameState = match::GameState::None;
 }

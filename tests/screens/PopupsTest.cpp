@@ -13,6 +13,7 @@
 #include "engine/data/Prefs.hpp"
 #include "match/GameData.hpp"
 #include "match/MatchResult.hpp"
+#include "match/PlayerRecords.hpp"
 #include "screens/DetailsPop.hpp"
 #include "screens/GetGoldPop.hpp"
 #include "screens/GoldTip.hpp"
@@ -21,6 +22,7 @@
 #include "screens/SdkTestView.hpp"
 #include "screens/SettingPop.hpp"
 #include "screens/SettlementPop.hpp"
+#include "screens/StatsPop.hpp"
 #include "screens/TextTip.hpp"
 #include "support/TestEngine.hpp"
 #include "ui/UIManager.hpp"
@@ -238,6 +240,36 @@ TEST_F(PopupTest, TheResultListsThePlacesAndWhatEachSeatDid) {
     }
     EXPECT_FALSE(pop->summary->FindChild("Row4")->ActiveSelf()) << "three seats, three rows";
     EXPECT_EQ(text(pop->summary.Get(), "Length"), "190 turns in 7 min 11 s");
+}
+
+// The records by name, the newest first; before any, a line says there is nothing yet.
+TEST_F(PopupTest, TheStatisticsListEachPersonsRecordFromTheHomeView) {
+    Ui().EnterView("HomeView", {});
+    t.engine.Run(0.5);
+    ASSERT_NE(Bar().statsBtn.Get(), nullptr);
+    EXPECT_TRUE(Bar().statsBtn->ActiveSelf()) << "shown on the home view";
+    t.Tap(Bar().statsBtn.Get());
+    t.engine.Run(0.5);
+    auto* pop = TopPop<screens::StatsPop>();
+    ASSERT_NE(pop, nullptr);
+    EXPECT_TRUE(pop->GetNode()->FindInDescendants("Empty")->ActiveSelf());
+    EXPECT_FALSE(pop->GetNode()->FindInDescendants("Row1")->ActiveSelf());
+
+    Prefs().SetString(match::PlayerRecords::PrefKey,
+                      R"({"Ada": {"matches": 7, "easy": 1, "normal": 2, "hard": 1, "people": 0, "best": 245.2,)"
+                      R"( "seen": 3}, "Ben": {"matches": 2, "seen": 5}})");
+    pop->Refresh();
+    const auto text = [&](const char* row, const char* part) -> std::string {
+        engine::Node* n = pop->GetNode()->FindInDescendants(row)->FindChild(part);
+        return std::string(n->GetComponent<engine::Text>()->text);
+    };
+    EXPECT_FALSE(pop->GetNode()->FindInDescendants("Empty")->ActiveSelf());
+    EXPECT_EQ(text("Row1", "Name"), "Ben") << "the newest first";
+    EXPECT_EQ(text("Row1", "Best"), "-");
+    const char* adaParts[][2] = {{"Name", "Ada"}, {"Matches", "7"}, {"Wins", "4"},   {"Easy", "1"},
+                                 {"Normal", "2"}, {"Hard", "1"},    {"Best", "4:05"}};
+    for (const auto& [part, words] : adaParts) EXPECT_EQ(text("Row2", part), words) << part;
+    EXPECT_FALSE(pop->GetNode()->FindInDescendants("Row3")->ActiveSelf());
 }
 
 TEST_F(PopupTest, ReplayAsksForANewMatchAndCloses) {

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the match's small pop-ups into assets/Prefabs/Pops/: LeavePop (leaving a match is a choice),
 NewMatchPop (a new match would end the saved one),
-PausePop (Escape on the board), DicePop (how often each face came up) and the summary of SettlementPop (the
-places and what each seat did). They borrow the panel, header,
+PausePop (Escape on the board), DicePop (how often each face came up) the summary of SettlementPop (the
+places and what each seat did) and StatsPop (each person's record). They borrow the panel, header,
 close button, switches and buttons of SettingPop.json and SettlementPop.json, so every pop-up looks alike.
 
 Run from anywhere: python3 tools/pops/make_match_pops.py. The output is committed; rerun after edits.
@@ -156,6 +156,31 @@ def dice_pop():
     return pop("DicePop", refs, panel(1040, 720, "Dice", children))
 
 
+STATS_COLUMNS = [("Matches", -150), ("Wins", -20), ("Easy", 100), ("Normal", 225), ("Hard", 350), ("Best", 470)]
+STATS_ROWS = 6
+
+
+def stats_pop():
+    """Each person's record by name: matches, wins and the wins by the strongest computer beaten, the quickest
+    win. Rows <Row><i> hold texts named by their column; Empty says there is nothing yet."""
+    children = [text("HeadName", "Player", (-390, 170), w=340, h=44, size=28, color="#607D8B", bold=True,
+                     align="Left")]
+    children += [text("Head" + k, k, (x, 170), w=124, h=44, size=28, color="#607D8B", bold=True)
+                 for k, x in STATS_COLUMNS]
+    y = 118
+    for i in range(STATS_ROWS):
+        cells = [text("Name", "", (-390, 0), w=340, h=44, size=32, bold=True, align="Left")]
+        cells += [text(k, "", (x, 0), w=124, h=44, size=32) for k, x in STATS_COLUMNS]
+        children.append({"name": f"Row{i + 1}", "rect": rect(1140, 44, (0, y)), "children": cells})
+        y -= 52
+    children.append(text("Empty", "No match played to the end yet.", (0, 20), w=900, h=50, size=34,
+                         color="#546E7A"))
+    children.append(text("Note", "Wins by the strongest computer at the table; Best is the quickest win.",
+                         (0, y - 4), w=1100, h=44, size=28, color="#607D8B"))
+    refs = {"closeBtn": {"ref": "Panel/CloseBtn"}}
+    return pop("StatsPop", refs, panel(1200, 640, "Players", children))
+
+
 def result_pop():
     """The result pop-up, taller than the seed's: below the banner a table of the places with each seat's
     captures, sixes and pieces home, and the match's length. Its banners and buttons stay as they are drawn."""
@@ -211,7 +236,8 @@ def layout(n, ind=0):
 
 def main():
     for name, make in (("LeavePop", leave_pop), ("NewMatchPop", new_match_pop), ("PausePop", pause_pop),
-                       ("DicePop", dice_pop), ("SettlementPop", result_pop)):
+                       ("DicePop", dice_pop), ("SettlementPop", result_pop),
+                       ("StatsPop", stats_pop)):
         with open(os.path.join(POPS, name + ".json"), "w", encoding="utf-8") as f:
             f.write(layout(make()) + "\n")
 
