@@ -7,6 +7,7 @@
 #include "engine/base/Log.hpp"
 #include "match/GameView.hpp"
 #include "match/record/MatchReplay.hpp"
+#include "match/record/RecordStore.hpp"
 #include "ui/UIManager.hpp"
 
 namespace screens {
@@ -15,6 +16,20 @@ void GameEntry::OnCreate() {
     ui::BaseComponent::OnCreate();
     engine::Engine::Get().SetTargetFrameRate(60);
     core::AudioManager::Init();
+    // A match that cannot be written is said on screen for as long as it lasts, not only in the log.
+    match::RecordStore::SetSaveWatcher([](const std::string& problem) {
+        ui::UIManager* ui = ui::UIManager::inst;
+        if (!ui) return;
+        if (problem.empty())
+            ui->ClearNotice(MatchNoticeKind);
+        else
+            ui->ShowNotice(MatchNoticeKind, std::string(match::RecordStore::NotSavedMessage));
+    });
+}
+
+void GameEntry::OnDestroy() {
+    match::RecordStore::SetSaveWatcher(nullptr);
+    ui::BaseComponent::OnDestroy();
 }
 
 void GameEntry::OnStart() {

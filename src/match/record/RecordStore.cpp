@@ -8,6 +8,7 @@
 #include "engine/base/Log.hpp"
 #include "engine/Engine.hpp"
 #include "engine/data/AtomicFile.hpp"
+#include "engine/data/InputFile.hpp"
 #include "engine/data/SaveQueue.hpp"
 
 namespace match {
@@ -25,21 +26,13 @@ RecordStore::~RecordStore() {
 }
 
 std::optional<MatchRecord> RecordStore::ReadFile(const std::filesystem::path& file, std::string& error) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    // Checked before reading, so a huge file is not read whole into memory.
-    if (!ec && size > MatchRecord::MaxBytes) {
-        error = file.string() + " is larger than a record can be";
+    // Bounded and never blocking: a huge file is not read into memory, a FIFO does not stall the start.
+    engine::InputFile::Result r = engine::InputFile::Read(file, engine::InputFile::Kind::Record);
+    if (!r.bytes) {
+        error = file.string() + " cannot be read (" + r.error + ")";
         return std::nullopt;
     }
-    bool missing = false;
-    std::string readError;
-    const auto text = engine::AtomicFile::Read(file, missing, readError, MatchRecord::MaxBytes);
-    if (!text) {
-        error = file.string() + " cannot be read (" + readError + ")";
-        return std::nullopt;
-    }
-    ParsedRecord parsed = MatchRecord::Parse(*text);
+    ParsedRecord parsed = MatchRecord::Parse(*r.bytes);
     if (!parsed.record) error = file.string() + " " + parsed.error;
     return std::move(parsed.record);
 }
@@ -65,6 +58,7 @@ RecordStore::Loaded RecordStore::LoadCurrent(const Check& check) {
     }
     if (!record) {
         out.problem = error;
+        out.unreadable = true;
         out.setAside = SetAside(error);
         return out;
     }
@@ -98,20 +92,40 @@ bool RecordStore::SetAside(const std::string& problem) {
 
 namespace {
 
-// A save that waits and fails later can only say so in the log.
-void LogFailure(bool ok, const std::string& error) {
+struct SaveHealth {
+    std::string problem;
+    RecordStore::SaveWatcher watcher;
+};
+
+SaveHealth& Health() {
+    static SaveHealth health;
+    return health;
+}
+
+// Every write of the match in progress ends here, whether it was made at once or waited: the log has each
+// failure, the watcher (the screen) each change.
+void Written(bool ok, const std::string& error) {
+    SaveHealth& h = Health();
     if (!ok) engine::Log::Error("Match not saved: " + error);
+    const std::string problem = ok ? std::string() : (error.empty() ? std::string("cannot write") : error);
+    if (problem == h.problem) return;
+    h.problem = problem;
+    if (h.watcher) h.watcher(h.problem);
 }
 
 }  // namespace
 
-bool RecordStore::Save(const MatchRecord& record) { return saves_->Save(CurrentFile(), text_.Of(record), LogFailure); }
+const std::string& RecordStore::SaveProblem() { return Health().problem; }
+
+void RecordStore::SetSaveWatcher(SaveWatcher watcher) { Health().watcher = std::move(watcher); }
+
+bool RecordStore::Save(const MatchRecord& record) { return saves_->Save(CurrentFile(), text_.Of(record), Written); }
 
 bool RecordStore::Save(Source record) {
     source_ = std::move(record);
     // Only this store's address goes into the queue: the function that makes the bytes fits in place.
     return saves_->Save(CurrentFile(), engine::SaveQueue::Bytes([this] { return std::string(text_.Of(source_())); }),
-                        LogFailure);
+                        Written);
 }
 
 bool RecordStore::Flush() { return saves_->Flush(CurrentFile()); }
@@ -120,10 +134,9 @@ bool RecordStore::Finish(const MatchRecord& record) {
     // Written in place first: a kill before the rename finds a finished record there and completes the move.
     // Written at once, since the rename must move this record and not one that waits.
     std::string error;
-    if (!saves_->WriteNow(CurrentFile(), text_.Of(record), error)) {
-        engine::Log::Error("Match not saved: " + error);
-        return false;
-    }
+    const bool written = saves_->WriteNow(CurrentFile(), text_.Of(record), error);
+    Written(written, error);
+    if (!written) return false;
     const auto from = CurrentFile();
     const auto to = LastFile();
     if (::rename(from.c_str(), to.c_str()) != 0) {
