@@ -97,7 +97,7 @@ ScriptLoad Script::Load(const std::filesystem::path& file) {
     if (!r.bytes) {
         if (r.status == engine::InputFile::Status::NotAFile && std::filesystem::is_directory(file))
             return {std::nullopt, "the script '" + file.string() + "' is a folder, not a file", 0};
-        return {std::nullopt, "cannot read the script '" + file.string() + "': " + r.error, 0};
+        return {std::nullopt, "cannot read the script '" + file.string() + "': " + r.why, 0};
     }
     return Parse(*r.bytes);
 }
