@@ -142,8 +142,11 @@ int App::Run() {
     if (options_.table) match::CurrentTable::SetForRun(*options_.table);
 
     const std::string startPath = std::string("Scenes/") + StartScene;
-    if (!engine_->Res().Resolve(engine::ResourceKind::Template, startPath)) {
-        err_ << "ludo: the start scene \"" << startPath << "\" is missing from " << assets.folder->string() << '\n';
+    if (std::string why; !engine_->Res().Resolve(engine::ResourceKind::Template, startPath, &why)) {
+        if (why.empty())
+            err_ << "ludo: the start scene \"" << startPath << "\" is missing from " << assets.folder->string() << '\n';
+        else
+            err_ << "ludo: cannot start the scene \"" << startPath << "\": " << why << '\n';
         return 1;
     }
     if (!engine_->Scenes().LoadScene(StartScene, &error)) {

@@ -18,7 +18,7 @@ public:
     enum class Kind { Script, Record, Prefs, Template, Asset };
     enum class Status { Ok, Missing, NotAFile, TooLarge, Unreadable };
 
-    static constexpr size_t ScriptCap = 1 << 20;     // a script is a few hundred lines
+    static constexpr size_t ScriptCap = 8 << 20;     // a generated script may run to a million lines
     static constexpr size_t RecordCap = 1 << 20;     // a long match is a few kilobytes
     static constexpr size_t PrefsCap = 1 << 20;      // a handful of values
     static constexpr size_t TemplateCap = 4 << 20;   // the largest template is under 200 KB

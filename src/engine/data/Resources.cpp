@@ -183,8 +183,9 @@ std::optional<std::filesystem::path> Resources::Find(ResourceKind kind, const st
     return ResourcePath::ResolveInside(root_, path + Extension(kind), why);
 }
 
-std::optional<std::filesystem::path> Resources::Resolve(ResourceKind kind, const std::string& path) const {
-    return Find(kind, path, nullptr);
+std::optional<std::filesystem::path> Resources::Resolve(ResourceKind kind, const std::string& path,
+                                                       std::string* why) const {
+    return Find(kind, path, why);
 }
 
 void Resources::StreamAudio(const std::string& path) {
