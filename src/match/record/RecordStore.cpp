@@ -102,15 +102,18 @@ SaveHealth& Health() {
     return health;
 }
 
-// Every write of the match in progress ends here, whether it was made at once or waited: the log has each
-// failure, the watcher (the screen) each change.
-void Written(bool ok, const std::string& error) {
+// The watcher (the screen) hears of each change: a failure, or the first write that lands after one.
+void Report(const std::string& problem) {
     SaveHealth& h = Health();
-    if (!ok) engine::Log::Error("Match not saved: " + error);
-    const std::string problem = ok ? std::string() : (error.empty() ? std::string("cannot write") : error);
     if (problem == h.problem) return;
     h.problem = problem;
     if (h.watcher) h.watcher(h.problem);
+}
+
+// Every write of the match in progress ends here, whether it was made at once or waited; the log has each failure.
+void Written(bool ok, const std::string& error) {
+    if (!ok) engine::Log::Error("Match not saved: " + error);
+    Report(ok ? std::string() : (error.empty() ? std::string("cannot write") : error));
 }
 
 }  // namespace
@@ -152,6 +155,8 @@ bool RecordStore::Clear() {
     std::filesystem::remove(CurrentFile(), ec);
     if (ec) {
         engine::Log::Error("Saved match " + CurrentFile().string() + " not removed: " + ec.message());
+        // The new match is then not recorded at all (the old record must not pass for it): as good as unsaved.
+        Report("cannot remove " + CurrentFile().string() + ": " + ec.message());
         return false;
     }
     return true;
