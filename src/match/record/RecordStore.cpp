@@ -29,7 +29,7 @@ std::optional<MatchRecord> RecordStore::ReadFile(const std::filesystem::path& fi
     // Bounded and never blocking: a huge file is not read into memory, a FIFO does not stall the start.
     engine::InputFile::Result r = engine::InputFile::Read(file, engine::InputFile::Kind::Record);
     if (!r.bytes) {
-        error = file.string() + " cannot be read (" + r.error + ")";
+        error = file.string() + " cannot be read (" + r.why + ")";
         return std::nullopt;
     }
     ParsedRecord parsed = MatchRecord::Parse(*r.bytes);
