@@ -123,9 +123,9 @@ TEST(DataFolderTest, HomeSaysTheSavedMatchCouldNotBeReadWhenItCannotBeSetAside) 
         fs::permissions(work.Path(), fs::perms::all);
         as = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
     }
-    const app_test::Outcome r =
-        RunLudo(work.Path(), {"--headless", "--data-dir", data.string(), "--script", (work.Path() / "home.script").string()},
-                120, as);
+    const app_test::Outcome r = RunLudo(
+        work.Path(), {"--headless", "--data-dir", data.string(), "--script", (work.Path() / "home.script").string()},
+        120, as);
     fs::permissions(data, fs::perms::owner_all);
     // The preferences cannot be saved there either: said, and the status is 1.
     EXPECT_EQ(r.status, 1) << r.err;

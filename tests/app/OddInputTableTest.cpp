@@ -49,7 +49,8 @@ std::vector<std::string> GameArgs(const fs::path& work) {
 
 const std::vector<Entry>& Entries() {
     static const std::vector<Entry> entries = {
-        {"Script", [](const fs::path& w) { return w / "in.script"; },
+        {"Script",
+         [](const fs::path& w) { return w / "in.script"; },
          [](const fs::path& w) {
              return std::vector<std::string>{"--headless", "--data-dir", (w / "data").string(), "--script",
                                              (w / "in.script").string()};
@@ -64,7 +65,8 @@ const std::vector<Entry>& Entries() {
           {2, "^ludo: .*in.script:1: unknown command '\\\\xff\\\\xfe\\\\x1b\\[2J\\\\x07' ", ""},
           {2, "^ludo: .*in.script:2: a NUL byte in the line$", ""}},
          true},
-        {"Replay", [](const fs::path& w) { return w / "in.json"; },
+        {"Replay",
+         [](const fs::path& w) { return w / "in.json"; },
          [](const fs::path& w) {
              return std::vector<std::string>{"--headless", "--data-dir", (w / "data").string(), "--replay",
                                              (w / "in.json").string()};
@@ -80,7 +82,9 @@ const std::vector<Entry>& Entries() {
           {2, "^ludo: cannot replay: .*in.json is not JSON \\(damaged or cut short\\)$", ""}},
          true},
         // The record in the data folder: a bad one is kept aside and said on home; the game goes on.
-        {"Record", [](const fs::path& w) { return w / "data" / "match.json"; }, GameArgs,
+        {"Record",
+         [](const fs::path& w) { return w / "data" / "match.json"; },
+         GameArgs,
          [] { return app_test::ReadAll(fs::path(LUDO_APP_FIXTURES) / "records" / "forty-turns.json"); },
          {{0, "^\\[warning\\] Saved match .*match.json cannot be read \\(.*a named pipe.*\\); kept as", "set aside"},
           {0, "^\\[warning\\] Saved match .*match.json cannot be read \\(.*a device.*\\); kept as", "set aside"},
@@ -92,7 +96,9 @@ const std::vector<Entry>& Entries() {
           {0, "^\\[warning\\] Saved match .*match.json is not JSON \\(damaged or cut short\\); kept as", "set aside"},
           {0, "^\\[warning\\] Saved match .*match.json is not JSON \\(damaged or cut short\\); kept as", "set aside"}},
          true},
-        {"Prefs", [](const fs::path& w) { return w / "data" / "prefs.json"; }, GameArgs,
+        {"Prefs",
+         [](const fs::path& w) { return w / "data" / "prefs.json"; },
+         GameArgs,
          [] { return std::string(KeptPrefs); },
          {{0, "^\\[warning\\] Preferences file .*prefs.json cannot be read \\(.*a named pipe.*\\); kept as", "5000"},
           {0, "^\\[warning\\] Preferences file .*prefs.json cannot be read \\(.*a device.*\\); kept as", "5000"},
@@ -105,20 +111,25 @@ const std::vector<Entry>& Entries() {
           {0, "^\\[warning\\] Preferences file .*prefs.json is corrupt \\(not valid JSON\\); kept as", "5000"}},
          true},
         // The start scene's template in a copy of the assets: the game cannot start, status 1.
-        {"Template", [](const fs::path& w) { return w / "assets" / "Scenes" / "Loading.json"; },
+        {"Template",
+         [](const fs::path& w) { return w / "assets" / "Scenes" / "Loading.json"; },
          [](const fs::path& w) {
-             return std::vector<std::string>{"--headless", "--assets", (w / "assets").string(), "--data-dir",
-                                             (w / "data").string(), "--frames", "5"};
+             return std::vector<std::string>{
+                 "--headless", "--assets", (w / "assets").string(), "--data-dir", (w / "data").string(),
+                 "--frames",   "5"};
          },
-         [] {
-             return app_test::ReadAll(fs::path(LUDO_APP_FIXTURES) / "assets" / "Scenes" / "Loading.json");
-         },
-         {{1, "^ludo: cannot start the scene \"Scenes/Loading\": resource \"Scenes/Loading.json\" is not a regular", ""},
+         [] { return app_test::ReadAll(fs::path(LUDO_APP_FIXTURES) / "assets" / "Scenes" / "Loading.json"); },
+         {{1, "^ludo: cannot start the scene \"Scenes/Loading\": resource \"Scenes/Loading.json\" is not a regular",
+           ""},
           // A link out of the assets is refused whatever it points at.
-          {1, "^ludo: cannot start the scene \"Scenes/Loading\": resource \"Scenes/Loading.json\" resolves outside", ""},
-          {1, "^ludo: cannot start the scene \"Scenes/Loading\": resource \"Scenes/Loading.json\" is not a regular", ""},
-          {1, "^ludo: cannot start the scene \"Scenes/Loading\": resource \"Scenes/Loading.json\" resolves outside", ""},
-          {1, "^ludo: cannot start the scene .*Scenes/Loading.json: cannot be read \\(larger than 4194304 bytes\\)$", ""},
+          {1, "^ludo: cannot start the scene \"Scenes/Loading\": resource \"Scenes/Loading.json\" resolves outside",
+           ""},
+          {1, "^ludo: cannot start the scene \"Scenes/Loading\": resource \"Scenes/Loading.json\" is not a regular",
+           ""},
+          {1, "^ludo: cannot start the scene \"Scenes/Loading\": resource \"Scenes/Loading.json\" resolves outside",
+           ""},
+          {1, "^ludo: cannot start the scene .*Scenes/Loading.json: cannot be read \\(larger than 4194304 bytes\\)$",
+           ""},
           {1, "^ludo: cannot start the scene .*Scenes/Loading.json: line 1, column 1: .*unexpected end of input", ""},
           {1, "^ludo: cannot start the scene .*Scenes/Loading.json: line 1, column 1: .*'\\\\xff'$", ""},
           {1, "^ludo: cannot start the scene .*Scenes/Loading.json: line 1, column 1: .*invalid literal", ""}},
@@ -132,9 +143,15 @@ void Make(Input input, const fs::path& at, const fs::path& outside, const std::s
     std::error_code ec;
     fs::remove_all(at, ec);
     switch (input) {
-        case Fifo: ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); break;
-        case Device: fs::create_symlink("/dev/zero", at); break;
-        case Folder: fs::create_directory(at); break;
+        case Fifo:
+            ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0);
+            break;
+        case Device:
+            fs::create_symlink("/dev/zero", at);
+            break;
+        case Folder:
+            fs::create_directory(at);
+            break;
         case LinkOutside:
             WriteAll(outside / "kept", sound);
             fs::create_symlink(outside / "kept", at);
@@ -143,10 +160,17 @@ void Make(Input input, const fs::path& at, const fs::path& outside, const std::s
             WriteAll(at, "");
             fs::resize_file(at, uintmax_t{1} << 30);
             break;
-        case Empty: WriteAll(at, ""); break;
-        case NotUtf8: WriteAll(at, "\xff\xfe\x1b[2J\a tap\n"); break;
-        case NulInLine: WriteAll(at, std::string("wait 0.1\nwa\0it 1\n", 17)); break;
-        case InputCount: break;
+        case Empty:
+            WriteAll(at, "");
+            break;
+        case NotUtf8:
+            WriteAll(at, "\xff\xfe\x1b[2J\a tap\n");
+            break;
+        case NulInLine:
+            WriteAll(at, std::string("wait 0.1\nwa\0it 1\n", 17));
+            break;
+        case InputCount:
+            break;
     }
 }
 

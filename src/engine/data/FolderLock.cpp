@@ -36,7 +36,9 @@ FolderLock::FolderLock(const std::filesystem::path& folder) {
     Release();
 }
 
-FolderLock::~FolderLock() { Release(); }
+FolderLock::~FolderLock() {
+    Release();
+}
 
 FolderLock::FolderLock(FolderLock&& other) noexcept
     : fd_(other.fd_), state_(other.state_), error_(std::move(other.error_)) {

@@ -51,7 +51,7 @@ size_t Utf8Length(std::string_view s, size_t i) {
     if (n == 0 || i + n > s.size()) return 0;
     for (size_t k = 1; k < n; ++k)
         if ((b(k) & 0xC0) != 0x80) return 0;
-    if (n == 2 && c == 0xC2 && b(1) < 0xA0) return 0;  // U+0080..U+009F
+    if (n == 2 && c == 0xC2 && b(1) < 0xA0) return 0;                                     // U+0080..U+009F
     if (n == 3 && ((c == 0xE0 && b(1) < 0xA0) || (c == 0xED && b(1) >= 0xA0))) return 0;  // overlong, surrogate
     if (n == 4 && ((c == 0xF0 && b(1) < 0x90) || (c == 0xF4 && b(1) >= 0x90))) return 0;  // overlong, past U+10FFFF
     return n;
@@ -59,7 +59,9 @@ size_t Utf8Length(std::string_view s, size_t i) {
 
 }  // namespace
 
-InputFile::Result InputFile::Read(const std::filesystem::path& file, Kind kind) { return Read(file, Cap(kind)); }
+InputFile::Result InputFile::Read(const std::filesystem::path& file, Kind kind) {
+    return Read(file, Cap(kind));
+}
 
 InputFile::Result InputFile::Read(const std::filesystem::path& file, size_t maxBytes) {
     Result r;
@@ -67,8 +69,11 @@ InputFile::Result InputFile::Read(const std::filesystem::path& file, size_t maxB
     Fd fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (fd.Get() < 0) {
         const int err = errno;
-        Fail(r, err == ENOENT ? Status::Missing : err == EISDIR ? Status::NotAFile : Status::Unreadable, file,
-             err == EISDIR ? "a folder, not a regular file" : std::generic_category().message(err));
+        Fail(r,
+             err == ENOENT   ? Status::Missing
+             : err == EISDIR ? Status::NotAFile
+                             : Status::Unreadable,
+             file, err == EISDIR ? "a folder, not a regular file" : std::generic_category().message(err));
         return r;
     }
     struct stat st {};

@@ -18,18 +18,23 @@ public:
     enum class Kind { Script, Record, Prefs, Template, Asset };
     enum class Status { Ok, Missing, NotAFile, TooLarge, Unreadable };
 
-    static constexpr size_t ScriptCap = 8 << 20;     // a generated script may run to a million lines
-    static constexpr size_t RecordCap = 1 << 20;     // a long match is a few kilobytes
-    static constexpr size_t PrefsCap = 1 << 20;      // a handful of values
-    static constexpr size_t TemplateCap = 4 << 20;   // the largest template is under 200 KB
-    static constexpr size_t AssetCap = 64 << 20;     // sprites and sounds; the music loop is under 2 MB
+    static constexpr size_t ScriptCap = 8 << 20;    // a generated script may run to a million lines
+    static constexpr size_t RecordCap = 1 << 20;    // a long match is a few kilobytes
+    static constexpr size_t PrefsCap = 1 << 20;     // a handful of values
+    static constexpr size_t TemplateCap = 4 << 20;  // the largest template is under 200 KB
+    static constexpr size_t AssetCap = 64 << 20;    // sprites and sounds; the music loop is under 2 MB
     static constexpr size_t Cap(Kind kind) {
         switch (kind) {
-            case Kind::Script: return ScriptCap;
-            case Kind::Record: return RecordCap;
-            case Kind::Prefs: return PrefsCap;
-            case Kind::Template: return TemplateCap;
-            case Kind::Asset: return AssetCap;
+            case Kind::Script:
+                return ScriptCap;
+            case Kind::Record:
+                return RecordCap;
+            case Kind::Prefs:
+                return PrefsCap;
+            case Kind::Template:
+                return TemplateCap;
+            case Kind::Asset:
+                return AssetCap;
         }
         return 0;
     }

@@ -20,7 +20,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void WriteBytes(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+void WriteBytes(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary) << bytes;
+}
 
 // Whatever sits at the path, the read answers at once with a status and one sentence naming the path;
 // it never blocks, never reads what is not a regular file, never takes more memory than the cap.
@@ -41,8 +43,8 @@ TEST(InputFileTest, EveryKindOfThingAtThePathGetsItsStatusWithoutBlocking) {
          InputFile::Status::NotAFile, "a named pipe, not a regular file", ""},
         {"an endless device", [](const fs::path& at, const fs::path&) { fs::create_symlink("/dev/zero", at); },
          InputFile::Status::NotAFile, "a device, not a regular file", ""},
-        {"a folder", [](const fs::path& at, const fs::path&) { fs::create_directory(at); },
-         InputFile::Status::NotAFile, "a folder, not a regular file", ""},
+        {"a folder", [](const fs::path& at, const fs::path&) { fs::create_directory(at); }, InputFile::Status::NotAFile,
+         "a folder, not a regular file", ""},
         {"a socket",
          [](const fs::path& at, const fs::path&) {
              const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -116,7 +118,10 @@ TEST(InputFileTest, PrintableEscapesWhatWouldDriveATerminal) {
         {"UTF-8 is kept", "Gr\xc3\xbcn \xe2\x98\x85", "Gr\xc3\xbcn \xe2\x98\x85"},
         {"bytes that are not UTF-8", "\xff\xfe", "\\xff\\xfe"},
         {"a cut sequence", "\xe2\x98", "\\xe2\\x98"},
-        {"a C1 control written as UTF-8 (CSI)", "\xc2\x9b" "2J", "\\xc2\\x9b2J"},
+        {"a C1 control written as UTF-8 (CSI)",
+         "\xc2\x9b"
+         "2J",
+         "\\xc2\\x9b2J"},
         {"an overlong slash", "\xc0\xaf", "\\xc0\\xaf"},
     };
     for (const Case& c : cases) EXPECT_EQ(InputFile::Printable(c.in), c.out) << c.name;
