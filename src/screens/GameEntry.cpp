@@ -17,14 +17,16 @@ void GameEntry::OnCreate() {
     engine::Engine::Get().SetTargetFrameRate(60);
     core::AudioManager::Init();
     // A match that cannot be written is said on screen for as long as it lasts, not only in the log.
-    match::RecordStore::SetSaveWatcher([](const std::string& problem) {
-        ui::UIManager* ui = ui::UIManager::inst;
-        if (!ui) return;
-        if (problem.empty())
-            ui->ClearNotice(MatchNoticeKind);
-        else
-            ui->ShowNotice(MatchNoticeKind, std::string(match::RecordStore::NotSavedMessage));
-    });
+    match::RecordStore::SetSaveWatcher(ShowSaveProblem);
+}
+
+void GameEntry::ShowSaveProblem(const std::string& problem) {
+    ui::UIManager* ui = ui::UIManager::inst;
+    if (!ui) return;
+    if (problem.empty())
+        ui->ClearNotice(MatchNoticeKind);
+    else
+        ui->ShowNotice(MatchNoticeKind, std::string(match::RecordStore::NotSavedMessage));
 }
 
 void GameEntry::OnDestroy() {
@@ -41,6 +43,8 @@ void GameEntry::OnStart() {
     }
     // The bar first, so that it already listens to "TopView" when the home view announces itself.
     ui->ShowUIBar("MenuUI", true);
+    // A write that failed before this scene began (the scene was entered again) still holds.
+    ShowSaveProblem(match::RecordStore::SaveProblem());
     if (match::MatchReplay::Requested())
         ui->EnterView("GameView", {std::string(match::GameView::ReplayArg)});
     else

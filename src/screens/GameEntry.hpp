@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "ui/BaseComponent.hpp"
 
 namespace screens {
@@ -16,6 +18,7 @@ protected:
     void OnStart() override;
     void OnUpdate(float dt) override;
     void OnDestroy() override;
+    static void ShowSaveProblem(const std::string& problem);
     bool WantsUpdate() const override { return true; }
     double UpdateDueIn() const override { return logicTimer > 0 ? logicTimer : 0; }
 };
