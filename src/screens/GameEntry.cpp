@@ -12,12 +12,15 @@
 
 namespace screens {
 
+GameEntry* GameEntry::watching = nullptr;
+
 void GameEntry::OnCreate() {
     ui::BaseComponent::OnCreate();
     engine::Engine::Get().SetTargetFrameRate(60);
     core::AudioManager::Init();
     // A match that cannot be written is said on screen for as long as it lasts, not only in the log.
     match::RecordStore::SetSaveWatcher(ShowSaveProblem);
+    watching = this;
 }
 
 void GameEntry::ShowSaveProblem(const std::string& problem) {
@@ -30,7 +33,11 @@ void GameEntry::ShowSaveProblem(const std::string& problem) {
 }
 
 void GameEntry::OnDestroy() {
-    match::RecordStore::SetSaveWatcher(nullptr);
+    // A scene entered again has a new entry by now, whose watcher stays.
+    if (watching == this) {
+        match::RecordStore::SetSaveWatcher(nullptr);
+        watching = nullptr;
+    }
     ui::BaseComponent::OnDestroy();
 }
 

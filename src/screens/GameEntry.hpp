@@ -18,9 +18,12 @@ protected:
     void OnStart() override;
     void OnUpdate(float dt) override;
     void OnDestroy() override;
-    static void ShowSaveProblem(const std::string& problem);
     bool WantsUpdate() const override { return true; }
     double UpdateDueIn() const override { return logicTimer > 0 ? logicTimer : 0; }
+
+private:
+    static void ShowSaveProblem(const std::string& problem);
+    static GameEntry* watching;  // the entry whose watcher is installed
 };
 
 }  // namespace screens
