@@ -215,49 +215,10 @@ void UIManager::TellDataLoss(const std::string& kind, const std::string& text) {
 }
 
 void UIManager::ShowNotice(const std::string& kind, const std::string& text) {
-    engine::Node* layer = UILayer.Get();
-    if (!layer) {
-        engine::Log::Warning("ShowNotice: no UI layer for \"" + text + "\"");
-        return;
-    }
-    engine::Node* notices = layer->FindChild(NoticesName);
-    if (!notices) {
-        notices = layer->AddChild(NoticesName);
-        notices->AddComponent<engine::LayoutRect>()->size = {NoticeWidth, NoticeHeight};
-        notices->SetLocalPosition({0, NoticeTop, 0});
-    }
-    notices->SetSiblingIndex(static_cast<int>(layer->ChildCount()) - 1);  // over the bars
-    engine::Node* line = notices->FindChild(kind);
-    if (!line) {
-        line = notices->AddChild(kind);
-        line->AddComponent<engine::LayoutRect>()->size = {NoticeWidth, NoticeHeight};
-        auto* back = line->AddComponent<engine::Image>();
-        back->shape = engine::Shape::RoundRect;
-        back->radius = 14;
-        back->color = {0.72f, 0.11f, 0.11f, 0.92f};
-        back->raycastTarget = false;  // a sign, never in the way of a tap
-        engine::Node* label = line->AddChild("Text");
-        label->AddComponent<engine::LayoutRect>()->size = {NoticeWidth - 32, NoticeHeight};
-        auto* words = label->AddComponent<engine::Text>();
-        words->fontSize = 28;
-        words->bold = true;
-        words->color = {1, 1, 1, 1};
-    }
-    if (auto* words = line->GetComponentInChildren<engine::Text>()) words->text = text;
-    // Stacked downwards from the top, in the order they came.
-    for (size_t i = 0; i < notices->ChildCount(); ++i)
-        notices->Child(i)->SetLocalPosition({0, -static_cast<float>(i) * (NoticeHeight + 8), 0});
+    Notices::Show(UILayer.Get(), kind, text);
 }
 
-void UIManager::ClearNotice(const std::string& kind) {
-    engine::Node* layer = UILayer.Get();
-    engine::Node* notices = layer ? layer->FindChild(NoticesName) : nullptr;
-    engine::Node* line = notices ? notices->FindChild(kind) : nullptr;
-    if (!line) return;
-    engine::Node::Destroy(line, true);
-    for (size_t i = 0; i < notices->ChildCount(); ++i)
-        notices->Child(i)->SetLocalPosition({0, -static_cast<float>(i) * (NoticeHeight + 8), 0});
-}
+void UIManager::ClearNotice(const std::string& kind) { Notices::Clear(UILayer.Get(), kind); }
 
 // Instantiated at the root, a view moves to the layer its own template names.
 engine::Node* UIManager::Place(engine::Node* node, const std::string& what) {

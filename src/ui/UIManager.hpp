@@ -11,6 +11,7 @@
 #include "engine/scene/Value.hpp"
 #include "ui/BaseComponent.hpp"
 #include "ui/BaseView.hpp"
+#include "ui/Notices.hpp"
 
 namespace ui {
 
@@ -44,7 +45,7 @@ public:
     // match is not being saved). One line per kind; showing a kind again replaces its text.
     void ShowNotice(const std::string& kind, const std::string& text);
     void ClearNotice(const std::string& kind);
-    static constexpr const char* NoticesName = "Notices";  // under UILayer; a child per notice, named by kind
+    static constexpr const char* NoticesName = Notices::NodeName;  // under UILayer, a child per kind
     // Adjusts the mask of a pop-up's or tip's layer for the view being opened or closed.
     void RefreshMask(BaseView* view, bool closing);
 
@@ -82,8 +83,7 @@ private:
 
     int32_t loadingCount = 0;
     std::set<std::string> toldLosses_;
-    // In the top bar's free middle, between the balance and the buttons.
-    static constexpr float NoticeWidth = 1080, NoticeHeight = 60, NoticeTop = 486;
+
 };
 
 }  // namespace ui
