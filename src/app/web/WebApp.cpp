@@ -11,7 +11,9 @@
 #include "app/SceneLookup.hpp"
 #include "engine/Engine.hpp"
 #include "engine/base/Log.hpp"
+#include "engine/data/Prefs.hpp"
 #include "engine/data/Resources.hpp"
+#include "engine/data/SaveQueue.hpp"
 #include "engine/input/Pointer.hpp"
 #include "engine/platform/web/WebAudio.hpp"
 #include "engine/platform/web/WebCanvas.hpp"
@@ -126,6 +128,12 @@ void WebApp::Frame(double nowMs) {
         frameMs_.clear();
         renderMs_.clear();
     }
+}
+
+void WebApp::SaveNow() {
+    if (!engine_) return;
+    engine_->GetPrefs().SaveIfDirty();
+    (void)engine_->Saves().Flush();  // a failure is logged where the save was asked for
 }
 
 // The page can tell which view is on top: scripts and styles may follow it.

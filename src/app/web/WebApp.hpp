@@ -31,6 +31,9 @@ public:
     // One frame; `nowMs` is the page's animation clock.
     void Frame(double nowMs);
 
+    // Writes the preferences and any save that waits: the page may be hidden for good at any moment.
+    void SaveNow();
+
     // Where the node at a scene path lies on the page, in CSS pixels; false when it is missing or hidden.
     bool Locate(const std::string& path, engine::Vec2& page, std::string* why);
     std::string DumpLine();

@@ -29,6 +29,12 @@ EM_JS(void, page_fail, (const char* why), {
     if (el) { el.textContent = text; el.hidden = false; }
     document.documentElement.setAttribute("data-view", "failed");
 });
+// A phone drops hidden pages without a word: what waits is written when the page is hidden or left.
+EM_JS(void, page_save_on_hide, (), {
+    const save = () => Module._WebSaveNow();
+    window.addEventListener("pagehide", save);
+    document.addEventListener("visibilitychange", () => { if (document.visibilityState === "hidden") save(); });
+});
 EM_JS(int, page_seed, (), {
     const m = /[?&]seed=([0-9]+)/.exec(location.search);
     return m ? Number(m[1]) : -1;
@@ -55,6 +61,11 @@ EMSCRIPTEN_KEEPALIVE int WebForceRoll(int face) {
     return game && game->ForceNextRoll(face) ? 1 : 0;
 }
 
+// Writes what waits to be saved.
+EMSCRIPTEN_KEEPALIVE void WebSaveNow() {
+    if (game) game->SaveNow();
+}
+
 // The main-thread cost of the frames since the last call, as JSON.
 EMSCRIPTEN_KEEPALIVE const char* WebFrameTimes() {
     reply = game ? game->TakeFrameTimes() : "{}";
@@ -72,6 +83,7 @@ int main() {
         page_fail(error.c_str());
         return 1;
     }
+    page_save_on_hide();
     emscripten_request_animation_frame_loop(&OnAnimationFrame, nullptr);
     return 0;
 }
