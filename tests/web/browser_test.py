@@ -3,7 +3,8 @@
 
 Serves a built web folder on 127.0.0.1 (a free port), opens it in headless Chromium with a small driver page
 script (driver.js) and checks what the page reports: the home view comes up, a tap on the start button and on
-the die through the page's own pointer events starts a match and rolls, the canvas shows the board, local
+the die through the page's own pointer events starts a match and rolls, the canvas shows the board, a match reloaded
+in the middle of a move comes back through Continue with the same board, local
 storage that is missing, full or damaged never keeps the game from playing, and a browser without WebAssembly
 gets a sentence instead of a blank page.
 
@@ -81,7 +82,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
 # Each case: the driver's mode and the browser's device pixel ratio.
 CASES = {"play": ("play", 1), "play-hidpi": ("play", 2), "storage-missing": ("storage-missing", 1),
-         "storage-full": ("storage-full", 1), "storage-corrupt": ("storage-corrupt", 1), "no-wasm": ("no-wasm", 1)}
+         "storage-full": ("storage-full", 1), "storage-corrupt": ("storage-corrupt", 1), "no-wasm": ("no-wasm", 1),
+         "reload": ("reload", 1)}
 
 
 def run_case(server, browser, case, timeout):
@@ -220,12 +222,23 @@ def check_storage(case, report, problems):
             problems.append("storage-corrupt: a working storage was reported as unusable")
 
 
+def check_reload(report, problems):
+    if report.get("mode") != "reload-continue":
+        problems.append("reload: the report came from %r, not from the reloaded page" % report.get("mode"))
+    expected, board = report.get("expected") or [], report.get("board") or []
+    if not expected or board != expected:
+        problems.append("reload: Continue after the reload shows %s, not the board left %s" % (board, expected))
+    if not any(step > 0 for _, step in expected):
+        problems.append("reload: no piece had moved before the reload: %s" % expected)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("build")
     parser.add_argument("--screenshot", help="where to write the picture of the board")
     parser.add_argument("--browser", default=shutil.which("chromium") or "chromium")
     parser.add_argument("--timeout", type=float, default=60)
+    parser.add_argument("--cases", help="comma-separated cases to run (default: all)")
     args = parser.parse_args()
     for name in ("index.html", "ludo.js", "ludo.wasm", "ludo.data"):
         if not os.path.isfile(os.path.join(args.build, name)):
@@ -236,7 +249,7 @@ def main():
     threading.Thread(target=server.serve_forever, daemon=True).start()
     problems, figures = [], {}
     try:
-        for case in CASES:
+        for case in args.cases.split(",") if args.cases else CASES:
             report = run_case(server, args.browser, case, args.timeout)
             if report is None:
                 problems.append("%s: the page sent no report within %.0f s" % (case, args.timeout))
@@ -253,6 +266,8 @@ def main():
                 if png and args.screenshot and case == "play":
                     with open(args.screenshot, "wb") as f:
                         f.write(png)
+            elif case == "reload":
+                check_reload(report, problems)
             elif case == "no-wasm":
                 if "WebAssembly" not in report.get("status", ""):
                     problems.append("no-wasm: the page did not say why the game cannot run: %r" % report.get("status"))

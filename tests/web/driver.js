@@ -19,6 +19,8 @@
     localStorage.setItem("ludo/prefs.json", "{\"version\": 1, \"ints\": {\"GoldKey\": ");
   } else if (mode === "no-wasm") {
     delete window.WebAssembly;
+  } else if (mode === "reload-continue") {
+    // The second visit of the reload case: what the first one stored stays.
   } else {
     localStorage.clear();
   }
@@ -126,7 +128,60 @@
     report.escapeClosed = true;
   }
 
+  // A match under way, then the page reloaded at once (no quiet moment to save in): Continue brings the
+  // same board back.
+  async function reload() {
+    await until("the game to start", () => window.Module && Module.calledRun, 30000);
+    await until("the home view", () => view() === "HomeView", 30000);
+    await settled("StartBtn", 5000);
+    await tap("StartBtn");
+    await until("the game view", () => view() === "GameView", 5000);
+    const waitRoll = () => until("the die to wait for a person", () => {
+      const d = dump();
+      return d.canRollDice && d.diceShown;
+    }, 20000);
+    const board = () => dump().pieces.map(p => [p.name, p.step]);
+    for (let turn = 0; turn < 4; ++turn) {
+      await waitRoll();
+      await settled("Dice", 3000);
+      const before = board();
+      call("WebForceRoll", "number", ["number"], [6]);
+      await tap("Dice");
+      await until("a piece to offer itself", () => dump().pieces.some(p => p.highlighted), 5000);
+      const lit = dump().pieces.filter(p => p.highlighted);
+      const piece = lit.find(p => p.step > 0) || lit[0];
+      await tap(piece.name);
+      await until("the piece to start its move", () => !dump().pieces.some(p => p.highlighted), 5000);
+      if (turn === 3) {
+        // Mid-move: the piece is still walking its six cells when the page goes.
+        const expected = before.map(([name, step]) => [name, name === piece.name ? step + 6 : step]);
+        sessionStorage.setItem("reload-board", JSON.stringify(expected));
+      }
+    }
+    location.replace(location.pathname + "?case=reload-continue&seed=3");
+    await new Promise(() => {});  // the page goes
+  }
+
+  async function reloaded() {
+    await until("the game to start", () => window.Module && Module.calledRun, 30000);
+    await until("the home view", () => view() === "HomeView", 30000);
+    await settled("ContinueBtn", 5000);
+    await tap("ContinueBtn");
+    await until("the game view", () => view() === "GameView", 5000);
+    await until("the board to be shown", () => dump().pieces.length > 0, 5000);
+    report.board = dump().pieces.map(p => [p.name, p.step]);
+    report.expected = JSON.parse(sessionStorage.getItem("reload-board") || "[]");
+  }
+
   window.addEventListener("load", () => {
+    if (mode === "reload") {
+      reload().catch(e => { report.error = String(e && e.message || e); send(); });
+      return;
+    }
+    if (mode === "reload-continue") {
+      reloaded().catch(e => { report.error = String(e && e.message || e); }).finally(send);
+      return;
+    }
     play().catch(e => { report.error = String(e && e.message || e); }).finally(send);
   });
 })();
