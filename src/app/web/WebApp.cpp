@@ -15,6 +15,7 @@
 #include "engine/data/Resources.hpp"
 #include "engine/data/SaveQueue.hpp"
 #include "engine/input/Pointer.hpp"
+#include "engine/platform/Letterbox.hpp"
 #include "engine/platform/web/WebAudio.hpp"
 #include "engine/platform/web/WebCanvas.hpp"
 #include "engine/platform/web/WebRenderer.hpp"
@@ -64,6 +65,9 @@ bool WebApp::Start(std::optional<uint64_t> seed, std::string* error) {
     engine_->SetRenderer(std::move(renderer));
     if (auto audio = engine::WebAudio::Open()) engine_->SetAudio(std::move(audio));
 
+    canvas_->SetCanvasSize(engine::Letterbox::CanvasFor(canvas_->OutputSize()));
+    engine_->SetCanvasSize(engine::Letterbox::CanvasFor(canvas_->OutputSize()));
+
     RegisterAllComponents();
     PrepareResources(*engine_);
     automation_ = MakeGameAutomation(*engine_);
@@ -89,6 +93,9 @@ void WebApp::Frame(double nowMs) {
     lastMs_ = nowMs;
 
     if (canvas_->FitToPage()) renderer_->Invalidate();
+    const engine::Vec2 canvas = engine::Letterbox::CanvasFor(canvas_->OutputSize());
+    canvas_->SetCanvasSize(canvas);
+    engine_->SetCanvasSize(canvas);
     if (pendingRelease_) {
         engine_->Pointer().Up(*pendingRelease_);
         pendingRelease_.reset();
