@@ -26,6 +26,22 @@ import zlib
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
+def browser_cpu_seconds(session):
+    """User and system CPU seconds of every process in the session (the browser this test started)."""
+    total, tick = 0, os.sysconf("SC_CLK_TCK")
+    for pid in os.listdir("/proc"):
+        if not pid.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % pid) as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        if int(fields[3]) == session:  # fields after the name: state, ppid, pgrp, session, ...
+            total += int(fields[11]) + int(fields[12])
+    return total / tick
+
+
 class Server(http.server.ThreadingHTTPServer):
     daemon_threads = True
 
@@ -34,6 +50,8 @@ class Server(http.server.ThreadingHTTPServer):
         self.root = root
         self.reports = []
         self.arrived = threading.Condition()
+        self.session = 0  # the browser's session id: all its processes
+        self.marks = {}
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -63,6 +81,12 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         else:
             super().do_GET()
 
+    def do_PUT(self):
+        # The driver marks the start and end of a still moment: the browser's processes' CPU time then.
+        name = self.rfile.read(int(self.headers.get("Content-Length", "0"))).decode()
+        self.server.marks[name] = browser_cpu_seconds(self.server.session)
+        self.reply(204, "text/plain", b"")
+
     def do_POST(self):
         length = int(self.headers.get("Content-Length", "0"))
         body = self.rfile.read(length)
@@ -80,23 +104,31 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.wfile.write(data)
 
 
-# Each case: the driver's mode and the browser's device pixel ratio.
-CASES = {"play": ("play", 1), "play-hidpi": ("play", 2), "storage-missing": ("storage-missing", 1),
-         "storage-full": ("storage-full", 1), "storage-corrupt": ("storage-corrupt", 1), "no-wasm": ("no-wasm", 1),
-         "reload": ("reload", 1)}
+# Each case: the driver's mode, the browser's device pixel ratio and its window (a phone upright: 412 by 915).
+WIDE, PHONE = (1280, 720), (412, 915)
+CASES = {"play": ("play", 1, WIDE), "play-hidpi": ("play", 2, WIDE), "play-phone": ("play", 2.625, PHONE),
+         "storage-missing": ("storage-missing", 1, WIDE), "storage-full": ("storage-full", 1, WIDE),
+         "storage-corrupt": ("storage-corrupt", 1, WIDE), "no-wasm": ("no-wasm", 1, WIDE),
+         "reload": ("reload", 1, PHONE)}
+
+# On the phone, upright: a cell of the board and what a finger taps, in CSS pixels.
+PHONE_CELL_CSS = 26
 
 
 def run_case(server, browser, case, timeout):
     """Opens the page for one case and returns the driver's report (None when none came)."""
-    mode, ratio = CASES[case]
+    mode, ratio, window = CASES[case]
     url = "http://127.0.0.1:%d/test.html?case=%s&seed=3" % (server.server_address[1], mode)
     profile = tempfile.mkdtemp(prefix="browser-test-")
     args = [browser, "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run", "--no-default-browser-check",
-            "--disable-extensions", "--mute-audio", "--window-size=1280,720", "--force-device-scale-factor=%d" % ratio,
+            "--disable-extensions", "--mute-audio", "--window-size=%d,%d" % window,
+            "--force-device-scale-factor=%s" % ratio,
             "--user-data-dir=" + profile,
             "--remote-debugging-port=0", url]
     count = len(server.reports)
     proc = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+    server.session = proc.pid
+    server.marks = {}
     try:
         with server.arrived:
             server.arrived.wait_for(lambda: len(server.reports) > count, timeout=timeout)
@@ -112,7 +144,16 @@ def run_case(server, browser, case, timeout):
             os.killpg(proc.pid, 9)
             proc.wait()
         shutil.rmtree(profile, ignore_errors=True)
-    return server.reports[count] if len(server.reports) > count else None
+    if len(server.reports) <= count:
+        return None
+    report = server.reports[count]
+    # Share of one core over each still moment the driver marked.
+    for name in ("idleHome", "idleRoll"):
+        start, end = server.marks.get(name + "-start"), server.marks.get(name + "-end")
+        seconds = report.get(name + "Seconds")
+        if start is not None and end is not None and seconds:
+            report[name + "Cpu"] = 100.0 * (end - start) / seconds
+    return report
 
 
 def decode_png(data):
@@ -175,9 +216,22 @@ def colour_shares(png):
 def check_play(case, report, problems):
     before, after = report.get("before") or {}, report.get("after") or {}
     width, height, css_width, css_height, ratio = report.get("canvas") or (0, 0, 0, 0, 0)
+    ratio = min(ratio, 2)  # the page draws at most two pixels per CSS pixel
     if abs(width - css_width * ratio) > 1 or abs(height - css_height * ratio) > 1:
         problems.append("%s: the canvas has %dx%d pixels for %dx%d CSS pixels at ratio %s"
                         % (case, width, height, css_width, css_height, ratio))
+    if CASES[case][2] == PHONE:
+        viewport = report.get("viewport") or [0, 0]
+        if viewport[1] <= viewport[0]:
+            problems.append("%s: the page is not upright: %s" % (case, viewport))
+        if report.get("cellCss", 0) < PHONE_CELL_CSS:
+            problems.append("%s: a cell of the board is %.1f CSS px, under %d" % (case, report.get("cellCss", 0),
+                                                                                 PHONE_CELL_CSS))
+    for idle in ("idleHome", "idleRoll"):
+        frames = (report.get(idle) or {}).get("frame", {}).get("frames", 0)
+        # A still screen draws only what its slow pulses ask for: ten a second, not the display's sixty.
+        if frames > 45:
+            problems.append("%s: %d frames in 3 s of %s with nothing moving" % (case, frames, idle))
     if not report.get("escapeClosed"):
         problems.append("%s: Escape did not close the pop-up" % case)
     if report.get("soundsDecoded", 0) < 1:
@@ -262,6 +316,12 @@ def main():
             figures[case]["startFrames"] = report.get("startFrames")
             if case.startswith("play"):
                 figures[case]["frames"] = report.get("frames")
+                figures[case]["idleHome"] = report.get("idleHome")
+                figures[case]["idleRoll"] = report.get("idleRoll")
+                figures[case]["cellCss"] = round(report.get("cellCss", 0), 1)
+                for idle in ("idleHomeCpu", "idleRollCpu"):
+                    if idle in report:
+                        figures[case][idle] = round(report[idle], 1)
                 png = check_play(case, report, problems)
                 if png and args.screenshot and case == "play":
                     with open(args.screenshot, "wb") as f:

@@ -88,6 +88,18 @@
     }, ms);
   }
 
+  // Three seconds with nothing moving: the frames drawn, and marks for the test to read the browser's CPU time.
+  async function still(name) {
+    await sleep(500);
+    call("WebFrameTimes", "string");
+    await fetch("/mark", {method: "PUT", body: name + "-start"});
+    const from = performance.now();
+    await sleep(3000);
+    await fetch("/mark", {method: "PUT", body: name + "-end"});
+    report[name + "Seconds"] = (performance.now() - from) / 1000;
+    report[name] = JSON.parse(call("WebFrameTimes", "string"));
+  }
+
   async function play() {
     if (mode === "no-wasm") {
       await until("a sentence instead of the game", () => view() === "failed", 5000);
@@ -103,10 +115,17 @@
     await settled("StartBtn", 5000);
     report.homeMs = performance.now();  // from the start of the page's navigation
     if (!mode.startsWith("play")) return;
+    // Idle on home: the page draws nothing while nothing moves.
+    await still("idleHome");
     await tap("StartBtn");
     await until("the game view", () => view() === "GameView", 5000);
     await until("the die to wait for a roll", () => { const d = dump(); return d.canRollDice && d.diceShown; }, 8000);
     await settled("Dice", 3000);
+    // Sizes on the page: two ring cells 14 cells apart give the board's scale in CSS pixels.
+    const a = locate("Board/Path/0"), b = locate("Board/Path/24");
+    report.cellCss = a && b ? Math.hypot(b[0] - a[0], b[1] - a[1]) / 14 : 0;
+    report.viewport = [window.innerWidth, window.innerHeight];
+    await still("idleRoll");
     report.before = dump();
     if (!call("WebForceRoll", "number", ["number"], [6])) throw new Error("no match to roll in");
     await tap("Dice");

@@ -88,20 +88,36 @@ bool WebApp::Start(std::optional<uint64_t> seed, std::string* error) {
 
 void WebApp::Frame(double nowMs) {
     const double start = emscripten_get_now();
-    float dt = 1.0f / 60.0f;
-    if (lastMs_ >= 0) dt = static_cast<float>(std::clamp((nowMs - lastMs_) / 1000.0, 0.0, double{MaxStep}));
-    lastMs_ = nowMs;
-
-    if (canvas_->FitToPage()) renderer_->Invalidate();
+    bool busy = canvas_->FitToPage();
+    if (busy) renderer_->Invalidate();
     const engine::Vec2 canvas = engine::Letterbox::CanvasFor(canvas_->OutputSize());
     canvas_->SetCanvasSize(canvas);
     engine_->SetCanvasSize(canvas);
+    std::vector<engine::WebInputEvent> events;
+    for (engine::WebInputEvent e; canvas_->Poll(e);) events.push_back(e);
+    busy = busy || !events.empty() || pendingRelease_;
+    // Nothing moves and nothing arrived: no frame until the next thing is due, so an idle page costs nothing.
+    if (!busy && lastMs_ >= 0) {
+        const double idle = std::min(engine_->NextFrameIn(), double{MaxIdle});
+        if (idle > 1.0 / 60.0 && nowMs - lastMs_ < idle * 1000.0 - HalfFrameMs) {
+            idled_ = true;
+            return;
+        }
+    }
+    float dt = 1.0f / 60.0f;
+    if (lastMs_ >= 0) {
+        // After an idle wait, the wait goes by in one step, as in the desktop loop.
+        const double most = idled_ ? double{MaxIdle + MaxStep} : double{MaxStep};
+        dt = static_cast<float>(std::clamp((nowMs - lastMs_) / 1000.0, 0.0, most));
+    }
+    idled_ = false;
+    lastMs_ = nowMs;
+
     if (pendingRelease_) {
         engine_->Pointer().Up(*pendingRelease_);
         pendingRelease_.reset();
     }
-    engine::WebInputEvent e;
-    while (canvas_->Poll(e)) {
+    for (const engine::WebInputEvent& e : events) {
         using Type = engine::WebInputEvent::Type;
         switch (e.type) {
             case Type::PointerDown:

@@ -44,6 +44,8 @@ public:
     std::string TakeFrameTimes();
 
     static constexpr float MaxStep = 0.1f;  // a hidden tab or a stall never jumps game time further
+    static constexpr float MaxIdle = 0.5f;  // the longest an idle page goes without a frame
+    static constexpr double HalfFrameMs = 8;
 
 private:
     void Publish();
@@ -53,6 +55,7 @@ private:
     engine::WebRenderer* renderer_ = nullptr;  // owned by the engine
     std::unique_ptr<GameAutomation> automation_;
     double lastMs_ = -1;
+    bool idled_ = false;  // the last animation frames were skipped: nothing was due
     std::optional<engine::Vec2> pendingRelease_;  // Escape's tap lifts on the frame after it pressed
     std::vector<double> frameMs_, renderMs_;
     std::string publishedView_;
