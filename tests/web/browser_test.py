@@ -259,8 +259,10 @@ def check_storage(case, report, problems):
     if report.get("view") != "HomeView":
         problems.append("%s: the game did not reach its home view (%r)" % (case, report.get("view")))
     items = dict(report.get("items") or [])
+    if case == "storage-missing" and not report.get("noticeFaded"):
+        problems.append("storage-missing: the notice never faded")
     if case in ("storage-missing", "storage-full"):
-        if "will not be kept" not in report.get("notice", ""):
+        if "will not be kept" not in (report.get("noticeSeen") or report.get("notice", "")):
             problems.append("%s: the page did not say that settings will not be kept" % case)
     if case == "storage-corrupt":
         stored = items.get("ludo/prefs.json", "")

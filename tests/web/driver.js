@@ -114,6 +114,13 @@
     report.startFrames = JSON.parse(call("WebFrameTimes", "string"));
     await settled("StartBtn", 5000);
     report.homeMs = performance.now();  // from the start of the page's navigation
+    if (mode === "storage-missing") {
+      // Said once, then it fades out of the way of the board.
+      const notice = document.getElementById("notice");
+      report.noticeSeen = notice && !notice.hidden ? notice.textContent : "";
+      await until("the notice to fade", () => notice.hidden, 10000);
+      report.noticeFaded = true;
+    }
     if (!mode.startsWith("play")) return;
     // Idle on home: the page draws nothing while nothing moves.
     await still("idleHome");

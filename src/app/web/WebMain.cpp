@@ -35,13 +35,23 @@ EM_JS(void, page_save_on_hide, (), {
     window.addEventListener("pagehide", save);
     document.addEventListener("visibilitychange", () => { if (document.visibilityState === "hidden") save(); });
 });
+#ifdef LUDO_WEB_TEST_HOOKS
 EM_JS(int, page_seed, (), {
     const m = /[?&]seed=([0-9]+)/.exec(location.search);
     return m ? Number(m[1]) : -1;
 });
+#endif
 // clang-format on
 
 extern "C" {
+
+// Writes what waits to be saved.
+EMSCRIPTEN_KEEPALIVE void WebSaveNow() {
+    if (game) game->SaveNow();
+}
+
+#ifdef LUDO_WEB_TEST_HOOKS
+// For the browser test only: a shipped page offers no way to look inside the game or to choose its die faces.
 
 // "x y": where the node at `path` lies on the page, in CSS pixels; "" when it is missing or hidden.
 EMSCRIPTEN_KEEPALIVE const char* WebLocate(const char* path) {
@@ -61,23 +71,23 @@ EMSCRIPTEN_KEEPALIVE int WebForceRoll(int face) {
     return game && game->ForceNextRoll(face) ? 1 : 0;
 }
 
-// Writes what waits to be saved.
-EMSCRIPTEN_KEEPALIVE void WebSaveNow() {
-    if (game) game->SaveNow();
-}
-
 // The main-thread cost of the frames since the last call, as JSON.
 EMSCRIPTEN_KEEPALIVE const char* WebFrameTimes() {
     reply = game ? game->TakeFrameTimes() : "{}";
     return reply.c_str();
 }
 
+#endif  // LUDO_WEB_TEST_HOOKS
+
 }  // extern "C"
 
 int main() {
     game = std::make_unique<app::WebApp>();
     std::optional<uint64_t> seed;
+#ifdef LUDO_WEB_TEST_HOOKS
+    // A fixed seed makes every die face known in advance: the test's pages only.
     if (const int s = page_seed(); s >= 0) seed = static_cast<uint64_t>(s);
+#endif
     std::string error;
     if (!game->Start(seed, &error)) {
         page_fail(error.c_str());

@@ -17,7 +17,13 @@ EM_JS(void, storage_notice, (const char* why), {
     const text = "Settings will not be kept: " + UTF8ToString(why) + ".";
     console.warn(text);
     const el = document.getElementById("notice");
-    if (el) { el.textContent = text; el.hidden = false; }
+    if (el) {
+        el.textContent = text;
+        el.hidden = false;
+        // Said once, then out of the way of the board.
+        setTimeout(() => { el.classList.add("fading"); }, 5000);
+        setTimeout(() => { el.hidden = true; el.classList.remove("fading"); }, 6000);
+    }
     document.documentElement.setAttribute("data-storage", "unavailable");
 });
 EM_JS(int, storage_usable, (), {
