@@ -234,6 +234,8 @@ def check_play(case, report, problems):
             problems.append("%s: %d frames in 3 s of %s with nothing moving" % (case, frames, idle))
     if not report.get("escapeClosed"):
         problems.append("%s: Escape did not close the pop-up" % case)
+    if not report.get("backGesture"):
+        problems.append("%s: the back gesture did not close the pop-up and then ask to pause" % case)
     if report.get("soundsDecoded", 0) < 1:
         problems.append("%s: no sound was decoded" % case)
     if report.get("title") != "Ludo":

@@ -152,6 +152,20 @@
     window.dispatchEvent(new KeyboardEvent("keydown", {key: "Escape", bubbles: true, cancelable: true}));
     await until("Escape to close the pop-up", () => view() === "GameView", 5000);
     report.escapeClosed = true;
+    // A phone's back gesture: the pop-up on top closes, then the board asks to pause; the page stays.
+    await settled("DetailsBtn", 3000);
+    await tap("DetailsBtn");
+    await until("the rules pop-up again", () => view() === "DetailsPop", 5000);
+    await settled("DetailsPop/Panel/CloseBtn", 3000);
+    history.back();
+    await until("Back to close the pop-up", () => view() === "GameView", 5000);
+    await sleep(300);
+    history.back();
+    await until("Back to ask to pause", () => view() === "PausePop", 5000);
+    report.backGesture = location.pathname === "/test.html";
+    await sleep(300);
+    window.dispatchEvent(new KeyboardEvent("keydown", {key: "Escape", bubbles: true, cancelable: true}));
+    await until("Escape to resume the match", () => view() === "GameView", 5000);
   }
 
   // A match under way, then the page reloaded at once (no quiet moment to save in): Continue brings the

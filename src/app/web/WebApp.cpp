@@ -14,6 +14,7 @@
 #include "engine/data/Prefs.hpp"
 #include "engine/data/Resources.hpp"
 #include "engine/data/SaveQueue.hpp"
+#include "engine/input/Keys.hpp"
 #include "engine/input/Pointer.hpp"
 #include "engine/platform/Letterbox.hpp"
 #include "engine/platform/web/WebAudio.hpp"
@@ -23,8 +24,19 @@
 #include "engine/scene/SceneManager.hpp"
 
 // clang-format off
+// Above home (the board, a pop-up) the page keeps one history entry of its own, so a phone's back gesture
+// stays in the game: it arrives as the Back key, which closes the pop-up on top or asks to pause.
 EM_JS(void, page_set_view, (const char* name), {
-    document.documentElement.setAttribute("data-view", UTF8ToString(name));
+    const view = UTF8ToString(name);
+    document.documentElement.setAttribute("data-view", view);
+    const inGame = view !== "" && view !== "HomeView";
+    if (inGame && !(history.state && history.state.ludo)) history.pushState({ludo: true}, "");
+});
+EM_JS(void, page_history_install, (), {
+    window.addEventListener("popstate", () => {
+        const view = document.documentElement.getAttribute("data-view");
+        if (view && view !== "HomeView" && Module.input) Module.input.push([4, 0, 0]);
+    });
 });
 // clang-format on
 
@@ -68,6 +80,7 @@ bool WebApp::Start(std::optional<uint64_t> seed, std::string* error) {
     canvas_->SetCanvasSize(engine::Letterbox::CanvasFor(canvas_->OutputSize()));
     engine_->SetCanvasSize(engine::Letterbox::CanvasFor(canvas_->OutputSize()));
 
+    page_history_install();
     RegisterAllComponents();
     PrepareResources(*engine_);
     automation_ = MakeGameAutomation(*engine_);
@@ -130,11 +143,15 @@ void WebApp::Frame(double nowMs) {
                 engine_->Pointer().Move(e.canvas);
                 break;
             case Type::Back:
-                // As on the desktop: Escape closes the pop-up on top through its close button.
-                if (engine::Node* button = SceneLookup::TopPopupCloseButton(engine_->CurrentScene());
-                    button && !pendingRelease_) {
-                    pendingRelease_ = engine::CanvasPositionOf(button);
-                    engine_->Pointer().Down(*pendingRelease_);
+                // As on the desktop: Escape closes the pop-up on top through its close button; with none, the
+                // screen underneath decides (the board asks to pause).
+                if (engine::Node* button = SceneLookup::TopPopupCloseButton(engine_->CurrentScene())) {
+                    if (!pendingRelease_) {
+                        pendingRelease_ = engine::CanvasPositionOf(button);
+                        engine_->Pointer().Down(*pendingRelease_);
+                    }
+                } else {
+                    engine_->Keys().Press({engine::Key::Escape, false});
                 }
                 break;
             case Type::Resized:
