@@ -63,7 +63,7 @@
     const audio = window.Module && Module.audio;
     report.soundsDecoded = audio ? [...audio.buffers.values()].filter(b => b.buffer).length : 0;
     report.downloads = performance.getEntriesByType("resource")
-        .filter(e => /ludo\.(js|wasm|data)$/.test(e.name)).map(e => [e.name.split("/").pop(), Math.round(e.responseEnd)]);
+        .filter(e => /ludo\.([0-9a-f]+\.)?(js|wasm|data)$/.test(e.name)).map(e => [e.name.split("/").pop(), Math.round(e.responseEnd)]);
     report.view = view();
     report.storage = document.documentElement.getAttribute("data-storage");
     const notice = document.getElementById("notice");
