@@ -17,7 +17,7 @@ else
 fi
 if [ "${1:-}" = "--test" ]; then
     packages+=(xvfb xauth xdotool imagemagick desktop-file-utils)
-    [ "${LUDO_SKIP_BROWSER_TEST:-0}" = 1 ] || packages+=(emscripten node-acorn chromium python3)
+    [ "${LUDO_SKIP_BROWSER_TEST:-0}" = 1 ] || packages+=(emscripten node-acorn chromium python3 python3-websockets)
 fi
 
 missing=()

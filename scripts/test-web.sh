@@ -13,11 +13,13 @@ fi
 missing=()
 command -v emcc >/dev/null 2>&1 || missing+=(emscripten)
 command -v chromium >/dev/null 2>&1 || missing+=(chromium)
-command -v python3 >/dev/null 2>&1 || missing+=(python3)
+# The system's Python, where the set-up installs its modules (another python3 may come first on the PATH).
+python=$(command -v /usr/bin/python3 || command -v python3 || true)
+[ -n "$python" ] || missing+=(python3)
 if [ ${#missing[@]} -gt 0 ]; then
     echo "The browser test needs ${missing[*]}: run scripts/setup.sh --test (or set LUDO_SKIP_BROWSER_TEST=1)." >&2
     exit 1
 fi
 # A build of its own: the shipped page has none of the hooks the test drives it with.
 make --no-print-directory web-test-build
-python3 tests/web/browser_test.py build-web-test --screenshot "${1:-build-web-test/board.png}"
+"$python" tests/web/browser_test.py build-web-test --screenshot "${1:-build-web-test/board.png}"

@@ -11,6 +11,7 @@ gets a sentence instead of a blank page.
     browser_test.py BUILD_WEB_DIR [--screenshot FILE.png] [--browser chromium]
 """
 import argparse
+import asyncio
 import base64
 import http.server
 import json
@@ -21,7 +22,13 @@ import subprocess
 import sys
 import tempfile
 import threading
+import urllib.request
 import zlib
+
+try:
+    import websockets  # python3-websockets: the DevTools protocol, for the installability check
+except ImportError:
+    websockets = None
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -51,6 +58,7 @@ class Server(http.server.ThreadingHTTPServer):
         self.reports = []
         self.arrived = threading.Condition()
         self.session = 0  # the browser's session id: all its processes
+        self.offline = False
         self.marks = {}
 
 
@@ -68,6 +76,9 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         pass
 
     def do_GET(self):
+        if self.server.offline:
+            self.reply(503, "text/plain", b"offline")
+            return
         path = self.path.split("?")[0]
         if path == "/test.html":
             with open(os.path.join(self.server.root, "index.html"), encoding="utf-8") as f:
@@ -84,6 +95,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     def do_PUT(self):
         # The driver marks the start and end of a still moment: the browser's processes' CPU time then.
         name = self.rfile.read(int(self.headers.get("Content-Length", "0"))).decode()
+        if name == "go-offline":
+            self.server.offline = True  # from now on no file is served, as with no network
         self.server.marks[name] = browser_cpu_seconds(self.server.session)
         self.reply(204, "text/plain", b"")
 
@@ -109,10 +122,31 @@ WIDE, PHONE = (1280, 720), (412, 915)
 CASES = {"play": ("play", 1, WIDE), "play-hidpi": ("play", 2, WIDE), "play-phone": ("play", 2.625, PHONE),
          "storage-missing": ("storage-missing", 1, WIDE), "storage-full": ("storage-full", 1, WIDE),
          "storage-corrupt": ("storage-corrupt", 1, WIDE), "no-wasm": ("no-wasm", 1, WIDE),
-         "reload": ("reload", 1, PHONE)}
+         "reload": ("reload", 1, PHONE), "offline": ("offline", 1, WIDE)}
 
 # On the phone, upright: a cell of the board and what a finger taps, in CSS pixels.
 PHONE_CELL_CSS = 26
+
+
+def installability_errors(profile):
+    """What Chromium's own check says keeps the open page from being installed, through the DevTools protocol."""
+    with open(os.path.join(profile, "DevToolsActivePort")) as f:
+        port = int(f.readline())
+    with urllib.request.urlopen("http://127.0.0.1:%d/json/list" % port, timeout=10) as r:
+        pages = [t for t in json.load(r) if t.get("type") == "page"]
+
+    async def ask():
+        async with websockets.connect(pages[0]["webSocketDebuggerUrl"], max_size=None) as ws:
+            await ws.send(json.dumps({"id": 1, "method": "Page.getInstallabilityErrors"}))
+            while True:
+                reply = json.loads(await asyncio.wait_for(ws.recv(), 20))
+                if reply.get("id") == 1:
+                    return reply
+
+    reply = asyncio.run(ask())
+    if "error" in reply:
+        return ["the check failed: %s" % reply["error"].get("message")]
+    return [e.get("errorId", "?") for e in reply.get("result", {}).get("installabilityErrors", [])]
 
 
 def run_case(server, browser, case, timeout):
@@ -129,9 +163,17 @@ def run_case(server, browser, case, timeout):
     proc = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
     server.session = proc.pid
     server.marks = {}
+    server.offline = False
     try:
         with server.arrived:
             server.arrived.wait_for(lambda: len(server.reports) > count, timeout=timeout)
+        if case == "offline" and len(server.reports) > count:
+            # The page that came with no network, its worker in charge: installable as it stands.
+            try:
+                server.reports[count]["installability"] = installability_errors(profile) if websockets else [
+                    "python3-websockets is not installed"]
+            except (OSError, ValueError, asyncio.TimeoutError) as e:
+                server.reports[count]["installability"] = ["no answer from the browser: %s" % e]
     finally:
         # Only the browser this test started: its own process group.
         try:
@@ -280,6 +322,16 @@ def check_storage(case, report, problems):
             problems.append("storage-corrupt: a working storage was reported as unusable")
 
 
+def check_offline(report, problems):
+    if report.get("mode") != "offline-visit":
+        problems.append("offline: the report came from %r, not from the visit with no network" % report.get("mode"))
+    if report.get("installability"):
+        problems.append("offline: Chromium would not install the page: %s" % ", ".join(report["installability"]))
+    if report.get("view") != "HomeView" or not report.get("controlled"):
+        problems.append("offline: with no network the page reached %r (served by the worker: %s)"
+                        % (report.get("view"), report.get("controlled")))
+
+
 def check_reload(report, problems):
     if report.get("mode") != "reload-continue":
         problems.append("reload: the report came from %r, not from the reloaded page" % report.get("mode"))
@@ -332,6 +384,9 @@ def main():
                         f.write(png)
             elif case == "reload":
                 check_reload(report, problems)
+            elif case == "offline":
+                figures[case]["installability"] = report.get("installability")
+                check_offline(report, problems)
             elif case == "no-wasm":
                 if "WebAssembly" not in report.get("status", ""):
                     problems.append("no-wasm: the page did not say why the game cannot run: %r" % report.get("status"))

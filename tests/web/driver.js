@@ -19,6 +19,8 @@
     localStorage.setItem("ludo/prefs.json", "{\"version\": 1, \"ints\": {\"GoldKey\": ");
   } else if (mode === "no-wasm") {
     delete window.WebAssembly;
+  } else if (mode === "offline-visit") {
+    // The second visit of the offline case: the network is gone, the worker serves the game.
   } else if (mode === "reload-continue") {
     // The second visit of the reload case: what the first one stored stays.
   } else {
@@ -213,7 +215,37 @@
     report.expected = JSON.parse(sessionStorage.getItem("reload-board") || "[]");
   }
 
+  // A first visit leaves the game's files with the service worker; the second comes with no network.
+  async function offline() {
+    await until("the game to start", () => window.Module && Module.calledRun, 30000);
+    await until("the home view", () => view() === "HomeView", 30000);
+    if (!navigator.serviceWorker) throw new Error("no service workers in this browser");
+    await navigator.serviceWorker.ready;
+    await until("the worker to take the page", () => navigator.serviceWorker.controller, 10000);
+    // The test's own page and script, fetched once through the worker, so that it keeps them too.
+    await fetch(location.pathname);
+    await fetch("/driver.js");
+    await fetch("/mark", {method: "PUT", body: "go-offline"});
+    location.replace(location.pathname + "?case=offline-visit&seed=3");
+    await new Promise(() => {});
+  }
+
+  async function offlineVisit() {
+    await until("the game to start", () => window.Module && Module.calledRun, 30000);
+    await until("the home view", () => view() === "HomeView", 30000);
+    await settled("StartBtn", 5000);
+    report.controlled = !!(navigator.serviceWorker && navigator.serviceWorker.controller);
+  }
+
   window.addEventListener("load", () => {
+    if (mode === "offline") {
+      offline().catch(e => { report.error = String(e && e.message || e); send(); });
+      return;
+    }
+    if (mode === "offline-visit") {
+      offlineVisit().catch(e => { report.error = String(e && e.message || e); }).finally(send);
+      return;
+    }
     if (mode === "reload") {
       reload().catch(e => { report.error = String(e && e.message || e); send(); });
       return;
