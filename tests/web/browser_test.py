@@ -276,6 +276,9 @@ def check_play(case, report, problems):
             problems.append("%s: %d frames in 3 s of %s with nothing moving" % (case, frames, idle))
     if not report.get("escapeClosed"):
         problems.append("%s: Escape did not close the pop-up" % case)
+    seen = report.get("statusSeen") or []
+    if any("Downloading" in s for s in seen) or not any(s.endswith(" %") for s in seen):
+        problems.append("%s: the loading line showed %s, not the game's own percentage" % (case, seen[:6]))
     if not report.get("backGesture"):
         problems.append("%s: the back gesture did not close the pop-up and then ask to pause" % case)
     if report.get("soundsDecoded", 0) < 1:

@@ -27,7 +27,15 @@
     localStorage.clear();
   }
 
-  const report = {mode: mode, steps: []};
+  const report = {mode: mode, steps: [], statusSeen: []};
+  // What the loading line says while the files arrive: the page's own percentage, never raw byte counts.
+  document.addEventListener("DOMContentLoaded", () => {
+    const status = document.getElementById("status");
+    if (!status) return;
+    report.statusSeen.push(status.textContent);
+    new MutationObserver(() => report.statusSeen.push(status.textContent))
+        .observe(status, {childList: true, characterData: true, subtree: true});
+  });
   const sleep = ms => new Promise(r => setTimeout(r, ms));
   const view = () => document.documentElement.getAttribute("data-view");
   const call = (name, ret, types, args) => Module.ccall(name, ret, types || [], args || []);
