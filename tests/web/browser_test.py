@@ -22,6 +22,7 @@ import subprocess
 import sys
 import tempfile
 import threading
+import time
 import urllib.request
 import zlib
 
@@ -122,21 +123,37 @@ WIDE, PHONE = (1280, 720), (412, 915)
 CASES = {"play": ("play", 1, WIDE), "play-hidpi": ("play", 2, WIDE), "play-phone": ("play", 2.625, PHONE),
          "storage-missing": ("storage-missing", 1, WIDE), "storage-full": ("storage-full", 1, WIDE),
          "storage-corrupt": ("storage-corrupt", 1, WIDE), "no-wasm": ("no-wasm", 1, WIDE),
-         "reload": ("reload", 1, PHONE), "offline": ("offline", 1, WIDE)}
+         "reload": ("reload", 1, PHONE), "offline": ("offline", 1, WIDE), "slow-phone": ("slow", 2.625, PHONE)}
+
+# The slow case's link, as the DevTools protocol emulates it: 1.6 Mbit/s down, 750 kbit/s up, 150 ms latency.
+SLOW_LINK = {"offline": False, "latency": 150, "downloadThroughput": 1.6e6 / 8, "uploadThroughput": 750e3 / 8}
 
 # On the phone, upright: a cell of the board and what a finger taps, in CSS pixels.
 PHONE_CELL_CSS = 26
 
 
+def devtools_page(profile, timeout=10):
+    """The DevTools protocol's address of the browser's page, once the browser has written its port."""
+    end = time.monotonic() + timeout
+    while True:
+        try:
+            with open(os.path.join(profile, "DevToolsActivePort")) as f:
+                port = int(f.readline())
+            with urllib.request.urlopen("http://127.0.0.1:%d/json/list" % port, timeout=5) as r:
+                pages = [t for t in json.load(r) if t.get("type") == "page"]
+            if pages:
+                return pages[0]["webSocketDebuggerUrl"]
+        except (OSError, ValueError):
+            pass
+        if time.monotonic() > end:
+            raise OSError("the browser's DevTools port never answered")
+        time.sleep(0.2)
+
+
 def installability_errors(profile):
     """What Chromium's own check says keeps the open page from being installed, through the DevTools protocol."""
-    with open(os.path.join(profile, "DevToolsActivePort")) as f:
-        port = int(f.readline())
-    with urllib.request.urlopen("http://127.0.0.1:%d/json/list" % port, timeout=10) as r:
-        pages = [t for t in json.load(r) if t.get("type") == "page"]
-
     async def ask():
-        async with websockets.connect(pages[0]["webSocketDebuggerUrl"], max_size=None) as ws:
+        async with websockets.connect(devtools_page(profile), max_size=None) as ws:
             await ws.send(json.dumps({"id": 1, "method": "Page.getInstallabilityErrors"}))
             while True:
                 reply = json.loads(await asyncio.wait_for(ws.recv(), 20))
@@ -149,6 +166,24 @@ def installability_errors(profile):
     return [e.get("errorId", "?") for e in reply.get("result", {}).get("installabilityErrors", [])]
 
 
+def open_on_slow_link(profile, url):
+    """Turns on the emulated slow link for the browser's blank page, then loads the game there."""
+    async def go():
+        async with websockets.connect(devtools_page(profile), max_size=None) as ws:
+            for n, (method, params) in enumerate([("Network.enable", {}),
+                                                  ("Network.emulateNetworkConditions", SLOW_LINK),
+                                                  ("Page.navigate", {"url": url})], 1):
+                await ws.send(json.dumps({"id": n, "method": method, "params": params}))
+                while json.loads(await asyncio.wait_for(ws.recv(), 20)).get("id") != n:
+                    pass
+            # The emulation lasts while this connection does: held until the page has reported.
+            await asyncio.get_running_loop().run_in_executor(None, slow_done.wait, 120)
+    asyncio.run(go())
+
+
+slow_done = threading.Event()
+
+
 def run_case(server, browser, case, timeout):
     """Opens the page for one case and returns the driver's report (None when none came)."""
     mode, ratio, window = CASES[case]
@@ -158,12 +193,17 @@ def run_case(server, browser, case, timeout):
             "--disable-extensions", "--mute-audio", "--window-size=%d,%d" % window,
             "--force-device-scale-factor=%s" % ratio,
             "--user-data-dir=" + profile,
-            "--remote-debugging-port=0", url]
+            "--remote-debugging-port=0", "about:blank" if mode == "slow" else url]
     count = len(server.reports)
     proc = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
     server.session = proc.pid
     server.marks = {}
     server.offline = False
+    slow = None
+    if mode == "slow" and websockets:
+        slow_done.clear()
+        slow = threading.Thread(target=open_on_slow_link, args=(profile, url), daemon=True)
+        slow.start()
     try:
         with server.arrived:
             server.arrived.wait_for(lambda: len(server.reports) > count, timeout=timeout)
@@ -175,6 +215,9 @@ def run_case(server, browser, case, timeout):
             except (OSError, ValueError, asyncio.TimeoutError) as e:
                 server.reports[count]["installability"] = ["no answer from the browser: %s" % e]
     finally:
+        slow_done.set()
+        if slow:
+            slow.join(timeout=10)
         # Only the browser this test started: its own process group.
         try:
             os.killpg(proc.pid, 15)
@@ -363,6 +406,9 @@ def main():
     problems, figures = [], {}
     try:
         for case in args.cases.split(",") if args.cases else CASES:
+            if CASES[case][0] == "slow" and not websockets:
+                problems.append("%s: the slow link needs the DevTools protocol (python3-websockets)" % case)
+                continue
             report = run_case(server, args.browser, case, args.timeout)
             if report is None:
                 problems.append("%s: the page sent no report within %.0f s" % (case, args.timeout))
@@ -390,6 +436,8 @@ def main():
             elif case == "offline":
                 figures[case]["installability"] = report.get("installability")
                 check_offline(report, problems)
+            elif case == "slow-phone":
+                pass  # a figure only: when the home view was tappable over the slow link
             elif case == "no-wasm":
                 if "WebAssembly" not in report.get("status", ""):
                     problems.append("no-wasm: the page did not say why the game cannot run: %r" % report.get("status"))
