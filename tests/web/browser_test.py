@@ -60,6 +60,7 @@ class Server(http.server.ThreadingHTTPServer):
         self.arrived = threading.Condition()
         self.session = 0  # the browser's session id: all its processes
         self.offline = False
+        self.finger = None  # the DevTools connection that touches the page
         self.marks = {}
 
 
@@ -94,6 +95,11 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             super().do_GET()
 
     def do_PUT(self):
+        if self.path.split("?")[0] == "/touch":
+            at = json.loads(self.rfile.read(int(self.headers.get("Content-Length", "0"))) or b"{}")
+            ok = self.server.finger is not None and self.server.finger.tap(float(at.get("x", 0)), float(at.get("y", 0)))
+            self.reply(204 if ok else 503, "text/plain", b"")
+            return
         # The driver marks the start and end of a still moment: the browser's processes' CPU time then.
         name = self.rfile.read(int(self.headers.get("Content-Length", "0"))).decode()
         if name == "go-offline":
@@ -123,7 +129,8 @@ WIDE, PHONE = (1280, 720), (412, 915)
 CASES = {"play": ("play", 1, WIDE), "play-hidpi": ("play", 2, WIDE), "play-phone": ("play", 2.625, PHONE),
          "storage-missing": ("storage-missing", 1, WIDE), "storage-full": ("storage-full", 1, WIDE),
          "storage-corrupt": ("storage-corrupt", 1, WIDE), "no-wasm": ("no-wasm", 1, WIDE),
-         "reload": ("reload", 1, PHONE), "offline": ("offline", 1, WIDE), "slow-phone": ("slow", 2.625, PHONE)}
+         "reload": ("reload", 1, PHONE), "offline": ("offline", 1, WIDE), "slow-phone": ("slow", 2.625, PHONE),
+         "match-phone": ("match", 2.625, PHONE)}
 
 # The slow case's link, as the DevTools protocol emulates it: 1.6 Mbit/s down, 750 kbit/s up, 150 ms latency.
 SLOW_LINK = {"offline": False, "latency": 150, "downloadThroughput": 1.6e6 / 8, "uploadThroughput": 750e3 / 8}
@@ -184,6 +191,51 @@ def open_on_slow_link(profile, url):
 slow_done = threading.Event()
 
 
+class Finger:
+    """Touches on the page through the DevTools protocol, as a phone's screen sends them."""
+
+    def __init__(self, profile):
+        self.loop = asyncio.new_event_loop()
+        self.thread = threading.Thread(target=self.loop.run_forever, daemon=True)
+        self.thread.start()
+        url = devtools_page(profile)
+
+        async def connect():
+            return await websockets.connect(url, max_size=None)
+        self.ws = self.call(connect())
+        self.id = 0
+        self.call(self.send("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 1}))
+
+    def call(self, coroutine):
+        return asyncio.run_coroutine_threadsafe(coroutine, self.loop).result(30)
+
+    async def send(self, method, params):
+        self.id += 1
+        n = self.id
+        await self.ws.send(json.dumps({"id": n, "method": method, "params": params}))
+        while True:
+            reply = json.loads(await self.ws.recv())
+            if reply.get("id") == n:
+                return reply
+
+    def tap(self, x, y):
+        try:
+            down = self.call(self.send("Input.dispatchTouchEvent", {"type": "touchStart",
+                                                                    "touchPoints": [{"x": x, "y": y}]}))
+            time.sleep(0.05)
+            up = self.call(self.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []}))
+            return "error" not in down and "error" not in up
+        except (OSError, asyncio.TimeoutError, websockets.WebSocketException):
+            return False
+
+    def close(self):
+        try:
+            self.call(self.ws.close())
+        except (OSError, asyncio.TimeoutError, websockets.WebSocketException):
+            pass
+        self.loop.call_soon_threadsafe(self.loop.stop)
+
+
 def run_case(server, browser, case, timeout):
     """Opens the page for one case and returns the driver's report (None when none came)."""
     mode, ratio, window = CASES[case]
@@ -204,9 +256,11 @@ def run_case(server, browser, case, timeout):
         slow_done.clear()
         slow = threading.Thread(target=open_on_slow_link, args=(profile, url), daemon=True)
         slow.start()
+    if mode == "match" and websockets:
+        server.finger = Finger(profile)
     try:
         with server.arrived:
-            server.arrived.wait_for(lambda: len(server.reports) > count, timeout=timeout)
+            server.arrived.wait_for(lambda: len(server.reports) > count, timeout=300 if mode == "match" else timeout)
         if case == "offline" and len(server.reports) > count:
             # The page that came with no network, its worker in charge: installable as it stands.
             try:
@@ -215,6 +269,9 @@ def run_case(server, browser, case, timeout):
             except (OSError, ValueError, asyncio.TimeoutError) as e:
                 server.reports[count]["installability"] = ["no answer from the browser: %s" % e]
     finally:
+        if server.finger:
+            server.finger.close()
+            server.finger = None
         slow_done.set()
         if slow:
             slow.join(timeout=10)
@@ -406,7 +463,7 @@ def main():
     problems, figures = [], {}
     try:
         for case in args.cases.split(",") if args.cases else CASES:
-            if CASES[case][0] == "slow" and not websockets:
+            if CASES[case][0] in ("slow", "match") and not websockets:
                 problems.append("%s: the slow link needs the DevTools protocol (python3-websockets)" % case)
                 continue
             report = run_case(server, args.browser, case, args.timeout)
@@ -436,6 +493,13 @@ def main():
             elif case == "offline":
                 figures[case]["installability"] = report.get("installability")
                 check_offline(report, problems)
+            elif case == "match-phone":
+                figures[case].update({k: report.get(k) for k in ("rolls", "moves", "touches", "homeByColor")})
+                home = report.get("homeByColor") or {}
+                if sorted(home.values())[-1:] != [4]:
+                    problems.append("match-phone: the match did not end with a seat home: %s" % home)
+                if not report.get("moves"):
+                    problems.append("match-phone: the person never moved a piece by touch")
             elif case == "slow-phone":
                 pass  # a figure only: when the home view was tappable over the slow link
             elif case == "no-wasm":

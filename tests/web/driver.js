@@ -19,6 +19,17 @@
     localStorage.setItem("ludo/prefs.json", "{\"version\": 1, \"ints\": {\"GoldKey\": ");
   } else if (mode === "no-wasm") {
     delete window.WebAssembly;
+  } else if (mode === "match") {
+    // One person (Yellow) against three computers, every animation at its quickest.
+    localStorage.clear();
+    const strings = {AnimSpeed: "Instant"};
+    ["Yellow", "Blue", "Red", "Green"].forEach((color, i) => {
+      strings["TableSeat" + (i + 1) + "Color"] = color;
+      strings["TableSeat" + (i + 1) + "Player"] = i === 0 ? "Person" : "Computer";
+      strings["TableSeat" + (i + 1) + "Level"] = "Normal";
+    });
+    localStorage.setItem("ludo/prefs.json", JSON.stringify({version: 1, ints: {TableSeats: 4, GoldKey: 5000},
+                                                            floats: {}, strings: strings}));
   } else if (mode === "offline-visit") {
     // The second visit of the offline case: the network is gone, the worker serves the game.
   } else if (mode === "reload-continue") {
@@ -245,7 +256,54 @@
     report.controlled = !!(navigator.serviceWorker && navigator.serviceWorker.controller);
   }
 
+  // A real finger through the DevTools protocol (the test's server dispatches the touch), on a node's centre.
+  async function touch(path) {
+    const at = locate(path);
+    if (!at) throw new Error("nothing to touch at " + path);
+    const r = await fetch("/touch", {method: "PUT", body: JSON.stringify({x: at[0] - window.scrollX, y: at[1] - window.scrollY})});
+    if (!r.ok) throw new Error("the touch was not dispatched: " + r.status);
+    report.touches = (report.touches || 0) + 1;
+  }
+
+  // A whole match upright, the person's every roll and move by touch, the computers playing their seats.
+  async function wholeMatch() {
+    await until("the game to start", () => window.Module && Module.calledRun, 30000);
+    await until("the home view", () => view() === "HomeView", 30000);
+    await settled("StartBtn", 5000);
+    await touch("StartBtn");
+    await until("the game view", () => view() === "GameView", 5000);
+    report.rolls = 0;
+    report.moves = 0;
+    const end = performance.now() + 240000;
+    while (performance.now() < end) {
+      const d = dump();
+      if (d.gameState === "End" || view() === "SettlementPop") break;
+      const mine = d.seatColor === "Yellow";
+      const lit = d.pieces.filter(p => p.highlighted);
+      if (mine && lit.length) {
+        await touch(lit[0].name);
+        report.moves++;
+        await until("the piece to go", () => !dump().pieces.some(p => p.highlighted), 5000);
+      } else if (mine && d.canRollDice && d.diceShown) {
+        await settled("Dice", 3000);
+        await touch("Dice");
+        report.rolls++;
+        await until("the roll", () => !dump().canRollDice || dump().seatColor !== "Yellow", 5000);
+      } else {
+        await new Promise(r => requestAnimationFrame(() => r()));
+      }
+    }
+    await until("the result", () => view() === "SettlementPop", 10000);
+    const d = dump();
+    report.homeByColor = {};
+    d.pieces.forEach(p => { report.homeByColor[p.color] = (report.homeByColor[p.color] || 0) + (p.step === 57 ? 1 : 0); });
+  }
+
   window.addEventListener("load", () => {
+    if (mode === "match") {
+      wholeMatch().catch(e => { report.error = String(e && e.message || e); }).finally(send);
+      return;
+    }
     if (mode === "offline") {
       offline().catch(e => { report.error = String(e && e.message || e); send(); });
       return;
