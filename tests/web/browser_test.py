@@ -8,7 +8,8 @@ in the middle of a move comes back through Continue with the same board, local
 storage that is missing, full or damaged never keeps the game from playing, and a browser without WebAssembly
 gets a sentence instead of a blank page.
 
-    browser_test.py BUILD_WEB_DIR [--screenshot FILE.png] [--browser chromium]
+    browser_test.py BUILD_WEB_DIR [--screenshot FILE.png] [--phone-screenshot FILE.png] [--cases A,B]
+                    [--browser chromium]
 """
 import argparse
 import asyncio
@@ -173,22 +174,28 @@ def installability_errors(profile):
     return [e.get("errorId", "?") for e in reply.get("result", {}).get("installabilityErrors", [])]
 
 
-def open_on_slow_link(profile, url):
-    """Turns on the emulated slow link for the browser's blank page, then loads the game there."""
+def open_emulated(profile, url, commands):
+    """Sets the browser's blank page up through the DevTools protocol (a phone's screen, a slow link), then loads
+    the game there; the emulation lasts until the case is over."""
     async def go():
         async with websockets.connect(devtools_page(profile), max_size=None) as ws:
-            for n, (method, params) in enumerate([("Network.enable", {}),
-                                                  ("Network.emulateNetworkConditions", SLOW_LINK),
-                                                  ("Page.navigate", {"url": url})], 1):
+            for n, (method, params) in enumerate(commands + [("Page.navigate", {"url": url})], 1):
                 await ws.send(json.dumps({"id": n, "method": method, "params": params}))
                 while json.loads(await asyncio.wait_for(ws.recv(), 20)).get("id") != n:
                     pass
             # The emulation lasts while this connection does: held until the page has reported.
-            await asyncio.get_running_loop().run_in_executor(None, slow_done.wait, 120)
+            await asyncio.get_running_loop().run_in_executor(None, case_done.wait, 400)
     asyncio.run(go())
 
 
-slow_done = threading.Event()
+case_done = threading.Event()
+
+
+def phone_screen(ratio):
+    """The DevTools protocol's commands for a phone held upright: its CSS size, pixel ratio and touch screen."""
+    return [("Emulation.setDeviceMetricsOverride", {"width": PHONE[0], "height": PHONE[1], "deviceScaleFactor": ratio,
+                                                    "mobile": True}),
+            ("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 1})]
 
 
 class Finger:
@@ -245,17 +252,20 @@ def run_case(server, browser, case, timeout):
             "--disable-extensions", "--mute-audio", "--window-size=%d,%d" % window,
             "--force-device-scale-factor=%s" % ratio,
             "--user-data-dir=" + profile,
-            "--remote-debugging-port=0", "about:blank" if mode == "slow" else url]
+            "--remote-debugging-port=0", "about:blank" if window == PHONE and websockets else url]
     count = len(server.reports)
     proc = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
     server.session = proc.pid
     server.marks = {}
     server.offline = False
-    slow = None
-    if mode == "slow" and websockets:
-        slow_done.clear()
-        slow = threading.Thread(target=open_on_slow_link, args=(profile, url), daemon=True)
-        slow.start()
+    emulation = None
+    if window == PHONE and websockets:
+        commands = phone_screen(ratio)
+        if mode == "slow":
+            commands += [("Network.enable", {}), ("Network.emulateNetworkConditions", SLOW_LINK)]
+        case_done.clear()
+        emulation = threading.Thread(target=open_emulated, args=(profile, url, commands), daemon=True)
+        emulation.start()
     if mode == "match" and websockets:
         server.finger = Finger(profile)
     try:
@@ -272,9 +282,9 @@ def run_case(server, browser, case, timeout):
         if server.finger:
             server.finger.close()
             server.finger = None
-        slow_done.set()
-        if slow:
-            slow.join(timeout=10)
+        case_done.set()
+        if emulation:
+            emulation.join(timeout=10)
         # Only the browser this test started: its own process group.
         try:
             os.killpg(proc.pid, 15)
@@ -449,6 +459,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("build")
     parser.add_argument("--screenshot", help="where to write the picture of the board")
+    parser.add_argument("--phone-screenshot", help="where to write the picture of the board upright on the phone")
     parser.add_argument("--browser", default=shutil.which("chromium") or "chromium")
     parser.add_argument("--timeout", type=float, default=60)
     parser.add_argument("--cases", help="comma-separated cases to run (default: all)")
@@ -463,8 +474,8 @@ def main():
     problems, figures = [], {}
     try:
         for case in args.cases.split(",") if args.cases else CASES:
-            if CASES[case][0] in ("slow", "match") and not websockets:
-                problems.append("%s: the slow link needs the DevTools protocol (python3-websockets)" % case)
+            if CASES[case][2] == PHONE and not websockets:
+                problems.append("%s: the phone's screen needs the DevTools protocol (python3-websockets)" % case)
                 continue
             report = run_case(server, args.browser, case, args.timeout)
             if report is None:
@@ -485,8 +496,9 @@ def main():
                     if idle in report:
                         figures[case][idle] = round(report[idle], 1)
                 png = check_play(case, report, problems)
-                if png and args.screenshot and case == "play":
-                    with open(args.screenshot, "wb") as f:
+                out = {"play": args.screenshot, "play-phone": args.phone_screenshot}.get(case)
+                if png and out:
+                    with open(out, "wb") as f:
                         f.write(png)
             elif case == "reload":
                 check_reload(report, problems)
