@@ -26,9 +26,8 @@ bool Holds(const engine::Node& node, engine::Vec2 touch) {
 
 size_t PieceTouch::Nearest(const std::vector<Candidate>& candidates, engine::Vec2 touch, size_t hit) {
     size_t best = hit;
-    float bestDistance = hit < candidates.size() && candidates[hit].touched
-                             ? SqrDistance(candidates[hit].cellCentre, touch)
-                             : -1;
+    float bestDistance =
+        hit < candidates.size() && candidates[hit].touched ? SqrDistance(candidates[hit].cellCentre, touch) : -1;
     for (size_t i = 0; i < candidates.size(); ++i) {
         if (!candidates[i].touched || i == hit) continue;
         const float d = SqrDistance(candidates[i].cellCentre, touch);

@@ -38,8 +38,7 @@ TEST(PieceTouchTest, TheNearestCentreAmongTouchedCandidatesWinsAndTheHitPieceWin
         {"a stack's pieces share a centre: the hit one stays", {{{41, 0}, true}, {{41, 0}, true}}, 1, 1},
         {"nothing else touched", {{{41, 0}, true}}, 0, 0},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(PieceTouch::Nearest(c.candidates, {5, 0}, c.hit), c.meant) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(PieceTouch::Nearest(c.candidates, {5, 0}, c.hit), c.meant) << c.name;
 }
 
 // Two pieces of one seat stacked on a cell, one piece of the same seat on the next: all may move.
@@ -115,7 +114,8 @@ protected:
 TEST_P(PieceTouchOnBoard, ATapOnACellMovesThePieceOnIt) {
     for (const Neighbours& n : Layouts)
         for (int single : {0, 2}) {
-            SCOPED_TRACE(GetParam().name + ", " + n.name + (single == 0 ? ", drawn under the stack" : ", drawn over it"));
+            SCOPED_TRACE(GetParam().name + ", " + n.name +
+                         (single == 0 ? ", drawn under the stack" : ", drawn over it"));
             Lay(n, single);
             Piece* lone = table.PieceOf(ColorEnum::Yellow, single);
             Piece* stacked = table.PieceOf(ColorEnum::Yellow, 1);

@@ -9,7 +9,9 @@
 namespace engine {
 namespace {
 
-bool Given(Vec2 v) { return !std::isnan(v.x) && !std::isnan(v.y); }
+bool Given(Vec2 v) {
+    return !std::isnan(v.x) && !std::isnan(v.y);
+}
 
 Vec2 PositionOf(const Node& n) {
     if (const auto* rect = n.GetComponent<LayoutRect>()) return rect->AnchoredPosition();

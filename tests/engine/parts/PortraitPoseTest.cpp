@@ -22,7 +22,9 @@ void ExpectVec(Vec2 actual, Vec2 expected, const std::string& what) {
     EXPECT_NEAR(actual.y, expected.y, 1e-3f) << what;
 }
 
-Vec2 Local(const Node* n) { return {n->LocalPosition().x, n->LocalPosition().y}; }
+Vec2 Local(const Node* n) {
+    return {n->LocalPosition().x, n->LocalPosition().y};
+}
 
 class TurningCanvas : public ::testing::Test {
 protected:
