@@ -1,9 +1,6 @@
 #include "match/record/RecordStore.hpp"
 
-#include <cerrno>
-#include <cstdio>
 #include <ctime>
-#include <system_error>
 
 #include "engine/base/Log.hpp"
 #include "engine/Engine.hpp"
@@ -26,13 +23,16 @@ RecordStore::~RecordStore() {
 }
 
 std::optional<MatchRecord> RecordStore::ReadFile(const std::filesystem::path& file, std::string& error) {
-    // Bounded and never blocking: a huge file is not read into memory, a FIFO does not stall the start.
-    engine::InputFile::Result r = engine::InputFile::Read(file, engine::InputFile::Kind::Record);
-    if (!r.bytes) {
-        error = file.string() + " cannot be read (" + r.why + ")";
+    // The platform's files: on the desktop the bounded reader that never blocks (a huge file is not read into
+    // memory, a FIFO does not stall the start), in the page its storage.
+    bool missing = false;
+    std::string readError;
+    const auto text = engine::AtomicFile::Read(file, missing, readError, engine::InputFile::RecordCap);
+    if (!text) {
+        error = file.string() + " cannot be read (" + readError + ")";
         return std::nullopt;
     }
-    ParsedRecord parsed = MatchRecord::Parse(*r.bytes);
+    ParsedRecord parsed = MatchRecord::Parse(*text);
     if (!parsed.record) error = file.string() + " " + parsed.error;
     return std::move(parsed.record);
 }
@@ -41,11 +41,11 @@ RecordStore::Loaded RecordStore::LoadCurrent(const Check& check) {
     Loaded out;
     const auto file = CurrentFile();
     (void)saves_->Flush(file);  // a failure is logged; what is on disk is what there is to load
-    std::error_code ec;
     // Left by a save that was interrupted.
     engine::AtomicFile::RemoveStaleTemps(file);
     engine::AtomicFile::RemoveStaleTemps(LastFile());
-    if (std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::not_found) return out;
+    // Asked of the platform's files: in the page they live in its storage, not in its file system.
+    if (!engine::AtomicFile::Exists(file)) return out;
 
     std::string error;
     std::optional<MatchRecord> record = ReadFile(file, error);
@@ -63,8 +63,10 @@ RecordStore::Loaded RecordStore::LoadCurrent(const Check& check) {
         return out;
     }
     if (record->finished) {
-        if (::rename(file.c_str(), LastFile().c_str()) != 0)
-            engine::Log::Warning("Finished match " + file.string() + " not moved to " + LastFile().string());
+        std::string moveError;
+        if (!engine::AtomicFile::Move(file, LastFile(), moveError))
+            engine::Log::Warning("Finished match " + file.string() + " not moved to " + LastFile().string() + ": " +
+                                 moveError);
         return out;
     }
     out.record = std::move(record);
@@ -78,8 +80,7 @@ bool RecordStore::SetAside(const std::string& problem) {
     std::string error = "no free name beside it";
     for (int n = 0; n < 1000; ++n) {
         const std::filesystem::path aside = n == 0 ? stem : stem + "-" + std::to_string(n);
-        std::error_code ec;
-        if (std::filesystem::symlink_status(aside, ec).type() != std::filesystem::file_type::not_found) continue;
+        if (engine::AtomicFile::Exists(aside)) continue;
         if (engine::AtomicFile::MoveNoReplace(file, aside, error)) {
             engine::Log::Warning("Saved match " + problem + "; kept as " + aside.filename().string());
             return true;
@@ -142,8 +143,8 @@ bool RecordStore::Finish(const MatchRecord& record) {
     if (!written) return false;
     const auto from = CurrentFile();
     const auto to = LastFile();
-    if (::rename(from.c_str(), to.c_str()) != 0) {
-        engine::Log::Error("Finished match not kept as " + to.string() + ": " + std::generic_category().message(errno));
+    if (!engine::AtomicFile::Move(from, to, error)) {
+        engine::Log::Error("Finished match not kept as " + to.string() + ": " + error);
         return false;
     }
     return true;
@@ -151,12 +152,11 @@ bool RecordStore::Finish(const MatchRecord& record) {
 
 bool RecordStore::Clear() {
     saves_->Drop(CurrentFile());
-    std::error_code ec;
-    std::filesystem::remove(CurrentFile(), ec);
-    if (ec) {
-        engine::Log::Error("Saved match " + CurrentFile().string() + " not removed: " + ec.message());
+    std::string error;
+    if (!engine::AtomicFile::Remove(CurrentFile(), error)) {
+        engine::Log::Error("Saved match " + CurrentFile().string() + " not removed: " + error);
         // The new match is then not recorded at all (the old record must not pass for it): as good as unsaved.
-        Report("cannot remove " + CurrentFile().string() + ": " + ec.message());
+        Report("cannot remove " + CurrentFile().string() + ": " + error);
         return false;
     }
     return true;
