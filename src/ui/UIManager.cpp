@@ -6,6 +6,7 @@
 #include "core/services/EventNames.hpp"
 #include "core/services/ResLoader.hpp"
 #include "engine/Engine.hpp"
+#include "engine/parts/LayoutRect.hpp"
 #include "engine/parts/GroupOpacity.hpp"
 #include "engine/parts/Image.hpp"
 #include "engine/base/Log.hpp"
@@ -202,7 +203,8 @@ engine::Node* UIManager::EnterView(const std::string& name, const engine::Args& 
     ClearLayer(layer);
     ClosePops();
     CloseTips();
-    node->SetParent(layer, false);
+    // Parts anchored to the edges of a view that fills its layer find those edges once it is in the layer.
+    engine::LayoutRect::KeepAnchored(node, [node, layer] { node->SetParent(layer, false); });
     node->SetName(name);
     MoveToViewLayer(node);
     if (auto* view = node->GetComponent<BaseView>()) view->Open(args);
@@ -214,6 +216,12 @@ void UIManager::TellDataLoss(const std::string& kind, const std::string& text) {
     ShowTextTip(text);
 }
 
+void UIManager::ShowNotice(const std::string& kind, const std::string& text) {
+    Notices::Show(UILayer.Get(), kind, text);
+}
+
+void UIManager::ClearNotice(const std::string& kind) { Notices::Clear(UILayer.Get(), kind); }
+
 // Instantiated at the root, a view moves to the layer its own template names.
 engine::Node* UIManager::Place(engine::Node* node, const std::string& what) {
     auto* view = node->GetComponent<BaseView>();
@@ -224,7 +232,7 @@ engine::Node* UIManager::Place(engine::Node* node, const std::string& what) {
         engine::Node::Destroy(node, true);
         return nullptr;
     }
-    node->SetParent(layer, false);
+    engine::LayoutRect::KeepAnchored(node, [node, layer] { node->SetParent(layer, false); });
     engine::Log::Info(engine::Format("Pos:{0}", {PositionText(ViewLayer ? ViewLayer->WorldPosition() : engine::Vec3{})}));
     MoveToViewLayer(node);
     return node;

@@ -129,7 +129,9 @@ def table_pop():
     for i in range(RULE_ROWS):
         # two columns, filled down the left first
         children.append(rule_row(i, (-355 + 710 * (i // 5), top - 572 - 68 * (i % 5))))
-    panel = node("Panel", W, H, (0, -45), [image(PANEL, radius=28)], children)
+    # On an upright screen the panel is drawn smaller, centred.
+    pose = {"type": "PortraitPose", "position": [0, 0], "scale": [0.7, 0.7]}
+    panel = node("Panel", W, H, (0, -45), [pose, image(PANEL, radius=28)], children)
     manager = {
         "type": "TablePop", "closeBtn": {"ref": "Panel/CloseBtn"}, "startBtn": {"ref": "Panel/TableStartBtn"},
         "countBtns": [{"ref": f"Panel/Count{n}"} for n in (2, 3, 4)],

@@ -1,12 +1,10 @@
 #include "match/record/RecordStore.hpp"
 
-#include <cerrno>
-#include <cstdio>
 #include <ctime>
-#include <system_error>
 
 #include "engine/base/Log.hpp"
 #include "engine/data/AtomicFile.hpp"
+#include "engine/data/InputFile.hpp"
 #include "engine/data/SaveQueue.hpp"
 
 namespace match {
@@ -23,16 +21,11 @@ RecordStore::~RecordStore() {
 }
 
 std::optional<MatchRecord> RecordStore::ReadFile(const std::filesystem::path& file, std::string& error) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    // Checked before reading, so a huge file is not read whole into memory.
-    if (!ec && size > MatchRecord::MaxBytes) {
-        error = file.string() + " is larger than a record can be";
-        return std::nullopt;
-    }
+    // The platform's files: on the desktop the bounded reader that never blocks (a huge file is not read into
+    // memory, a FIFO does not stall the start), in the page its storage.
     bool missing = false;
     std::string readError;
-    const auto text = engine::AtomicFile::Read(file, missing, readError, MatchRecord::MaxBytes);
+    const auto text = engine::AtomicFile::Read(file, missing, readError, engine::InputFile::RecordCap);
     if (!text) {
         error = file.string() + " cannot be read (" + readError + ")";
         return std::nullopt;
@@ -46,11 +39,11 @@ RecordStore::Loaded RecordStore::LoadCurrent(const Check& check) {
     Loaded out;
     const auto file = CurrentFile();
     (void)saves_->Flush(file);  // a failure is logged; what is on disk is what there is to load
-    std::error_code ec;
     // Left by a save that was interrupted.
     engine::AtomicFile::RemoveStaleTemps(file);
     engine::AtomicFile::RemoveStaleTemps(LastFile());
-    if (std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::not_found) return out;
+    // Asked of the platform's files: in the page they live in its storage, not in its file system.
+    if (!engine::AtomicFile::Exists(file)) return out;
 
     std::string error;
     std::optional<MatchRecord> record = ReadFile(file, error);
@@ -63,12 +56,15 @@ RecordStore::Loaded RecordStore::LoadCurrent(const Check& check) {
     }
     if (!record) {
         out.problem = error;
+        out.unreadable = true;
         out.setAside = SetAside(error);
         return out;
     }
     if (record->finished) {
-        if (::rename(file.c_str(), LastFile().c_str()) != 0)
-            engine::Log::Warning("Finished match " + file.string() + " not moved to " + LastFile().string());
+        std::string moveError;
+        if (!engine::AtomicFile::Move(file, LastFile(), moveError))
+            engine::Log::Warning("Finished match " + file.string() + " not moved to " + LastFile().string() + ": " +
+                                 moveError);
         return out;
     }
     out.record = std::move(record);
@@ -82,8 +78,7 @@ bool RecordStore::SetAside(const std::string& problem) {
     std::string error = "no free name beside it";
     for (int n = 0; n < 1000; ++n) {
         const std::filesystem::path aside = n == 0 ? stem : stem + "-" + std::to_string(n);
-        std::error_code ec;
-        if (std::filesystem::symlink_status(aside, ec).type() != std::filesystem::file_type::not_found) continue;
+        if (engine::AtomicFile::Exists(aside)) continue;
         if (engine::AtomicFile::MoveNoReplace(file, aside, error)) {
             engine::Log::Warning("Saved match " + problem + "; kept as " + aside.filename().string());
             return true;
@@ -96,20 +91,43 @@ bool RecordStore::SetAside(const std::string& problem) {
 
 namespace {
 
-// A save that waits and fails later can only say so in the log.
-void LogFailure(bool ok, const std::string& error) {
+struct SaveHealth {
+    std::string problem;
+    RecordStore::SaveWatcher watcher;
+};
+
+SaveHealth& Health() {
+    static SaveHealth health;
+    return health;
+}
+
+// The watcher (the screen) hears of each change: a failure, or the first write that lands after one.
+void Report(const std::string& problem) {
+    SaveHealth& h = Health();
+    if (problem == h.problem) return;
+    h.problem = problem;
+    if (h.watcher) h.watcher(h.problem);
+}
+
+// Every write of the match in progress ends here, whether it was made at once or waited; the log has each failure.
+void Written(bool ok, const std::string& error) {
     if (!ok) engine::Log::Error("Match not saved: " + error);
+    Report(ok ? std::string() : (error.empty() ? std::string("cannot write") : error));
 }
 
 }  // namespace
 
-bool RecordStore::Save(const MatchRecord& record) { return saves_->Save(CurrentFile(), text_.Of(record), LogFailure); }
+const std::string& RecordStore::SaveProblem() { return Health().problem; }
+
+void RecordStore::SetSaveWatcher(SaveWatcher watcher) { Health().watcher = std::move(watcher); }
+
+bool RecordStore::Save(const MatchRecord& record) { return saves_->Save(CurrentFile(), text_.Of(record), Written); }
 
 bool RecordStore::Save(Source record) {
     source_ = std::move(record);
     // Only this store's address goes into the queue: the function that makes the bytes fits in place.
     return saves_->Save(CurrentFile(), engine::SaveQueue::Bytes([this] { return std::string(text_.Of(source_())); }),
-                        LogFailure);
+                        Written);
 }
 
 bool RecordStore::Flush() { return saves_->Flush(CurrentFile()); }
@@ -118,14 +136,13 @@ bool RecordStore::Finish(const MatchRecord& record) {
     // Written in place first: a kill before the rename finds a finished record there and completes the move.
     // Written at once, since the rename must move this record and not one that waits.
     std::string error;
-    if (!saves_->WriteNow(CurrentFile(), text_.Of(record), error)) {
-        engine::Log::Error("Match not saved: " + error);
-        return false;
-    }
+    const bool written = saves_->WriteNow(CurrentFile(), text_.Of(record), error);
+    Written(written, error);
+    if (!written) return false;
     const auto from = CurrentFile();
     const auto to = LastFile();
-    if (::rename(from.c_str(), to.c_str()) != 0) {
-        engine::Log::Error("Finished match not kept as " + to.string() + ": " + std::generic_category().message(errno));
+    if (!engine::AtomicFile::Move(from, to, error)) {
+        engine::Log::Error("Finished match not kept as " + to.string() + ": " + error);
         return false;
     }
     return true;
@@ -133,10 +150,11 @@ bool RecordStore::Finish(const MatchRecord& record) {
 
 bool RecordStore::Clear() {
     saves_->Drop(CurrentFile());
-    std::error_code ec;
-    std::filesystem::remove(CurrentFile(), ec);
-    if (ec) {
-        engine::Log::Error("Saved match " + CurrentFile().string() + " not removed: " + ec.message());
+    std::string error;
+    if (!engine::AtomicFile::Remove(CurrentFile(), error)) {
+        engine::Log::Error("Saved match " + CurrentFile().string() + " not removed: " + error);
+        // The new match is then not recorded at all (the old record must not pass for it): as good as unsaved.
+        Report("cannot remove " + CurrentFile().string() + ": " + error);
         return false;
     }
     return true;
