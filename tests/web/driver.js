@@ -36,8 +36,8 @@
     // The second visit of the reload case: what the first one stored stays.
   } else {
     localStorage.clear();
-    // A player who switched moving alone off: the six below waits for a pick, so pieces offer themselves.
-    if (mode.startsWith("play"))
+    // A player who switched moving alone off: the sixes below wait for a pick, so pieces offer themselves.
+    if (mode.startsWith("play") || mode === "reload")
       localStorage.setItem("ludo/prefs.json",
                            "{\"version\": 1, \"ints\": {}, \"floats\": {}, \"strings\": {\"AutoMove\": \"False\"}}");
   }
