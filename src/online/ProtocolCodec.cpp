@@ -241,7 +241,7 @@ std::string ProtocolCodec::Encode(const RoomState& m) {
     json steps = json::array();
     for (const auto& s : m.match.steps) steps.push_back(s);
     j["match"] = {{"steps", steps}, {"color", ColorName(m.match.color)}, {"pips", m.match.pips},
-                  {"winner", Color(m.match.winner)}};
+                  {"moves", m.match.moves}, {"winner", Color(m.match.winner)}};
     if (m.deadlineMs) j["deadlineMs"] = *m.deadlineMs;
     return j.dump();
 }

@@ -25,6 +25,7 @@ struct MatchView {
     std::vector<std::array<int32_t, 4>> steps;  // per seat, per piece: 0 the yard, 57 home
     int32_t color = 0;                          // the seat to act
     int32_t pips = 0;                           // the roll waiting for a move, 0 when the die is to be rolled
+    std::vector<int32_t> moves;                 // the pieces that roll lets move
     std::optional<int32_t> winner;              // a colour
 };
 

@@ -29,7 +29,11 @@ bool Lobby::Open(std::string& error) {
             continue;
         }
         room->SetTiming(options_.timing);
-        if (room->Over()) continue;
+        if (room->Over()) {
+            // Won by its last move, killed before the record was written: write it now.
+            if (!std::filesystem::exists(options_.dataDir / "records" / (code + ".json"))) Finished(room->Record());
+            continue;
+        }
         rooms_.emplace(code, std::move(room));
         keep.push_back({code, std::move(entries)});
     }

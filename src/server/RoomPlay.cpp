@@ -208,11 +208,12 @@ void Room::PlayFor(int32_t seat, By by, int64_t now) {
 }
 
 void Room::End(const std::string& reason, int64_t now) {
-    RoomEntry e;
-    e.kind = RoomEntry::Kind::End;
-    (void)port_.Append(code_, e);  // the finished record below is what counts; the journal entry only tidies
+    // The finished record first: killed before the journal's end, a restart finds the room over and its record.
     phase_ = Phase::Over;
     port_.Finished(Record());
+    RoomEntry e;
+    e.kind = RoomEntry::Kind::End;
+    (void)port_.Append(code_, e);
     std::optional<int32_t> winner;
     if (flow_->State().Over()) winner = flow_->State().ColorOf(flow_->State().winner);
     Broadcast(Codec::Encode(online::MatchEnd{reason, winner, std::to_string(seed_), nonce_, commitment_}));
@@ -330,6 +331,7 @@ online::RoomState Room::StateView(int64_t now) const {
     v.match.color = st.ColorOf(st.seat);
     v.match.pips = st.pips;
     if (st.Over()) v.match.winner = st.ColorOf(st.winner);
+    for (uint8_t p : MatchModel::LegalMoves(st, flow_->Rules())) v.match.moves.push_back(p);
     if (phase_ == Phase::Playing && !ComputerPlays(slots_[st.seat])) v.deadlineMs = std::max<int64_t>(0, deadline_ - now);
     return v;
 }
