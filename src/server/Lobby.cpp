@@ -1,5 +1,6 @@
 #include "server/Lobby.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -103,6 +104,8 @@ void Lobby::Create(ClientId id, Client& c, const online::CreateRoom& m) {
     const int64_t now = clock_.NowMs();
     auto& made = madeBy_[c.address];
     while (!made.empty() && now - made.front() >= 60'000) made.pop_front();
+    if (std::none_of(m.seats.begin(), m.seats.end(), [](const online::SeatSpec& s) { return !s.computer; }))
+        return Refused(id, ErrorCode::BadMessage, "A room needs a seat for a person.");
     if (static_cast<int32_t>(made.size()) >= options_.roomsPerMinute)
         return Refused(id, ErrorCode::TooManyRooms, "Too many rooms made from this address in the last minute.");
     const std::string code = NewCode();
@@ -115,12 +118,7 @@ void Lobby::Create(ClientId id, Client& c, const online::CreateRoom& m) {
     LeaveRoom(id, c);
     Room& r = *rooms_.emplace(code, std::move(room)).first->second;
     c.room = code;
-    bool person = false;
-    for (const online::SeatSpec& s : m.seats) person |= !s.computer;
-    if (person) r.Join(id, online::JoinRoom{code, m.name, std::nullopt}, now);
-    else r.Watch(id, now);
-    r.Tick(now);
-    if (r.Over()) Retire(code);
+    r.Join(id, online::JoinRoom{code, m.name, std::nullopt}, now);
 }
 
 void Lobby::LeaveRoom(ClientId id, Client& c) {
