@@ -48,6 +48,14 @@ struct Joined {
     std::string token;             // only to the client that holds the seat
 };
 
+struct TurnView {
+    uint64_t seq = 0;
+    int32_t color = 0;
+    std::string awaiting;  // "roll" or "move"
+    std::vector<int32_t> moves;
+    std::optional<int64_t> deadlineMs;  // none for a seat the computer plays
+};
+
 struct OutcomeView {
     uint64_t seq = 0;
     std::string kind;  // "rolled", "moved", "undone"
@@ -61,15 +69,9 @@ struct OutcomeView {
     int32_t toStep = 0;       // moved: where the piece stands now
     std::optional<int32_t> winner;
     int32_t nextColor = 0;
+    std::optional<TurnView> turn;  // what the match waits for now; none once it is over
 };
 
-struct TurnView {
-    uint64_t seq = 0;
-    int32_t color = 0;
-    std::string awaiting;  // "roll" or "move"
-    std::vector<int32_t> moves;
-    std::optional<int64_t> deadlineMs;  // none for a seat the computer plays
-};
 
 struct Started {
     uint64_t seq = 0;

@@ -62,7 +62,8 @@ bool Lobby::OverRate(ClientId id, Client& c) {
     if (++c.inWindow <= options_.intentsPerSecond) return false;
     if (!c.limited) {
         c.limited = true;
-        Refused(id, ErrorCode::RateLimited, "More than 20 messages a second: the connection closes.");
+        Refused(id, ErrorCode::RateLimited, "More than " + std::to_string(options_.intentsPerSecond) +
+                                                " messages a second: the connection closes.");
         sink_.Close(id);
     }
     return true;

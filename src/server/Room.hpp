@@ -90,6 +90,8 @@ private:
     void Refresh();
     void SeatsChanged(int32_t seat, int64_t now);
     void SendTurn();
+    online::TurnView TurnNow() const;
+    void Announce(online::OutcomeView o);
     void Broadcast(const std::string& text);
     void BroadcastSeats();
     online::RoomState StateView(int64_t now) const;

@@ -19,13 +19,15 @@ bool Whole(const std::string& s, T& out, T lo, T hi) {
 
 std::string ServerOptions::Usage() {
     return "Usage: ludo-server [--listen HOST:PORT] [--data-dir DIR] [--web DIR] [--origin ORIGIN]...\n"
-           "                   [--rooms-per-minute N] [--connections-per-address N] [--help] [--version]\n"
+           "                   [--rooms-per-minute N] [--intents-per-second N] [--connections-per-address N]\n"
+           "                   [--help] [--version]\n"
            "\n"
            "  --listen HOST:PORT   where to listen (default 127.0.0.1:7777; 0.0.0.0 opens it to the network)\n"
            "  --data-dir DIR       the rooms' journal and finished records (default: the game's data folder/server)\n"
            "  --web DIR            also serve the browser build's files from DIR\n"
            "  --origin ORIGIN      only pages from ORIGIN (e.g. https://example.org) may open /play; repeatable\n"
            "  --rooms-per-minute N rooms one address may make a minute (default 30)\n"
+           "  --intents-per-second N  messages a connection may send a second (default 20)\n"
            "  --connections-per-address N  connections one address may hold (default 256)\n"
            "  --help, --version    print this or the version\n";
 }
@@ -36,7 +38,7 @@ ParsedServerOptions ServerOptions::Parse(int argc, const char* const* argv) {
     CLI::App cli;
     cli.set_help_flag();
     cli.allow_extras();
-    std::optional<std::string> listen, dataDir, web, rooms, perAddress;
+    std::optional<std::string> listen, dataDir, web, rooms, intents, perAddress;
     std::vector<std::string> origins;
     cli.add_flag("-h,--help", o.help)->disable_flag_override();
     cli.add_flag("--version", o.version)->disable_flag_override();
@@ -47,6 +49,7 @@ ParsedServerOptions ServerOptions::Parse(int argc, const char* const* argv) {
     text("--data-dir", dataDir);
     text("--web", web);
     text("--rooms-per-minute", rooms);
+    text("--intents-per-second", intents);
     text("--connections-per-address", perAddress);
     cli.add_option_function<std::string>("--origin", [&](const std::string& s) { origins.push_back(s); })
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
@@ -73,6 +76,10 @@ ParsedServerOptions ServerOptions::Parse(int argc, const char* const* argv) {
     }
     if (rooms && !Whole(*rooms, o.roomsPerMinute, 1, 1'000'000)) {
         out.error = "--rooms-per-minute: '" + *rooms + "' is not a whole number from 1 to 1000000";
+        return out;
+    }
+    if (intents && !Whole(*intents, o.intentsPerSecond, 1, 1'000'000)) {
+        out.error = "--intents-per-second: '" + *intents + "' is not a whole number from 1 to 1000000";
         return out;
     }
     if (perAddress && !Whole(*perAddress, o.connectionsPerAddress, size_t{1}, size_t{1'000'000})) {

@@ -48,7 +48,7 @@ async def seat(server, client, code, done):
     """Plays one seat to the end of its match, rejoining whenever the server goes away."""
     while True:
         try:
-            m = await client.expect_any(("turn", "state", "end", "error"), timeout=30)
+            m = await client.expect_any(("turn", "outcome", "state", "end", "error"), timeout=30)
         except ConnectionError:
             while True:
                 try:
@@ -71,6 +71,10 @@ async def seat(server, client, code, done):
                     "moves": m["match"]["moves"]}
             if m["phase"] != "playing":
                 continue
+        elif m["type"] == "outcome":
+            if "turn" not in m:
+                continue
+            turn = m["turn"]
         else:
             turn = m
         if turn["color"] != client.color:

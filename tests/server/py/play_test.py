@@ -44,10 +44,14 @@ async def play(server):
     dropped = rejoined = deadline_waited = watcher_refused = False
     turns = 0
     while True:
-        m = await watcher.expect_any(("turn", "end"))
+        m = await watcher.expect_any(("turn", "outcome", "end"))
         if m["type"] == "end":
             end = m
             break
+        if m["type"] == "outcome":
+            if "turn" not in m:
+                continue
+            m = m["turn"]
         turns += 1
         actor = by_color[m["color"]]
         if not watcher_refused:
