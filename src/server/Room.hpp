@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -109,7 +110,8 @@ private:
     std::vector<Slot> slots_;
     std::vector<ClientId> watchers_;
     uint64_t seq_ = 0;
-    std::vector<online::OutcomeView> history_;
+    std::deque<online::OutcomeView> history_;  // the last HistoryKept outcomes, for clients that fall behind
+    static constexpr size_t HistoryKept = 64;
     int64_t deadline_ = 0;   // a person's turn runs out
     int64_t actionDue_ = 0;  // a computer acts
     int64_t emptySince_ = 0;

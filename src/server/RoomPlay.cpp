@@ -315,6 +315,7 @@ void Room::Announce(online::OutcomeView o) {
     Broadcast(Codec::Encode(o));
     o.turn.reset();
     history_.push_back(std::move(o));
+    if (history_.size() > HistoryKept) history_.pop_front();  // further back, a client gets the whole state
 }
 
 std::vector<online::SeatView> Room::SeatViews() const {

@@ -218,6 +218,27 @@ TEST_F(RoomTest, APersonGoneLongerThanTheGraceIsPlayedUntilTheyRejoin) {
     EXPECT_FALSE(port.Of(1, "seats").back()["seats"][1]["autoPlayed"].get<bool>());
 }
 
+TEST_F(RoomTest, AClientBehindGetsWhatItMissedOrTheWholeStateWhenThatIsNoLongerKept) {
+    auto room = Make(Table({"person", "normal"}, 0));
+    room->Join(1, {Code, "Ann", std::nullopt}, now);
+    Send(*room, 1, online::StartMatch{});
+    for (int steps = 10; steps < 400 && port.Of(1, "outcome").size() < 72; steps += 10) PlayOut(*room, {1, 0}, 10);
+    ASSERT_FALSE(room->Over());
+    const uint64_t seq = port.Of(1, "outcome").back()["seq"].get<uint64_t>();
+    ASSERT_GT(seq, 70u);
+    port.Clear();
+    Send(*room, 1, online::SyncSince{seq - 3});
+    const auto missed = port.Of(1, "outcome");
+    ASSERT_EQ(missed.size(), 3u);
+    EXPECT_EQ(missed.front()["seq"], seq - 2);
+    EXPECT_EQ(port.Of(1, "turn").size(), 1u);
+    port.Clear();
+    Send(*room, 1, online::SyncSince{seq - 70});
+    EXPECT_TRUE(port.Of(1, "outcome").empty());
+    ASSERT_EQ(port.Of(1, "state").size(), 1u);
+    EXPECT_EQ(port.Of(1, "state").front()["seq"], seq);
+}
+
 TEST_F(RoomTest, WrongTokensOpenNoSeat) {
     auto room = Make(Table({"person", "person"}));
     room->Join(1, {Code, "Ann", std::nullopt}, now);
