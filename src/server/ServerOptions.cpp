@@ -51,8 +51,7 @@ ParsedServerOptions ServerOptions::Parse(int argc, const char* const* argv) {
     text("--rooms-per-minute", rooms);
     text("--intents-per-second", intents);
     text("--connections-per-address", perAddress);
-    cli.add_option_function<std::string>("--origin", [&](const std::string& s) { origins.push_back(s); })
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    cli.add_option("--origin", origins)->allow_extra_args(false)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
