@@ -21,9 +21,9 @@ namespace server {
 class Room {
 public:
     struct Timing {
-        int64_t graceMs = 60'000;        // a person gone this long is played by the computer
-        int64_t abandonMs = 600'000;     // a room whose people are all gone this long ends
-        int32_t missedTurnsToAuto = 3;   // deadlines in a row before the computer takes the seat
+        int64_t graceMs = 60'000;       // a person gone this long is played by the computer
+        int64_t abandonMs = 600'000;    // a room whose people are all gone this long ends
+        int32_t missedTurnsToAuto = 3;  // deadlines in a row before the computer takes the seat
     };
 
     // A new room; its head is written to the journal first. Nothing when that fails or the table is unsound.

@@ -9,9 +9,9 @@
 namespace server {
 namespace {
 
+using online::ErrorCode;
 using test::FakePort;
 using test::Table;
-using online::ErrorCode;
 
 constexpr uint64_t Seed = 20270103;
 constexpr const char* Code = "K7QX2M";
@@ -170,7 +170,8 @@ TEST_F(RoomTest, ADeadlinePlaysForThePersonAndThreeInARowHandTheSeatToTheCompute
         } else if (st.pips == 0) {
             Send(*room, active, online::RollDie{});
         } else {
-            Send(*room, active, online::MovePiece{match::model::MatchModel::LegalMoves(st, room->Journal().Rules())[0]});
+            Send(*room, active,
+                 online::MovePiece{match::model::MatchModel::LegalMoves(st, room->Journal().Rules())[0]});
         }
         const auto seats = port.Of(active, "seats");
         if (!seats.empty() && seats.back()["seats"][idle]["autoPlayed"] == true) {
@@ -179,8 +180,12 @@ TEST_F(RoomTest, ADeadlinePlaysForThePersonAndThreeInARowHandTheSeatToTheCompute
             for (int k = 0; k < 4000 && !room->Over(); ++k) {
                 const auto before = room->Journal().State();
                 if (before.seat != idle) {
-                    if (before.pips == 0) Send(*room, active, online::RollDie{});
-                    else Send(*room, active, online::MovePiece{match::model::MatchModel::LegalMoves(before, room->Journal().Rules())[0]});
+                    if (before.pips == 0)
+                        Send(*room, active, online::RollDie{});
+                    else
+                        Send(*room, active,
+                             online::MovePiece{
+                                 match::model::MatchModel::LegalMoves(before, room->Journal().Rules())[0]});
                     continue;
                 }
                 if (before.pips != 0) {
