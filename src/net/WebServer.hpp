@@ -32,8 +32,9 @@ struct WebOptions {
     std::vector<std::string> origins;  // empty: any page origin may open /play
     size_t maxPerAddress = 256;        // connections held from one address
     int32_t handshakeSeconds = 10;
-    int32_t idleSeconds = 40;         // a ping goes out after half of it without traffic
-    size_t maxQueuedBytes = 1 << 20;  // a reader that lets more pile up is cut off
+    int32_t idleSeconds = 40;               // a ping goes out after half of it without traffic
+    size_t maxQueuedBytes = 1 << 20;        // a reader that lets more pile up is cut off
+    std::filesystem::path tlsCert, tlsKey;  // PEM files; both given: TLS on the port, for HTTP and WebSocket
 };
 
 // HTTP and WebSocket on one port: GET /health, GET /metrics, the WebSocket /play, and the files of the

@@ -20,6 +20,8 @@ ServerApp::ServerApp(const ServerOptions& options, std::ostream& log) : options_
     web.webDir = options.webDir;
     web.origins = options.origins;
     web.maxPerAddress = options.connectionsPerAddress;
+    web.tlsCert = options.tlsCert;
+    web.tlsKey = options.tlsKey;
     web_ = std::make_unique<net::WebServer>(web, *this);
     Lobby::Options lobby;
     lobby.dataDir = options.DataFolder();
@@ -55,9 +57,9 @@ int ServerApp::Run() {
         return 1;
     }
     startedMs_ = clock_.NowMs();
-    log_ << "ludo-server: listening on http://" << options_.host << ':' << web_->Port() << " (WebSocket /play), "
-         << lobby_->RoomsRestored() << " unfinished rooms restored, data in " << options_.DataFolder().string()
-         << std::endl;
+    log_ << "ludo-server: listening on " << (options_.tlsCert.empty() ? "http://" : "https://") << options_.host << ':'
+         << web_->Port() << " (WebSocket /play), " << lobby_->RoomsRestored() << " unfinished rooms restored, data in "
+         << options_.DataFolder().string() << std::endl;
     web_->Run(
         20,
         [this] {

@@ -20,7 +20,7 @@ bool Whole(const std::string& s, T& out, T lo, T hi) {
 std::string ServerOptions::Usage() {
     return "Usage: ludo-server [--listen HOST:PORT] [--data-dir DIR] [--web DIR] [--origin ORIGIN]...\n"
            "                   [--rooms-per-minute N] [--intents-per-second N] [--connections-per-address N]\n"
-           "                   [--help] [--version]\n"
+           "                   [--tls-cert FILE --tls-key FILE] [--help] [--version]\n"
            "\n"
            "  --listen HOST:PORT   where to listen (default 127.0.0.1:7777; 0.0.0.0 opens it to the network)\n"
            "  --data-dir DIR       the rooms' journal and finished records (default: the game's data folder/server)\n"
@@ -29,6 +29,7 @@ std::string ServerOptions::Usage() {
            "  --rooms-per-minute N rooms one address may make a minute (default 30)\n"
            "  --intents-per-second N  messages a connection may send a second (default 20)\n"
            "  --connections-per-address N  connections one address may hold (default 256)\n"
+           "  --tls-cert FILE, --tls-key FILE  TLS (PEM) for a server reached without a proxy: https and wss\n"
            "  --help, --version    print this or the version\n";
 }
 
@@ -38,7 +39,7 @@ ParsedServerOptions ServerOptions::Parse(int argc, const char* const* argv) {
     CLI::App cli;
     cli.set_help_flag();
     cli.allow_extras();
-    std::optional<std::string> listen, dataDir, web, rooms, intents, perAddress;
+    std::optional<std::string> listen, dataDir, web, rooms, intents, perAddress, cert, key;
     std::vector<std::string> origins;
     cli.add_flag("-h,--help", o.help)->disable_flag_override();
     cli.add_flag("--version", o.version)->disable_flag_override();
@@ -50,6 +51,8 @@ ParsedServerOptions ServerOptions::Parse(int argc, const char* const* argv) {
     text("--web", web);
     text("--rooms-per-minute", rooms);
     text("--intents-per-second", intents);
+    text("--tls-cert", cert);
+    text("--tls-key", key);
     text("--connections-per-address", perAddress);
     cli.add_option("--origin", origins)->allow_extra_args(false)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     try {
@@ -93,6 +96,19 @@ ParsedServerOptions ServerOptions::Parse(int argc, const char* const* argv) {
         if (!*value) continue;
         if ((*value)->empty() || (*value)->rfind("--", 0) == 0) {
             out.error = std::string(name) + " needs a folder";
+            return out;
+        }
+        *into = **value;
+    }
+    if (cert.has_value() != key.has_value()) {
+        out.error = "TLS needs both --tls-cert FILE and --tls-key FILE";
+        return out;
+    }
+    for (const auto& [name, value, into] :
+         {std::tuple{"--tls-cert", &cert, &o.tlsCert}, std::tuple{"--tls-key", &key, &o.tlsKey}}) {
+        if (!*value) continue;
+        if ((*value)->empty() || !std::filesystem::is_regular_file(**value)) {
+            out.error = std::string(name) + ": '" + **value + "' is not a file";
             return out;
         }
         *into = **value;

@@ -14,6 +14,7 @@ struct ServerOptions {
     uint16_t port = 7777;
     std::filesystem::path dataDir;  // empty: the game's data folder, under "server"
     std::filesystem::path webDir;
+    std::filesystem::path tlsCert, tlsKey;
     std::vector<std::string> origins;
     int32_t roomsPerMinute = 30;
     int32_t intentsPerSecond = 20;

@@ -29,7 +29,7 @@ class Server:
             + self.extra,
             stderr=subprocess.PIPE, text=True)
         for line in self.proc.stderr:
-            m = re.search(r"listening on http://127\.0\.0\.1:(\d+)", line)
+            m = re.search(r"listening on https?://127\.0\.0\.1:(\d+)", line)
             if m:
                 self.port = int(m.group(1))
                 break
