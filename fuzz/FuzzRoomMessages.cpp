@@ -29,13 +29,13 @@ public:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckingPort port;
-    online::CreateRoom spec;
-    spec.seats = {{0, false, ""}, {1, true, "easy"}, {2, false, ""}, {3, true, "normal"}};
-    spec.computerDelayMs = 0;
-    spec.allowUndo = true;
+    online::CreateRoom setup;
+    setup.seats = {{0, false, ""}, {1, true, "easy"}, {2, false, ""}, {3, true, "normal"}};
+    setup.computerDelayMs = 0;
+    setup.allowUndo = true;
     std::string error;
     int64_t now = 0;
-    auto room = server::Room::Create("K7QX2M", spec, 7, "00", port, now, error);
+    auto room = server::Room::Create("K7QX2M", setup, 7, "00", port, now, error);
     if (!room) __builtin_trap();
     room->Join(1, {"K7QX2M", "Ann", std::nullopt}, now);
 

@@ -92,25 +92,25 @@ std::optional<ClientMessage> DecodeCreate(Fields& f) {
     for (const json& s : *seats) {
         if (!s.is_object()) return f.Bad("seats"), std::nullopt;
         Fields sf{s, {}};
-        SeatSpec spec;
+        SeatSetup setup;
         std::optional<int32_t> color;
         std::string player = "person";
-        if (!sf.Color("color", color) || !color || !sf.Text("player", 16, player) || !sf.Text("level", 16, spec.level))
+        if (!sf.Color("color", color) || !color || !sf.Text("player", 16, player) || !sf.Text("level", 16, setup.level))
             return f.Bad("seats"), std::nullopt;
         if ((used >> *color) & 1u) return f.Bad("seats"), std::nullopt;
         used |= 1u << *color;
-        spec.color = *color;
+        setup.color = *color;
         if (player == "computer") {
-            spec.computer = true;
-            if (spec.level.empty()) spec.level = "normal";
-            if (spec.level != "easy" && spec.level != "normal" && spec.level != "hard")
+            setup.computer = true;
+            if (setup.level.empty()) setup.level = "normal";
+            if (setup.level != "easy" && setup.level != "normal" && setup.level != "hard")
                 return f.Bad("seats"), std::nullopt;
         } else if (player == "person") {
-            spec.level.clear();
+            setup.level.clear();
         } else {
             return f.Bad("seats"), std::nullopt;
         }
-        m.seats.push_back(std::move(spec));
+        m.seats.push_back(std::move(setup));
     }
     if (const json* rules = f.Find("rules")) {
         if (!rules->is_array() || rules->size() > 16) return f.Bad("rules"), std::nullopt;

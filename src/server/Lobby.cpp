@@ -113,7 +113,7 @@ void Lobby::Create(ClientId id, Client& c, const online::CreateRoom& m) {
     const int64_t now = clock_.NowMs();
     auto& made = madeBy_[c.address];
     while (!made.empty() && now - made.front() >= 60'000) made.pop_front();
-    if (std::none_of(m.seats.begin(), m.seats.end(), [](const online::SeatSpec& s) { return !s.computer; }))
+    if (std::none_of(m.seats.begin(), m.seats.end(), [](const online::SeatSetup& s) { return !s.computer; }))
         return Refused(id, ErrorCode::BadMessage, "A room needs a seat for a person.");
     if (static_cast<int32_t>(made.size()) >= options_.roomsPerMinute)
         return Refused(id, ErrorCode::TooManyRooms, "Too many rooms made from this address in the last minute.");

@@ -26,12 +26,12 @@ std::string Room::TokenHash(const std::string& token) {
     return online::Sha256::Hex("ludo-seat-token/1\n" + token);
 }
 
-std::unique_ptr<Room> Room::Create(const std::string& code, const online::CreateRoom& spec, uint64_t seed,
+std::unique_ptr<Room> Room::Create(const std::string& code, const online::CreateRoom& setup, uint64_t seed,
                                    const std::string& nonce, RoomPort& port, int64_t now, std::string& error) {
     RoomEntry head;
     head.kind = RoomEntry::Kind::Head;
-    head.spec = spec;
-    head.spec.name.clear();
+    head.setup = setup;
+    head.setup.name.clear();
     head.seed = seed;
     head.nonce = nonce;
     auto room = Restore(code, {head}, port, now, error);
@@ -52,11 +52,11 @@ std::unique_ptr<Room> Room::Restore(const std::string& code, const std::vector<R
     const RoomEntry& head = entries.front();
     std::unique_ptr<Room> room(new Room(port));
     room->code_ = code;
-    room->spec_ = head.spec;
+    room->setup_ = head.setup;
     room->seed_ = head.seed;
     room->nonce_ = head.nonce;
     match::MatchRecord table;
-    for (const online::SeatSpec& s : head.spec.seats) {
+    for (const online::SeatSetup& s : head.setup.seats) {
         if (s.computer && !match::model::PolicyRegistry::Find(s.level)) {
             error = "names an unknown level";
             return nullptr;
@@ -69,9 +69,9 @@ std::unique_ptr<Room> Room::Restore(const std::string& code, const std::vector<R
         if (!s.computer) slot.policy = match::model::PolicyRegistry::Make("normal");
         room->slots_.push_back(std::move(slot));
     }
-    table.rules = head.spec.rules;
+    table.rules = head.setup.rules;
     table.seed = head.seed;
-    table.allowUndo = head.spec.allowUndo;
+    table.allowUndo = head.setup.allowUndo;
     auto journal = match::MatchJournal::Begin(table, error);
     if (!journal) return nullptr;
     room->flow_.emplace(std::move(*journal));

@@ -27,7 +27,7 @@ public:
     };
 
     // A new room; its head is written to the journal first. Nothing when that fails or the table is unsound.
-    static std::unique_ptr<Room> Create(const std::string& code, const online::CreateRoom& spec, uint64_t seed,
+    static std::unique_ptr<Room> Create(const std::string& code, const online::CreateRoom& setup, uint64_t seed,
                                         const std::string& nonce, RoomPort& port, int64_t now, std::string& error);
     // A room rebuilt from its journal entries (the head first), without sending anything.
     static std::unique_ptr<Room> Restore(const std::string& code, const std::vector<RoomEntry>& entries, RoomPort& port,
@@ -101,7 +101,7 @@ private:
 
     RoomPort& port_;
     std::string code_;
-    online::CreateRoom spec_;
+    online::CreateRoom setup_;
     uint64_t seed_ = 0;
     std::string nonce_;
     std::string commitment_;

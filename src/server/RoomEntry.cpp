@@ -19,13 +19,13 @@ std::string RoomEntry::Encode(std::string_view code, const RoomEntry& e) {
     switch (e.kind) {
         case Kind::Head: {
             json seats = json::array();
-            for (const online::SeatSpec& s : e.spec.seats)
+            for (const online::SeatSetup& s : e.setup.seats)
                 seats.push_back({{"color", s.color}, {"computer", s.computer}, {"level", s.level}});
             j["seats"] = seats;
-            j["rules"] = e.spec.rules;
-            j["turnSeconds"] = e.spec.turnSeconds;
-            j["computerDelayMs"] = e.spec.computerDelayMs;
-            j["allowUndo"] = e.spec.allowUndo;
+            j["rules"] = e.setup.rules;
+            j["turnSeconds"] = e.setup.turnSeconds;
+            j["computerDelayMs"] = e.setup.computerDelayMs;
+            j["allowUndo"] = e.setup.allowUndo;
             j["seed"] = std::to_string(e.seed);
             j["nonce"] = e.nonce;
             break;
@@ -68,12 +68,12 @@ std::optional<RoomLine> RoomEntry::Decode(std::string_view line) {
         switch (e.kind) {
             case Kind::Head:
                 for (const json& s : j.at("seats"))
-                    e.spec.seats.push_back(
+                    e.setup.seats.push_back(
                         {s.at("color").get<int32_t>(), s.at("computer").get<bool>(), s.at("level").get<std::string>()});
-                e.spec.rules = j.at("rules").get<std::vector<std::string>>();
-                e.spec.turnSeconds = j.at("turnSeconds").get<int32_t>();
-                e.spec.computerDelayMs = j.at("computerDelayMs").get<int32_t>();
-                e.spec.allowUndo = j.at("allowUndo").get<bool>();
+                e.setup.rules = j.at("rules").get<std::vector<std::string>>();
+                e.setup.turnSeconds = j.at("turnSeconds").get<int32_t>();
+                e.setup.computerDelayMs = j.at("computerDelayMs").get<int32_t>();
+                e.setup.allowUndo = j.at("allowUndo").get<bool>();
                 e.seed = std::stoull(j.at("seed").get<std::string>());
                 e.nonce = j.at("nonce").get<std::string>();
                 break;

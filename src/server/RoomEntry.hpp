@@ -15,7 +15,7 @@ struct RoomEntry {
     enum class Kind : uint8_t { Head, Seat, Free, Start, Roll, Move, Undo, End };
     Kind kind = Kind::Head;
     // Head
-    online::CreateRoom spec;
+    online::CreateRoom setup;
     uint64_t seed = 0;
     std::string nonce;
     // Seat, Free

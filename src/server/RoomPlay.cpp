@@ -83,7 +83,7 @@ void Room::Act(ClientId client, const online::ClientMessage& m, int64_t now) {
     if (phase_ != Phase::Playing) return Refuse(client, ErrorCode::NotStarted, "The match has not begun.");
     const auto& st = flow_->State();
     if (std::holds_alternative<online::UndoMove>(m)) {
-        if (!spec_.allowUndo || flow_->Journal().UndoSeat() != *seat)
+        if (!setup_.allowUndo || flow_->Journal().UndoSeat() != *seat)
             return Refuse(client, ErrorCode::UndoRefused,
                           "Only your own last move can be taken back, where the table allows it.");
         RoomEntry e;
@@ -230,7 +230,7 @@ online::RoomRecord Room::Record() const {
     r.code = code_;
     r.commitment = commitment_;
     r.nonce = nonce_;
-    r.turnSeconds = spec_.turnSeconds;
+    r.turnSeconds = setup_.turnSeconds;
     return r;
 }
 
@@ -238,9 +238,9 @@ online::RoomRecord Room::Record() const {
 void Room::Schedule(int64_t now) {
     if (phase_ == Phase::Playing) {
         if (ComputerPlays(slots_[flow_->State().seat]))
-            actionDue_ = now + spec_.computerDelayMs;
+            actionDue_ = now + setup_.computerDelayMs;
         else
-            deadline_ = now + int64_t{spec_.turnSeconds} * 1000;
+            deadline_ = now + int64_t{setup_.turnSeconds} * 1000;
     }
     Refresh();
 }
@@ -309,7 +309,7 @@ online::TurnView Room::TurnNow() const {
     t.color = st.ColorOf(st.seat);
     t.awaiting = st.pips == 0 ? "roll" : "move";
     for (uint8_t p : MatchModel::LegalMoves(st, flow_->Rules())) t.moves.push_back(p);
-    if (!ComputerPlays(slots_[st.seat])) t.deadlineMs = int64_t{spec_.turnSeconds} * 1000;
+    if (!ComputerPlays(slots_[st.seat])) t.deadlineMs = int64_t{setup_.turnSeconds} * 1000;
     return t;
 }
 
@@ -344,9 +344,9 @@ online::RoomState Room::StateView(int64_t now) const {
     v.code = code_;
     v.phase = phase_ == Phase::Waiting ? "waiting" : phase_ == Phase::Playing ? "playing" : "over";
     v.seats = SeatViews();
-    v.rules = spec_.rules;
-    v.turnSeconds = spec_.turnSeconds;
-    v.allowUndo = spec_.allowUndo;
+    v.rules = setup_.rules;
+    v.turnSeconds = setup_.turnSeconds;
+    v.allowUndo = setup_.allowUndo;
     if (phase_ != Phase::Waiting) v.commitment = commitment_;
     const auto& st = flow_->State();
     for (int32_t s = 0; s < st.SeatCount(); ++s)

@@ -44,14 +44,14 @@ public:
 
 // A table of the given seats ("person", or a computer level) for a room made at time 0 with a known seed.
 inline online::CreateRoom Table(std::vector<std::string> players, int32_t delayMs = 0, bool undo = false) {
-    online::CreateRoom spec;
+    online::CreateRoom setup;
     for (size_t i = 0; i < players.size(); ++i) {
         const bool computer = players[i] != "person";
-        spec.seats.push_back({static_cast<int32_t>(i), computer, computer ? players[i] : ""});
+        setup.seats.push_back({static_cast<int32_t>(i), computer, computer ? players[i] : ""});
     }
-    spec.computerDelayMs = delayMs;
-    spec.allowUndo = undo;
-    return spec;
+    setup.computerDelayMs = delayMs;
+    setup.allowUndo = undo;
+    return setup;
 }
 
 }  // namespace server::test

@@ -20,9 +20,9 @@ struct RoomTest : ::testing::Test {
     FakePort port;
     int64_t now = 0;
 
-    std::unique_ptr<Room> Make(const online::CreateRoom& spec) {
+    std::unique_ptr<Room> Make(const online::CreateRoom& setup) {
         std::string error;
-        auto room = Room::Create(Code, spec, Seed, "00112233445566778899aabbccddeeff", port, now, error);
+        auto room = Room::Create(Code, setup, Seed, "00112233445566778899aabbccddeeff", port, now, error);
         EXPECT_TRUE(room) << error;
         return room;
     }
@@ -143,8 +143,8 @@ TEST_F(RoomTest, AJournalRestoresTheRoomAtItsLastOutcomeAndItsTokens) {
 }
 
 TEST_F(RoomTest, ADeadlinePlaysForThePersonAndThreeInARowHandTheSeatToTheComputer) {
-    auto spec = Table({"person", "person"}, 500);
-    auto room = Make(spec);
+    auto setup = Table({"person", "person"}, 500);
+    auto room = Make(setup);
     room->Join(1, {Code, "Ann", std::nullopt}, now);
     room->Join(2, {Code, "Bob", std::nullopt}, now);
     Send(*room, 1, online::StartMatch{});
