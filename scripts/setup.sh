@@ -12,10 +12,11 @@ else
         build-essential cmake pkg-config
         libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
         fonts-dejavu-core nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
+        libssl-dev libhiredis-dev
     )
 fi
 if [ "${1:-}" = "--test" ]; then
-    packages+=(xvfb xauth xdotool imagemagick desktop-file-utils)
+    packages+=(xvfb xauth xdotool imagemagick desktop-file-utils redis-server python3-redis python3-websockets)
 fi
 
 missing=()

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "cluster/RedisConnection.hpp"
+
+namespace cluster {
+
+// SHA-256 of a seat token in hex. The store keeps only this, so reading the store does not give a seat away; a
+// token has 128 random bits, so the hash needs no salt to resist guessing.
+std::string TokenHash(std::string_view token);
+
+// The seat tokens of the rooms, checkable by any node.
+class SeatTokens {
+public:
+    explicit SeatTokens(RedisConnection& redis) : redis(redis) {}
+
+    [[nodiscard]] bool Store(const std::string& code, int seat, std::string_view token);
+
+    struct Check {
+        enum class Result { Seat, NoSeat, Unavailable };
+        Result result = Result::Unavailable;
+        int seat = -1;
+    };
+    // The seat the token opens in the room. Every seat's hash is compared in full, in constant time.
+    Check Find(const std::string& code, std::string_view token);
+
+private:
+    RedisConnection& redis;
+};
+
+}  // namespace cluster
