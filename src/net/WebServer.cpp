@@ -1,0 +1,399 @@
+// The one translation unit with Beast and Asio: they compile slowly, so nothing else includes them.
+#include "net/WebServer.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <deque>
+#include <map>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+
+#include <boost/asio.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
+
+namespace net {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+namespace websocket = beast::websocket;
+using tcp = asio::ip::tcp;
+
+namespace {
+
+class WsSession;
+
+// What sessions share with the server; held by shared pointer so that a session ending after the server
+// (handlers dropped when the loop goes) touches nothing freed.
+struct Shared {
+    WebOptions options;
+    WebHandler* handler = nullptr;
+    bool alive = true;
+    bool accepting = true;
+    ConnId next = 1;
+    std::unordered_map<ConnId, std::weak_ptr<WsSession>> sockets;
+    std::map<std::string, size_t> perAddress;
+    size_t open = 0;
+};
+
+struct AddressHold {
+    std::shared_ptr<Shared> shared;
+    std::string address;
+    AddressHold(std::shared_ptr<Shared> s, std::string a) : shared(std::move(s)), address(std::move(a)) {
+        ++shared->perAddress[address];
+        ++shared->open;
+    }
+    ~AddressHold() {
+        --shared->open;
+        if (--shared->perAddress[address] == 0) shared->perAddress.erase(address);
+    }
+};
+
+std::string_view ContentType(const std::filesystem::path& p) {
+    const std::string ext = p.extension().string();
+    if (ext == ".html") return "text/html; charset=utf-8";
+    if (ext == ".js") return "text/javascript";
+    if (ext == ".wasm") return "application/wasm";
+    if (ext == ".css") return "text/css";
+    if (ext == ".png") return "image/png";
+    if (ext == ".json") return "application/json";
+    if (ext == ".svg") return "image/svg+xml";
+    return "application/octet-stream";
+}
+
+// The file under `root` a request target names, or nothing: no "..", no hidden names, no way out of the root.
+std::optional<std::filesystem::path> WebFile(const std::filesystem::path& root, std::string_view target) {
+    if (root.empty()) return std::nullopt;
+    target = target.substr(0, target.find_first_of("?#"));
+    if (target.empty() || target.front() != '/') return std::nullopt;
+    std::string rel(target.substr(1));
+    if (rel.empty()) rel = "index.html";
+    for (char c : rel)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '/' || c == '.' || c == '-' || c == '_'))
+            return std::nullopt;
+    if (rel.find("..") != std::string::npos || rel.find("//") != std::string::npos || rel.front() == '.' ||
+        rel.find("/.") != std::string::npos)
+        return std::nullopt;
+    std::error_code ec;
+    const auto base = std::filesystem::canonical(root, ec);
+    if (ec) return std::nullopt;
+    const auto file = std::filesystem::weakly_canonical(base / rel, ec);
+    if (ec || !std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+    const auto [end, _] = std::mismatch(base.begin(), base.end(), file.begin(), file.end());
+    if (end != base.end()) return std::nullopt;
+    return file;
+}
+
+class WsSession : public std::enable_shared_from_this<WsSession> {
+public:
+    WsSession(beast::tcp_stream&& stream, std::shared_ptr<Shared> shared, std::unique_ptr<AddressHold> hold)
+        : ws_(std::move(stream)), shared_(std::move(shared)), hold_(std::move(hold)) {}
+
+    void Start(http::request<http::string_body> req) {
+        beast::get_lowest_layer(ws_).expires_never();
+        websocket::stream_base::timeout t{};
+        t.handshake_timeout = std::chrono::seconds(shared_->options.handshakeSeconds);
+        t.idle_timeout = std::chrono::seconds(shared_->options.idleSeconds);
+        t.keep_alive_pings = true;
+        ws_.set_option(t);
+        ws_.read_message_max(4096);
+        ws_.text(true);
+        ws_.async_accept(req, [self = shared_from_this()](beast::error_code ec) { self->Accepted(ec); });
+    }
+
+    void Send(std::string text) {
+        if (closing_) return;
+        queued_ += text.size();
+        if (queued_ > shared_->options.maxQueuedBytes) {
+            // A slow reader: rather than hold its backlog, let it go and rejoin.
+            beast::get_lowest_layer(ws_).close();
+            return;
+        }
+        out_.push_back(std::move(text));
+        if (out_.size() == 1) WriteNext();
+    }
+
+    void Close(uint16_t code, std::string reason) {
+        if (closing_) return;
+        closeCode_ = code;
+        closeReason_ = std::move(reason);
+        closing_ = true;
+        if (out_.empty()) DoClose();
+    }
+
+private:
+    void Accepted(beast::error_code ec) {
+        if (ec || !shared_->alive) return;
+        id_ = shared_->next++;
+        shared_->sockets[id_] = weak_from_this();
+        opened_ = true;
+        shared_->handler->OnOpen(id_, hold_->address);
+        Read();
+    }
+
+    void Read() {
+        in_.clear();
+        ws_.async_read(in_, [self = shared_from_this()](beast::error_code ec, size_t) { self->OnRead(ec); });
+    }
+
+    void OnRead(beast::error_code ec) {
+        if (!shared_->alive) return;
+        if (ec == websocket::error::message_too_big) {
+            shared_->handler->OnRefusedFrame(id_, "too-large");
+            return End();
+        }
+        if (ec) return End();
+        if (!ws_.got_text()) {
+            shared_->handler->OnRefusedFrame(id_, "binary-frame");
+            Close(static_cast<uint16_t>(websocket::close_code::bad_payload), "text frames only");
+            return;  // no more reads: the close ends the session
+        }
+        const auto data = in_.cdata();
+        shared_->handler->OnText(id_, std::string_view(static_cast<const char*>(data.data()), data.size()));
+        if (!closing_) Read();
+    }
+
+    void WriteNext() {
+        ws_.async_write(asio::buffer(out_.front()), [self = shared_from_this()](beast::error_code ec, size_t) {
+            if (ec) return self->End();
+            self->queued_ -= self->out_.front().size();
+            self->out_.pop_front();
+            if (!self->out_.empty()) self->WriteNext();
+            else if (self->closing_) self->DoClose();
+        });
+    }
+
+    void DoClose() {
+        ws_.async_close(websocket::close_reason(static_cast<websocket::close_code>(closeCode_), closeReason_),
+                        [self = shared_from_this()](beast::error_code) { self->End(); });
+    }
+
+    void End() {
+        if (!opened_) return;
+        opened_ = false;
+        shared_->sockets.erase(id_);
+        if (shared_->alive) shared_->handler->OnClose(id_);
+    }
+
+public:
+    ~WsSession() { End(); }
+
+private:
+    websocket::stream<beast::tcp_stream> ws_;
+    std::shared_ptr<Shared> shared_;
+    std::unique_ptr<AddressHold> hold_;
+    beast::flat_buffer in_;
+    std::deque<std::string> out_;
+    size_t queued_ = 0;
+    ConnId id_ = 0;
+    bool opened_ = false;
+    bool closing_ = false;
+    uint16_t closeCode_ = 1000;
+    std::string closeReason_;
+};
+
+class HttpSession : public std::enable_shared_from_this<HttpSession> {
+public:
+    HttpSession(tcp::socket&& socket, std::shared_ptr<Shared> shared, std::unique_ptr<AddressHold> hold)
+        : stream_(std::move(socket)), shared_(std::move(shared)), hold_(std::move(hold)) {}
+
+    void Read() {
+        parser_.emplace();
+        parser_->body_limit(4096);
+        parser_->header_limit(8192);
+        stream_.expires_after(std::chrono::seconds(shared_->options.handshakeSeconds));
+        http::async_read(stream_, buffer_, *parser_,
+                         [self = shared_from_this()](beast::error_code ec, size_t) { self->OnRequest(ec); });
+    }
+
+private:
+    void OnRequest(beast::error_code ec) {
+        if (ec || !shared_->alive) return;
+        auto req = parser_->release();
+        if (websocket::is_upgrade(req)) {
+            if (req.target() != "/play") return Reply(req, http::status::not_found, "text/plain", "No such socket.\n");
+            const auto origin = req[http::field::origin];
+            const auto& allowed = shared_->options.origins;
+            if (!allowed.empty() && !origin.empty() &&
+                std::find(allowed.begin(), allowed.end(), std::string(origin)) == allowed.end())
+                return Reply(req, http::status::forbidden, "text/plain", "This page's origin may not play here.\n");
+            if (!shared_->accepting) return Reply(req, http::status::service_unavailable, "text/plain", "Closing.\n");
+            std::make_shared<WsSession>(std::move(stream_), shared_, std::move(hold_))->Start(std::move(req));
+            return;
+        }
+        if (req.method() != http::verb::get && req.method() != http::verb::head)
+            return Reply(req, http::status::method_not_allowed, "text/plain", "GET only.\n");
+        const std::string_view target(req.target().data(), req.target().size());
+        if (target == "/health") return Reply(req, http::status::ok, "application/json", shared_->handler->Health());
+        if (target == "/metrics")
+            return Reply(req, http::status::ok, "text/plain; version=0.0.4", shared_->handler->Metrics());
+        if (const auto file = WebFile(shared_->options.webDir, target)) return SendFile(req, *file);
+        Reply(req, http::status::not_found, "text/plain", "Not found.\n");
+    }
+
+    template <class Body>
+    void Write(std::shared_ptr<http::response<Body>> res) {
+        http::async_write(stream_, *res, [self = shared_from_this(), res](beast::error_code ec, size_t) {
+            if (ec || !res->keep_alive()) {
+                beast::error_code ignored;
+                self->stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+                return;
+            }
+            self->Read();
+        });
+    }
+
+    void Reply(const http::request<http::string_body>& req, http::status status, std::string_view type,
+               std::string body) {
+        auto res = std::make_shared<http::response<http::string_body>>(status, req.version());
+        res->set(http::field::content_type, std::string(type));
+        res->set(http::field::cache_control, "no-store");
+        res->keep_alive(req.keep_alive());
+        res->body() = req.method() == http::verb::head ? std::string() : std::move(body);
+        res->prepare_payload();
+        Write(res);
+    }
+
+    void SendFile(const http::request<http::string_body>& req, const std::filesystem::path& file) {
+        http::file_body::value_type body;
+        beast::error_code ec;
+        body.open(file.c_str(), beast::file_mode::scan, ec);
+        if (ec) return Reply(req, http::status::not_found, "text/plain", "Not found.\n");
+        auto res = std::make_shared<http::response<http::file_body>>(
+            std::piecewise_construct, std::make_tuple(std::move(body)), std::make_tuple(http::status::ok, req.version()));
+        res->set(http::field::content_type, std::string(ContentType(file)));
+        res->keep_alive(req.keep_alive());
+        res->prepare_payload();
+        Write(res);
+    }
+
+    beast::tcp_stream stream_;
+    beast::flat_buffer buffer_;
+    std::optional<http::request_parser<http::string_body>> parser_;
+    std::shared_ptr<Shared> shared_;
+    std::unique_ptr<AddressHold> hold_;
+};
+
+}  // namespace
+
+struct WebServer::Impl {
+    asio::io_context ioc{1};
+    tcp::acceptor acceptor{ioc};
+    asio::signal_set signals{ioc, SIGTERM, SIGINT};
+    asio::steady_timer timer{ioc};
+    std::shared_ptr<Shared> shared = std::make_shared<Shared>();
+    std::function<void()> every;
+    int32_t periodMs = 20;
+
+    void Accept() {
+        acceptor.async_accept(ioc, [this](beast::error_code ec, tcp::socket socket) {
+            if (!acceptor.is_open()) return;
+            if (!ec && shared->accepting) {
+                beast::error_code aec;
+                const auto peer = socket.remote_endpoint(aec);
+                std::string address = aec ? "?" : peer.address().to_string();
+                const auto it = shared->perAddress.find(address);
+                if (it == shared->perAddress.end() || it->second < shared->options.maxPerAddress) {
+                    auto hold = std::make_unique<AddressHold>(shared, std::move(address));
+                    std::make_shared<HttpSession>(std::move(socket), shared, std::move(hold))->Read();
+                }  // else the socket closes here: that address holds its share
+            }
+            Accept();
+        });
+    }
+
+    void Tick() {
+        timer.expires_after(std::chrono::milliseconds(periodMs));
+        timer.async_wait([this](beast::error_code ec) {
+            if (ec) return;
+            every();
+            Tick();
+        });
+    }
+};
+
+WebServer::WebServer(WebOptions options, WebHandler& handler) : impl_(std::make_unique<Impl>()) {
+    impl_->shared->options = std::move(options);
+    impl_->shared->handler = &handler;
+}
+
+WebServer::~WebServer() {
+    impl_->shared->alive = false;
+}
+
+bool WebServer::Listen(std::string& error) {
+    beast::error_code ec;
+    const auto address = asio::ip::make_address(impl_->shared->options.host, ec);
+    if (ec) {
+        error = "'" + impl_->shared->options.host + "' is not an IP address";
+        return false;
+    }
+    const tcp::endpoint endpoint(address, impl_->shared->options.port);
+    auto& a = impl_->acceptor;
+    a.open(endpoint.protocol(), ec);
+    if (!ec) a.set_option(asio::socket_base::reuse_address(true), ec);
+    if (!ec) a.bind(endpoint, ec);
+    if (!ec) a.listen(asio::socket_base::max_listen_connections, ec);
+    if (ec) {
+        error = "cannot listen on " + impl_->shared->options.host + ":" +
+                std::to_string(impl_->shared->options.port) + ": " + ec.message();
+        return false;
+    }
+    impl_->Accept();
+    return true;
+}
+
+uint16_t WebServer::Port() const {
+    beast::error_code ec;
+    const auto ep = impl_->acceptor.local_endpoint(ec);
+    return ec ? 0 : ep.port();
+}
+
+void WebServer::Send(ConnId id, std::string text) {
+    const auto it = impl_->shared->sockets.find(id);
+    if (it == impl_->shared->sockets.end()) return;
+    if (auto s = it->second.lock()) s->Send(std::move(text));
+}
+
+void WebServer::Close(ConnId id, uint16_t code, std::string reason) {
+    const auto it = impl_->shared->sockets.find(id);
+    if (it == impl_->shared->sockets.end()) return;
+    if (auto s = it->second.lock()) s->Close(code, std::move(reason));
+}
+
+void WebServer::StopAccepting() {
+    impl_->shared->accepting = false;
+    beast::error_code ec;
+    impl_->acceptor.close(ec);
+}
+
+void WebServer::CloseAll(std::string reason) {
+    std::vector<std::shared_ptr<WsSession>> all;
+    for (auto& [id, weak] : impl_->shared->sockets)
+        if (auto s = weak.lock()) all.push_back(std::move(s));
+    for (auto& s : all) s->Close(static_cast<uint16_t>(websocket::close_code::going_away), reason);
+}
+
+size_t WebServer::Connections() const { return impl_->shared->sockets.size(); }
+
+void WebServer::Run(int32_t periodMs, std::function<void()> every, std::function<void(int)> onSignal) {
+    impl_->every = std::move(every);
+    impl_->periodMs = periodMs;
+    impl_->Tick();
+    std::function<void(beast::error_code, int)> wait;
+    wait = [this, onSignal, &wait](beast::error_code ec, int signal) {
+        if (ec) return;
+        onSignal(signal);
+        impl_->signals.async_wait(wait);
+    };
+    impl_->signals.async_wait(wait);
+    impl_->ioc.run();
+}
+
+void WebServer::Stop() { impl_->ioc.stop(); }
+
+}  // namespace net
