@@ -41,12 +41,16 @@ struct AppendResult {
 // out of order. An append is a script that checks the lease first, skips entries already written (so a batch sent
 // again after a lost reply writes nothing twice) and refuses a gap. With `appendfsync always` the store answers
 // after its log reached the disk; with `replicas` > 0 a WAIT after each batch asks that many replicas to have it.
+// A room nobody writes to for a day is forgotten by the store (its folder on the node keeps it).
 class RoomStream {
 public:
     explicit RoomStream(RedisConnection& redis, int replicas = 0, int replicaWaitMs = 1000);
 
     // All appends in one round trip, so the store writes (and syncs) them together; one result per append.
     std::vector<AppendResult> Append(const std::vector<StreamAppend>& appends);
+    // Deletes the entries after `keepSeq` under the lease: an append whose reply was lost while its intent was
+    // refused leaves the stream as the room is. Empty when the store is away or the lease is not this one.
+    std::optional<uint64_t> Truncate(const std::string& code, const std::string& fence, uint64_t keepSeq);
     // The entries after `afterSeq`, in order; empty when the store is away.
     std::optional<std::vector<StreamEntry>> Read(const std::string& code, uint64_t afterSeq = 0);
 
@@ -55,6 +59,7 @@ private:
     int replicas;
     int replicaWaitMs;
     RedisScript appendScript;
+    RedisScript truncateScript;
 };
 
 }  // namespace cluster
