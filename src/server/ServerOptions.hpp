@@ -17,6 +17,10 @@ struct ServerOptions {
     std::vector<std::string> origins;
     int32_t roomsPerMinute = 30;
     size_t connectionsPerAddress = 256;
+    // One node of a cluster: the rooms' store, this node's name, and where clients reach it.
+    std::string redis;
+    std::string nodeId;
+    std::string publicUrl;
     bool help = false;
     bool version = false;
 
