@@ -18,6 +18,8 @@ std::string ClusterMessages::Paused(const std::string& reason) {
     return json{{"v", online::ProtocolVersion}, {"type", "paused"}, {"reason", reason}}.dump();
 }
 
-std::string ClusterMessages::Resumed() { return json{{"v", online::ProtocolVersion}, {"type", "resumed"}}.dump(); }
+std::string ClusterMessages::Resumed() {
+    return json{{"v", online::ProtocolVersion}, {"type", "resumed"}}.dump();
+}
 
 }  // namespace server

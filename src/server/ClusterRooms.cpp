@@ -30,9 +30,12 @@ bool ClusterRooms::Take(const std::string& code, uint64_t seq) {
 
 ClusterRooms::Claim ClusterRooms::ClaimRoom(const std::string& code) {
     switch (codes_.Take(code, options_.nodeId)) {
-        case cluster::RoomCodes::Claim::InUse: return Claim::InUse;
-        case cluster::RoomCodes::Claim::Unavailable: return Claim::Unavailable;
-        case cluster::RoomCodes::Claim::Claimed: break;
+        case cluster::RoomCodes::Claim::InUse:
+            return Claim::InUse;
+        case cluster::RoomCodes::Claim::Unavailable:
+            return Claim::Unavailable;
+        case cluster::RoomCodes::Claim::Claimed:
+            break;
     }
     // A fresh code has no lease: only the store being away can refuse it now.
     return Take(code, 0) ? Claim::Claimed : Claim::Unavailable;
@@ -148,8 +151,8 @@ std::vector<std::string> ClusterRooms::Tick(size_t rooms, size_t connections) {
     const int64_t now = clock_.NowMs();
     if (now >= announceAtMs_ && redis_.Up()) {
         announceAtMs_ = now + std::max(options_.leaseMs / 3, 1000);
-        (void)nodes_.Announce({options_.nodeId, options_.publicUrl, static_cast<long long>(rooms),
-                               static_cast<long long>(connections)});
+        (void)nodes_.Announce(
+            {options_.nodeId, options_.publicUrl, static_cast<long long>(rooms), static_cast<long long>(connections)});
     }
     return gone;
 }
