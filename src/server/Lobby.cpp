@@ -192,8 +192,8 @@ bool Lobby::Append(std::string_view code, const RoomEntry& entry) {
     if (!cluster_->Append(code, entry)) return false;
     // The store holds it: the folder's copy only says which rooms were here.
     if (!journal_.Append(code, entry))
-        std::fprintf(stderr, "ludo-server: room %.*s: not written to the folder's journal\n", static_cast<int>(code.size()),
-                     code.data());
+        std::fprintf(stderr, "ludo-server: room %.*s: not written to the folder's journal\n",
+                     static_cast<int>(code.size()), code.data());
     return true;
 }
 
@@ -219,7 +219,8 @@ Room* Lobby::TakeOver(ClientId id, const std::string& code) {
     std::string why;
     auto room = Room::Restore(code, place.entries, *this, Now(), why);
     if (!room || room->Over()) {
-        std::fprintf(stderr, "ludo-server: room %s not taken over: it %s\n", code.c_str(), room ? "is over" : why.c_str());
+        std::fprintf(stderr, "ludo-server: room %s not taken over: it %s\n", code.c_str(),
+                     room ? "is over" : why.c_str());
         cluster_->Let(code);
         Refused(id, ErrorCode::NoRoom, "No room has that code.");
         return nullptr;

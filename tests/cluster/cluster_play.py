@@ -125,6 +125,7 @@ class Seat:
 
     async def play(self, first_message, url=None):
         url = url or self.node_url()
+        self.first = first_message
         message = first_message
         while not self.room.over:
             if time.monotonic() > self.room.deadline:
@@ -185,15 +186,17 @@ class Seat:
                 await self.start_when_seated(ws, m.get("seats", []), m.get("phase"))
             elif kind == "error":
                 code = m.get("code")
-                if code == "IllegalMove":
+                if code == "illegal-move":
                     self.trying = getattr(self, "trying", 0) + 1
                     await ws.send(json.dumps({"v": 1, "type": "move", "piece": self.trying % 4}))
-                elif code == "Internal":
+                elif code == "internal":
+                    # Paused, or the room's node is away: nothing changed; ask again in a moment.
                     self.room.refused_paused += 1
                     self.room.start_sent = False
                     await asyncio.sleep(0.5)
-                    await ws.send(json.dumps({"v": 1, "type": "sync", "since": 0}))
-                elif code == "NoRoom":
+                    again = self.first if self.token is None else {"v": 1, "type": "sync", "since": 0}
+                    await ws.send(json.dumps(again))
+                elif code == "no-room":
                     self.room.no_room += 1
                     if self.room.no_room > 40:
                         raise RuntimeError(f"room {self.room.code}: {m}")
@@ -355,7 +358,10 @@ async def run(args, folder, nodes, store):
     async def one(room):
         async with limit:
             room.deadline = time.monotonic() + args.budget_s
-            await play_room(room, nodes, args.think_ms / 1000)
+            try:
+                await asyncio.wait_for(play_room(room, nodes, args.think_ms / 1000), args.budget_s)
+            except asyncio.TimeoutError:
+                raise RuntimeError(f"room {room.index} ({room.code}): not over within {args.budget_s} s")
 
     results = await asyncio.gather(*(one(r) for r in rooms), return_exceptions=True)
     await trouble
@@ -377,6 +383,8 @@ def main():
     if not shutil.which("redis-server"):
         print("cluster test skipped: redis-server is not installed (scripts/setup.sh --test installs it)")
         return 0
+    # A stop from outside still stops the servers this run started.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     folder = tempfile.mkdtemp(prefix="ludo-cluster-")
     store = Redis(folder)
     store.start()
