@@ -95,7 +95,7 @@ class Node:
         self.proc = subprocess.Popen(
             [self.server, "--listen", f"{HOST}:{self.port}", "--data-dir", self.folder,
              "--redis", f"redis://{HOST}:{self.redis_port}", "--node-id", self.id,
-             "--public-url", self.url], stdout=log, stderr=log)
+             "--public-url", self.url, "--rooms-per-minute", "100000"], stdout=log, stderr=log)
         wait_until(self.healthy, 15, f"{self.id} answering /health")
 
     def healthy(self):
@@ -163,7 +163,11 @@ class Seat:
 
     async def converse(self, ws):
         """Returns the url to go to next, or None for any node."""
-        async for text in ws:
+        while not self.room.over:
+            try:
+                text = await asyncio.wait_for(ws.recv(), 1.0)
+            except asyncio.TimeoutError:
+                continue  # the room may have ended through the other seat's connection
             m = json.loads(text)
             kind = m.get("type")
             if kind == "joined":
@@ -173,13 +177,16 @@ class Seat:
                 self.room.joined.set()
             elif kind == "outcome":
                 self.room.heard(m)
+                turn = m.get("turn")  # the turn that follows, when the outcome carries it
+                if turn and turn.get("color") == self.color:
+                    await self.act(ws, turn.get("awaiting"), turn.get("moves") or [])
             elif kind == "turn":
                 if m.get("color") == self.color:
                     await self.act(ws, m.get("awaiting"), m.get("moves") or [])
             elif kind == "state":
                 match = m.get("match", {})
                 if m.get("phase") == "playing" and match.get("color") == self.color:
-                    await self.act(ws, "roll" if match.get("pips", 0) == 0 else "move", [])
+                    await self.act(ws, "roll" if match.get("pips", 0) == 0 else "move", match.get("moves") or [])
                 if m.get("phase") == "over":
                     self.room.over = True
                     return None
@@ -196,6 +203,9 @@ class Seat:
                     await asyncio.sleep(0.5)
                     again = self.first if self.token is None else {"v": 1, "type": "sync", "since": 0}
                     await ws.send(json.dumps(again))
+                elif code == "too-many-rooms":
+                    await asyncio.sleep(1)
+                    await ws.send(json.dumps(self.first))
                 elif code == "no-room":
                     self.room.no_room += 1
                     if self.room.no_room > 40:
