@@ -298,6 +298,7 @@ struct WebServer::Impl {
                 std::string address = aec ? "?" : peer.address().to_string();
                 const auto it = shared->perAddress.find(address);
                 if (it == shared->perAddress.end() || it->second < shared->options.maxPerAddress) {
+                    socket.set_option(tcp::no_delay(true), aec);  // outcomes are small and must not wait
                     auto hold = std::make_unique<AddressHold>(shared, std::move(address));
                     std::make_shared<HttpSession>(std::move(socket), shared, std::move(hold))->Read();
                 }  // else the socket closes here: that address holds its share

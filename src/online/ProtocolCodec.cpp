@@ -226,6 +226,11 @@ json Seats(const std::vector<SeatView>& seats) {
 
 json Color(std::optional<int32_t> c) { return c ? json(ProtocolCodec::ColorName(*c)) : json(nullptr); }
 
+json TurnJson(const TurnView& t) {
+    return {{"color", ProtocolCodec::ColorName(t.color)}, {"awaiting", t.awaiting}, {"moves", t.moves},
+            {"deadlineMs", t.deadlineMs ? json(*t.deadlineMs) : json(nullptr)}};
+}
+
 }  // namespace
 
 std::string ProtocolCodec::Encode(const RoomState& m) {
@@ -241,7 +246,7 @@ std::string ProtocolCodec::Encode(const RoomState& m) {
     json steps = json::array();
     for (const auto& s : m.match.steps) steps.push_back(s);
     j["match"] = {{"steps", steps}, {"color", ColorName(m.match.color)}, {"pips", m.match.pips},
-                  {"winner", Color(m.match.winner)}};
+                  {"moves", m.match.moves}, {"winner", Color(m.match.winner)}};
     if (m.deadlineMs) j["deadlineMs"] = *m.deadlineMs;
     return j.dump();
 }
@@ -274,16 +279,15 @@ std::string ProtocolCodec::Encode(const OutcomeView& m) {
         j["winner"] = Color(m.winner);
     }
     j["next"] = ColorName(m.nextColor);
+    if (m.turn) j["turn"] = TurnJson(*m.turn);
     return j.dump();
 }
 
 std::string ProtocolCodec::Encode(const TurnView& m) {
-    json j = Head("turn");
+    json j = TurnJson(m);
+    j["v"] = ProtocolVersion;
+    j["type"] = "turn";
     j["seq"] = m.seq;
-    j["color"] = ColorName(m.color);
-    j["awaiting"] = m.awaiting;
-    j["moves"] = m.moves;
-    j["deadlineMs"] = m.deadlineMs ? json(*m.deadlineMs) : json(nullptr);
     return j.dump();
 }
 

@@ -25,6 +25,7 @@ struct MatchView {
     std::vector<std::array<int32_t, 4>> steps;  // per seat, per piece: 0 the yard, 57 home
     int32_t color = 0;                          // the seat to act
     int32_t pips = 0;                           // the roll waiting for a move, 0 when the die is to be rolled
+    std::vector<int32_t> moves;                 // the pieces that roll lets move
     std::optional<int32_t> winner;              // a colour
 };
 
@@ -47,6 +48,14 @@ struct Joined {
     std::string token;             // only to the client that holds the seat
 };
 
+struct TurnView {
+    uint64_t seq = 0;
+    int32_t color = 0;
+    std::string awaiting;  // "roll" or "move"
+    std::vector<int32_t> moves;
+    std::optional<int64_t> deadlineMs;  // none for a seat the computer plays
+};
+
 struct OutcomeView {
     uint64_t seq = 0;
     std::string kind;  // "rolled", "moved", "undone"
@@ -60,15 +69,9 @@ struct OutcomeView {
     int32_t toStep = 0;       // moved: where the piece stands now
     std::optional<int32_t> winner;
     int32_t nextColor = 0;
+    std::optional<TurnView> turn;  // what the match waits for now; none once it is over
 };
 
-struct TurnView {
-    uint64_t seq = 0;
-    int32_t color = 0;
-    std::string awaiting;  // "roll" or "move"
-    std::vector<int32_t> moves;
-    std::optional<int64_t> deadlineMs;  // none for a seat the computer plays
-};
 
 struct Started {
     uint64_t seq = 0;

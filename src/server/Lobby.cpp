@@ -1,5 +1,6 @@
 #include "server/Lobby.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -37,7 +38,11 @@ bool Lobby::Open(std::string& error) {
             continue;
         }
         room->SetTiming(options_.timing);
-        if (room->Over()) continue;
+        if (room->Over()) {
+            // Won by its last move, killed before the record was written: write it now.
+            if (!std::filesystem::exists(options_.dataDir / "records" / (code + ".json"))) Finished(room->Record());
+            continue;
+        }
         rooms_.emplace(code, std::move(room));
         keep.push_back({code, std::move(entries)});
     }
@@ -65,7 +70,8 @@ bool Lobby::OverRate(ClientId id, Client& c) {
     if (++c.inWindow <= options_.intentsPerSecond) return false;
     if (!c.limited) {
         c.limited = true;
-        Refused(id, ErrorCode::RateLimited, "More than 20 messages a second: the connection closes.");
+        Refused(id, ErrorCode::RateLimited, "More than " + std::to_string(options_.intentsPerSecond) +
+                                                " messages a second: the connection closes.");
         sink_.Close(id);
     }
     return true;
@@ -113,6 +119,8 @@ void Lobby::Create(ClientId id, Client& c, const online::CreateRoom& m) {
     const int64_t now = Now();
     auto& made = madeBy_[c.address];
     while (!made.empty() && now - made.front() >= 60'000) made.pop_front();
+    if (std::none_of(m.seats.begin(), m.seats.end(), [](const online::SeatSpec& s) { return !s.computer; }))
+        return Refused(id, ErrorCode::BadMessage, "A room needs a seat for a person.");
     if (static_cast<int32_t>(made.size()) >= options_.roomsPerMinute)
         return Refused(id, ErrorCode::TooManyRooms, "Too many rooms made from this address in the last minute.");
     std::string code = NewCode();
@@ -135,12 +143,7 @@ void Lobby::Create(ClientId id, Client& c, const online::CreateRoom& m) {
     LeaveRoom(id, c);
     Room& r = *rooms_.emplace(code, std::move(room)).first->second;
     c.room = code;
-    bool person = false;
-    for (const online::SeatSpec& s : m.seats) person |= !s.computer;
-    if (person) r.Join(id, online::JoinRoom{code, m.name, std::nullopt}, now);
-    else r.Watch(id, now);
-    r.Tick(now);
-    if (r.Over()) Retire(code);
+    r.Join(id, online::JoinRoom{code, m.name, std::nullopt}, now);
 }
 
 void Lobby::LeaveRoom(ClientId id, Client& c) {

@@ -53,6 +53,8 @@ public:
     const match::MatchJournal& Journal() const { return flow_->Journal(); }
     void SetTiming(const Timing& t) { timing_ = t; }
     static std::string TokenHash(const std::string& token);
+    // The room's record as it stands, with the room's fields and the seed.
+    online::RoomRecord Record() const;
 
 private:
     enum class Phase : uint8_t { Waiting, Playing, Over };
@@ -88,11 +90,12 @@ private:
     void Refresh();
     void SeatsChanged(int32_t seat, int64_t now);
     void SendTurn();
+    online::TurnView TurnNow() const;
+    void Announce(online::OutcomeView o);
     void Broadcast(const std::string& text);
     void BroadcastSeats();
     online::RoomState StateView(int64_t now) const;
     std::vector<online::SeatView> SeatViews() const;
-    online::RoomRecord Record() const;
     bool PeoplePresent() const;
 
     RoomPort& port_;

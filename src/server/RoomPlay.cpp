@@ -56,6 +56,7 @@ void Room::Handle(ClientId client, const online::ClientMessage& m, int64_t now) 
                        if (!held) return port_.Send(client, Codec::Encode(StateView(now)));
                        for (size_t i = history_.size() - (seq_ - s.since); i < history_.size(); ++i)
                            port_.Send(client, Codec::Encode(history_[i]));
+                       if (phase_ == Phase::Playing) port_.Send(client, Codec::Encode(TurnNow()));
                    },
                    [&](const online::SendEmote& e) {
                        const auto seat = SeatOf(client);
@@ -93,10 +94,9 @@ void Room::Act(ClientId client, const online::ClientMessage& m, int64_t now) {
         o.color = slot.color;
         o.by = "person";
         o.nextColor = flow_->State().ColorOf(flow_->State().seat);
-        history_.push_back(o);
-        Broadcast(Codec::Encode(o));
         Schedule(now);
-        return SendTurn();
+        Announce(std::move(o));
+        return;
     }
     if (st.seat != *seat) return Refuse(client, ErrorCode::NotYourTurn, "It is not your turn.");
     // A person who acts takes the seat back from the computer.
@@ -150,10 +150,8 @@ bool Room::Roll(By by, int64_t now) {
     o.passed = rolled.moves.Empty();
     for (uint8_t p : rolled.moves) o.moves.push_back(p);
     o.nextColor = flow_->State().ColorOf(rolled.nextSeat);
-    history_.push_back(o);
-    Broadcast(Codec::Encode(o));
     Schedule(now);
-    SendTurn();
+    Announce(std::move(o));
     return true;
 }
 
@@ -182,14 +180,13 @@ bool Room::Move(int32_t piece, By by, int64_t now) {
         o.captured.push_back({flow_->State().ColorOf(out.captured[i].seat), out.captured[i].piece});
     if (out.winner >= 0) o.winner = flow_->State().ColorOf(out.winner);
     o.nextColor = flow_->State().ColorOf(out.nextSeat);
-    history_.push_back(o);
-    Broadcast(Codec::Encode(o));
     if (flow_->State().Over()) {
+        Announce(std::move(o));
         End("won", now);
         return true;
     }
     Schedule(now);
-    SendTurn();
+    Announce(std::move(o));
     return true;
 }
 
@@ -208,11 +205,12 @@ void Room::PlayFor(int32_t seat, By by, int64_t now) {
 }
 
 void Room::End(const std::string& reason, int64_t now) {
-    RoomEntry e;
-    e.kind = RoomEntry::Kind::End;
-    (void)port_.Append(code_, e);  // the finished record below is what counts; the journal entry only tidies
+    // The finished record first: killed before the journal's end, a restart finds the room over and its record.
     phase_ = Phase::Over;
     port_.Finished(Record());
+    RoomEntry e;
+    e.kind = RoomEntry::Kind::End;
+    (void)port_.Append(code_, e);
     std::optional<int32_t> winner;
     if (flow_->State().Over()) winner = flow_->State().ColorOf(flow_->State().winner);
     Broadcast(Codec::Encode(online::MatchEnd{reason, winner, std::to_string(seed_), nonce_, commitment_}));
@@ -253,8 +251,12 @@ void Room::Refresh() {
 
 void Room::SeatsChanged(int32_t seat, int64_t now) {
     BroadcastSeats();
-    if (phase_ == Phase::Playing && flow_->State().seat == seat) Schedule(now);
-    else Refresh();
+    if (phase_ == Phase::Playing && flow_->State().seat == seat) {
+        Schedule(now);
+        SendTurn();  // its deadline changed
+    } else {
+        Refresh();
+    }
 }
 
 void Room::Tick(int64_t now) {
@@ -292,8 +294,7 @@ void Room::Tick(int64_t now) {
     }
 }
 
-void Room::SendTurn() {
-    if (phase_ != Phase::Playing) return;
+online::TurnView Room::TurnNow() const {
     const auto& st = flow_->State();
     online::TurnView t;
     t.seq = seq_;
@@ -301,7 +302,19 @@ void Room::SendTurn() {
     t.awaiting = st.pips == 0 ? "roll" : "move";
     for (uint8_t p : MatchModel::LegalMoves(st, flow_->Rules())) t.moves.push_back(p);
     if (!ComputerPlays(slots_[st.seat])) t.deadlineMs = int64_t{spec_.turnSeconds} * 1000;
-    Broadcast(Codec::Encode(t));
+    return t;
+}
+
+void Room::SendTurn() {
+    if (phase_ == Phase::Playing) Broadcast(Codec::Encode(TurnNow()));
+}
+
+// An outcome goes out with the turn that follows it, in one message, and is kept for clients that fall behind.
+void Room::Announce(online::OutcomeView o) {
+    if (phase_ == Phase::Playing && !flow_->State().Over()) o.turn = TurnNow();
+    Broadcast(Codec::Encode(o));
+    o.turn.reset();
+    history_.push_back(std::move(o));
 }
 
 std::vector<online::SeatView> Room::SeatViews() const {
@@ -330,6 +343,7 @@ online::RoomState Room::StateView(int64_t now) const {
     v.match.color = st.ColorOf(st.seat);
     v.match.pips = st.pips;
     if (st.Over()) v.match.winner = st.ColorOf(st.winner);
+    for (uint8_t p : MatchModel::LegalMoves(st, flow_->Rules())) v.match.moves.push_back(p);
     if (phase_ == Phase::Playing && !ComputerPlays(slots_[st.seat])) v.deadlineMs = std::max<int64_t>(0, deadline_ - now);
     return v;
 }

@@ -24,6 +24,7 @@ ServerApp::ServerApp(const ServerOptions& options, std::ostream& log) : options_
     Lobby::Options lobby;
     lobby.dataDir = options.DataFolder();
     lobby.roomsPerMinute = options.roomsPerMinute;
+    lobby.intentsPerSecond = options.intentsPerSecond;
     lobby_ = std::make_unique<Lobby>(lobby, clock_, *this);
     if (!options.redis.empty()) {
         ClusterRooms::Options c;
@@ -131,8 +132,8 @@ void ServerApp::OnClose(net::ConnId id) {
 }
 
 void ServerApp::Close(ClientId client) {
-    log_ << "ludo-server: connection " << client << " from " << addresses_[client]
-         << " closed: more than 20 messages a second" << std::endl;
+    log_ << "ludo-server: connection " << client << " from " << addresses_[client] << " closed: more than "
+         << options_.intentsPerSecond << " messages a second" << std::endl;
     web_->Close(client, 1008, "rate limit");
 }
 

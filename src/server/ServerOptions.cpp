@@ -32,14 +32,15 @@ bool PublicUrl(const std::string& s) {
 
 std::string ServerOptions::Usage() {
     return "Usage: ludo-server [--listen HOST:PORT] [--data-dir DIR] [--web DIR] [--origin ORIGIN]...\n"
-           "                   [--rooms-per-minute N] [--connections-per-address N] [--help] [--version]\n"
-           "                   [--redis URL --node-id ID --public-url URL]\n"
+           "                   [--rooms-per-minute N] [--intents-per-second N] [--connections-per-address N]\n"
+           "                   [--redis URL --node-id ID --public-url URL] [--help] [--version]\n"
            "\n"
            "  --listen HOST:PORT   where to listen (default 127.0.0.1:7777; 0.0.0.0 opens it to the network)\n"
            "  --data-dir DIR       the rooms' journal and finished records (default: the game's data folder/server)\n"
            "  --web DIR            also serve the browser build's files from DIR\n"
            "  --origin ORIGIN      only pages from ORIGIN (e.g. https://example.org) may open /play; repeatable\n"
            "  --rooms-per-minute N rooms one address may make a minute (default 30)\n"
+           "  --intents-per-second N  messages a connection may send a second (default 20)\n"
            "  --connections-per-address N  connections one address may hold (default 256)\n"
            "  --redis URL          one node of a cluster: rooms shared through Redis at URL (redis://HOST:PORT)\n"
            "  --node-id ID         this node's name in the cluster (letters, digits, - and _)\n"
@@ -53,7 +54,7 @@ ParsedServerOptions ServerOptions::Parse(int argc, const char* const* argv) {
     CLI::App cli;
     cli.set_help_flag();
     cli.allow_extras();
-    std::optional<std::string> listen, dataDir, web, rooms, perAddress, redis, nodeId, publicUrl;
+    std::optional<std::string> listen, dataDir, web, rooms, intents, perAddress, redis, nodeId, publicUrl;
     std::vector<std::string> origins;
     cli.add_flag("-h,--help", o.help)->disable_flag_override();
     cli.add_flag("--version", o.version)->disable_flag_override();
@@ -64,6 +65,7 @@ ParsedServerOptions ServerOptions::Parse(int argc, const char* const* argv) {
     text("--data-dir", dataDir);
     text("--web", web);
     text("--rooms-per-minute", rooms);
+    text("--intents-per-second", intents);
     text("--connections-per-address", perAddress);
     text("--redis", redis);
     text("--node-id", nodeId);
@@ -93,6 +95,10 @@ ParsedServerOptions ServerOptions::Parse(int argc, const char* const* argv) {
     }
     if (rooms && !Whole(*rooms, o.roomsPerMinute, 1, 1'000'000)) {
         out.error = "--rooms-per-minute: '" + *rooms + "' is not a whole number from 1 to 1000000";
+        return out;
+    }
+    if (intents && !Whole(*intents, o.intentsPerSecond, 1, 1'000'000)) {
+        out.error = "--intents-per-second: '" + *intents + "' is not a whole number from 1 to 1000000";
         return out;
     }
     if (perAddress && !Whole(*perAddress, o.connectionsPerAddress, size_t{1}, size_t{1'000'000})) {

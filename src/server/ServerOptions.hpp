@@ -16,6 +16,7 @@ struct ServerOptions {
     std::filesystem::path webDir;
     std::vector<std::string> origins;
     int32_t roomsPerMinute = 30;
+    int32_t intentsPerSecond = 20;
     size_t connectionsPerAddress = 256;
     // One node of a cluster: the rooms' store, this node's name, and where clients reach it.
     std::string redis;

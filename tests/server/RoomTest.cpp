@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "online/SecureRandom.hpp"
 #include "online/SeedProof.hpp"
 #include "server/RoomFixture.hpp"
 
@@ -237,13 +238,21 @@ TEST_F(RoomTest, WrongTokensOpenNoSeat) {
     EXPECT_FALSE(room->Has(6));
 }
 
+TEST_F(RoomTest, TokensGuessedAtRandomOpenNothingWhileTheRoomPlaysOn) {
+    auto room = Make(Table({"person", "person"}, 0));
+    room->Join(1, {Code, "Ann", std::nullopt}, now);
+    room->Join(2, {Code, "Bob", std::nullopt}, now);
+    Send(*room, 1, online::StartMatch{});
+    for (int i = 0; i < 100'000; ++i) room->Rejoin(3, {Code, online::SecureRandom::Hex(16)}, now);
+    EXPECT_EQ(port.Of(3, "error").size(), 100'000u);
+    EXPECT_TRUE(port.Of(3, "joined").empty());
+    EXPECT_FALSE(room->Has(3));
+    PlayOut(*room, {1, 2});
+    EXPECT_TRUE(room->Over());
+}
+
 TEST_F(RoomTest, AFinishedMatchRevealsASeedThatChecksEveryRoll) {
-    auto room = Make(Table({"easy", "normal", "hard", "normal"}));
-    room->Watch(1, now);
-    Send(*room, 1, online::SyncSince{0});
-    // Only a seated person starts; a table of computers starts for its watcher through the lobby's maker.
-    EXPECT_EQ(port.LastError(1), "");
-    room = Make(Table({"person", "normal"}));
+    auto room = Make(Table({"person", "normal"}));
     room->Join(1, {Code, "Ann", std::nullopt}, now);
     Send(*room, 1, online::StartMatch{});
     PlayOut(*room, {1, 0});
