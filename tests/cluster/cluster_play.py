@@ -76,8 +76,9 @@ class Redis:
 
 
 class Node:
-    def __init__(self, server, folder, index, redis_port):
+    def __init__(self, server, folder, index, redis_port, extra=("--rooms-per-minute", "100000")):
         self.server = server
+        self.extra = list(extra)
         self.id = f"node-{index}"
         self.port = free_port()
         self.folder = os.path.join(folder, self.id)
@@ -95,7 +96,7 @@ class Node:
         self.proc = subprocess.Popen(
             [self.server, "--listen", f"{HOST}:{self.port}", "--data-dir", self.folder,
              "--redis", f"redis://{HOST}:{self.redis_port}", "--node-id", self.id,
-             "--public-url", self.url, "--rooms-per-minute", "100000"], stdout=log, stderr=log)
+             "--public-url", self.url] + self.extra, stdout=log, stderr=log)
         wait_until(self.healthy, 15, f"{self.id} answering /health")
 
     def healthy(self):
