@@ -11,9 +11,11 @@
 namespace cluster {
 
 std::string TokenHash(std::string_view token) {
+    std::string text = "ludo-seat-token/1\n";
+    text += token;
     std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
     unsigned int size = 0;
-    if (EVP_Digest(token.data(), token.size(), digest.data(), &size, EVP_sha256(), nullptr) != 1) return {};
+    if (EVP_Digest(text.data(), text.size(), digest.data(), &size, EVP_sha256(), nullptr) != 1) return {};
     static constexpr char Hex[] = "0123456789abcdef";
     std::string out;
     out.reserve(size * 2);
@@ -26,8 +28,12 @@ std::string TokenHash(std::string_view token) {
 
 bool SeatTokens::Store(const std::string& code, int seat, std::string_view token) {
     std::string hash = TokenHash(token);
-    if (hash.empty()) return false;
-    auto reply = redis.Command({"HSET", RoomKeys(code).seats, std::to_string(seat), hash});
+    return !hash.empty() && StoreHash(code, seat, hash);
+}
+
+bool SeatTokens::StoreHash(const std::string& code, int seat, const std::string& hash) {
+    auto reply = hash.empty() ? redis.Command({"HDEL", RoomKeys(code).seats, std::to_string(seat)})
+                              : redis.Command({"HSET", RoomKeys(code).seats, std::to_string(seat), hash});
     return reply && !reply->IsError();
 }
 

@@ -17,6 +17,7 @@ ClusterRooms::ClusterRooms(Options options, const Clock& clock, cluster::LogSink
       leases_(redis_, clock_, options_.nodeId, log_, options_.leaseMs),
       stream_(redis_),
       codes_(redis_),
+      seats_(redis_),
       records_(redis_, options_.recordTtlSeconds),
       nodes_(redis_, std::max(options_.leaseMs, 3000) * 2) {}
 
@@ -59,6 +60,9 @@ bool ClusterRooms::Append(std::string_view codeView, const RoomEntry& entry) {
     switch (result[0].result) {
         case AppendResult::Result::Written:
             h.seq = result[0].lastSeq;
+            // The seats' hashes beside the stream, so a node can check a token without rebuilding the room.
+            if (entry.kind == RoomEntry::Kind::Seat || entry.kind == RoomEntry::Kind::Free)
+                (void)seats_.StoreHash(code, entry.seat, entry.kind == RoomEntry::Kind::Seat ? entry.tokenHash : "");
             return true;
         case AppendResult::Result::Unavailable:
         case AppendResult::Result::NotReplicated:

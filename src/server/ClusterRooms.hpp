@@ -15,6 +15,7 @@
 #include "cluster/RoomCodes.hpp"
 #include "cluster/RoomLeases.hpp"
 #include "cluster/RoomStream.hpp"
+#include "cluster/SeatTokens.hpp"
 #include "server/Clock.hpp"
 #include "server/RoomEntry.hpp"
 
@@ -96,6 +97,7 @@ private:
     cluster::RoomLeases leases_;
     cluster::RoomStream stream_;
     cluster::RoomCodes codes_;
+    cluster::SeatTokens seats_;
     cluster::FinishedRecords records_;
     cluster::NodeRegistry nodes_;
     std::map<std::string, Held> held_;

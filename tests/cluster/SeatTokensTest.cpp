@@ -14,8 +14,8 @@ protected:
     SeatTokens tokens{*link};
 };
 
-TEST(TokenHash, IsTheSha256OfTheToken) {
-    EXPECT_EQ(TokenHash("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+TEST(TokenHash, IsTheSha256OfTheTokenAfterItsPrefix) {
+    EXPECT_EQ(TokenHash("abc"), "3d7885c037c505ebae54e58a68f54b450035daf26a921af0e18e254c39a7e962");
 }
 
 TEST_F(SeatTokensTest, AnyNodeFindsTheSeatOfATokenAndOnlyThatSeat) {
@@ -57,6 +57,14 @@ TEST_F(SeatTokensTest, TheStoreNeverHoldsATokenItself) {
     ASSERT_TRUE(all);
     ASSERT_EQ(all->elements.size(), 2u);
     EXPECT_EQ(all->elements[1].text, TokenHash(token));
+}
+
+TEST_F(SeatTokensTest, ASeatFreedOpensToNoToken) {
+    const std::string token = "99887766554433221100ffeeddccbbaa";
+    ASSERT_TRUE(tokens.StoreHash("TABLE6", 3, TokenHash(token)));
+    EXPECT_EQ(tokens.Find("TABLE6", token).seat, 3);
+    ASSERT_TRUE(tokens.StoreHash("TABLE6", 3, ""));
+    EXPECT_EQ(tokens.Find("TABLE6", token).result, Result::NoSeat);
 }
 
 TEST_F(SeatTokensTest, WithTheStoreAwayATokenIsNeitherAcceptedNorRefused) {

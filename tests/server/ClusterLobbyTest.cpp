@@ -11,6 +11,7 @@
 #include "RedisServer.hpp"
 #include "cluster/ClusterKeys.hpp"
 #include "cluster/RedisConnection.hpp"
+#include "cluster/SeatTokens.hpp"
 #include "server/ClusterRooms.hpp"
 #include "server/Lobby.hpp"
 
@@ -137,6 +138,16 @@ TEST_F(ClusterLobbyTest, AKilledNodesRoomIsTakenOverFromItsStreamAndPlaysOn) {
     a->lobby->Received(1, online::StartMatch{});
     const std::string maker = a->inbox->Of(1, "joined").back()["token"];
     const std::string second = a->inbox->Of(2, "joined").back()["token"];
+    {
+        // Any node can check a token against the store, which holds its hash only.
+        cluster::RedisConnection link(*cluster::RedisUrl::Parse(redis.Url()), plain, nullptr);
+        cluster::SeatTokens seats(link);
+        EXPECT_EQ(seats.Find(code, second).seat, 1);
+        EXPECT_EQ(seats.Find(code, maker).seat, 0);
+        auto all = link.Command({"HGETALL", cluster::RoomKeys(code).seats});
+        ASSERT_TRUE(all);
+        for (const auto& field : all->elements) EXPECT_NE(field.text, second);
+    }
     Play(*a, {{0, 1}, {2, 2}}, code, 30);
     const auto before = a->lobby->Find(code)->Journal().State();
     const uint64_t lastSeq = a->inbox->Of(1, "outcome").back()["seq"];
