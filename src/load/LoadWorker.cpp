@@ -34,6 +34,7 @@ struct Worker {
     std::vector<std::unique_ptr<Room>> rooms;
     size_t open = 0, pendingConnects = 0, nextConnect = 0, settled = 0, started = 0;
     Clock::time_point t0, playStart;
+    Clock::duration warmUp{};
     bool playing = false, stopping = false;
     asio::steady_timer stopTimer{ioc};
 
@@ -123,6 +124,7 @@ struct Room {
     int joined = 0;
     Clock::time_point lastIntent{};
     asio::steady_timer paceTimer;
+    Clock::duration offset{};
     bool counted = false;
 
     explicit Room(Worker& worker) : w(worker), paceTimer(worker.ioc) {}
@@ -163,6 +165,8 @@ struct Room {
     void Turn(Conn& c, bool roll, int32_t piece) {
         json m = roll ? json{{"type", "roll"}} : json{{"type", "move"}, {"piece", piece}};
         if (!w.config.personPace) return c.Intent(std::move(m));
+        // Rooms spread their first intent over the 2 s, as rooms begun at different times would.
+        if (lastIntent == Clock::time_point{}) lastIntent = w.playStart + offset - std::chrono::seconds(2);
         const auto due = lastIntent + std::chrono::seconds(2);
         const auto now = Clock::now();
         if (due <= now) {
@@ -186,7 +190,10 @@ void Conn::OnMessage(std::string_view text) {
     if (type == "outcome") {
         ++w_.stats.outcomes;
         if (pending_ && m.value("color", "") == color) {
-            w_.stats.Add(std::chrono::duration<double, std::micro>(Clock::now() - *pending_).count());
+            const auto at = Clock::now();
+            // The first seconds, while every room is made at once, are not what a running server sees.
+            if (at >= w_.playStart + w_.warmUp)
+                w_.stats.Add(std::chrono::duration<double, std::micro>(at - *pending_).count());
             pending_.reset();
         }
         if (const auto t = m.find("turn"); t != m.end()) turn = &*t;
@@ -248,9 +255,11 @@ LoadStats RunWorker(const WorkerConfig& config) {
     w.endpoint = tcp::endpoint(asio::ip::make_address(config.host), config.port);
     for (int32_t i = 0; i < config.rooms; ++i) {
         auto room = std::make_unique<Room>(w);
+        room->offset = std::chrono::milliseconds(2000) * i / config.rooms;
         for (int k = 0; k < 4; ++k) room->conns.push_back(std::make_shared<Conn>(w, *room, k));
         w.rooms.push_back(std::move(room));
     }
+    if (config.seconds > 6) w.warmUp = std::chrono::seconds(3);
     w.t0 = Clock::now();
     w.ConnectMore();
     // Bounded: connecting may take at most a minute more than the play.

@@ -25,6 +25,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 }  // namespace
 
 RoomJournal::~RoomJournal() {
+    StopSyncing();
     if (fd_ >= 0) {
         ::fdatasync(fd_);
         ::close(fd_);
@@ -53,7 +54,19 @@ bool RoomJournal::Open(const std::filesystem::path& file, Rooms& found, std::str
     return true;
 }
 
+void RoomJournal::StopSyncing() {
+    if (!syncer_.joinable()) return;
+    {
+        std::lock_guard<std::mutex> lock(syncMutex_);
+        syncStop_ = true;
+    }
+    syncWake_.notify_all();
+    syncer_.join();
+    syncStop_ = false;
+}
+
 bool RoomJournal::Rewrite(const Rooms& keep, std::string& error) {
+    StopSyncing();
     std::string text;
     for (const auto& [code, entries] : keep)
         for (const RoomEntry& e : entries) text += RoomEntry::Encode(code, e) + '\n';
@@ -65,6 +78,10 @@ bool RoomJournal::Rewrite(const Rooms& keep, std::string& error) {
         error = "cannot open " + file_.string() + " to append";
         return false;
     }
+    syncer_ = std::thread([this, fd = fd_] {
+        std::unique_lock<std::mutex> lock(syncMutex_);
+        while (!syncWake_.wait_for(lock, std::chrono::seconds(1), [this] { return syncStop_; })) ::fdatasync(fd);
+    });
     return true;
 }
 

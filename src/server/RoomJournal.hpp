@@ -1,6 +1,10 @@
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 #include <map>
 #include <string>
 #include <string_view>
@@ -22,10 +26,18 @@ public:
     [[nodiscard]] bool Open(const std::filesystem::path& file, Rooms& found, std::string& error);
     [[nodiscard]] bool Rewrite(const Rooms& keep, std::string& error);
     [[nodiscard]] bool Append(std::string_view code, const RoomEntry& entry);
+    // Synced at once (at a stop) and, once Open, every second on a thread of its own: an fdatasync can take
+    // milliseconds, which the rooms' thread must not wait for.
     void Sync();
     uint64_t Appended() const { return appended_; }
 
 private:
+    void StopSyncing();
+
+    std::thread syncer_;
+    std::mutex syncMutex_;
+    std::condition_variable syncWake_;
+    bool syncStop_ = false;
     std::filesystem::path file_;
     int fd_ = -1;
     uint64_t appended_ = 0;

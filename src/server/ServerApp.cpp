@@ -64,7 +64,7 @@ int ServerApp::Run() {
         log_ << "ludo-server: " << error << '\n';
         return 1;
     }
-    startedMs_ = lastSyncMs_ = clock_.NowMs();
+    startedMs_ = clock_.NowMs();
     log_ << "ludo-server: listening on http://" << options_.host << ':' << web_->Port() << " (WebSocket /play), "
          << lobby_->RoomsRestored() << " unfinished rooms restored, data in " << options_.DataFolder().string()
          << std::endl;
@@ -76,10 +76,6 @@ int ServerApp::Run() {
         [this] {
             const int64_t now = clock_.NowMs();
             lobby_->Tick();
-            if (now - lastSyncMs_ >= 1000) {
-                lobby_->Sync();
-                lastSyncMs_ = now;
-            }
             if (stopping_ && (web_->Connections() == 0 || now >= stopAtMs_)) web_->Stop();
         },
         [this](int signal) {

@@ -48,7 +48,6 @@ private:
     std::unique_ptr<Lobby> lobby_;
     std::unordered_map<net::ConnId, std::string> addresses_;
     int64_t startedMs_ = 0;
-    int64_t lastSyncMs_ = 0;
     int64_t stopAtMs_ = 0;
     bool stopping_ = false;
     std::array<uint64_t, LatencyBuckets.size() + 1> latency_{};
