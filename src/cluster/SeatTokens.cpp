@@ -32,9 +32,23 @@ bool SeatTokens::Store(const std::string& code, int seat, std::string_view token
 }
 
 bool SeatTokens::StoreHash(const std::string& code, int seat, const std::string& hash) {
-    auto reply = hash.empty() ? redis.Command({"HDEL", RoomKeys(code).seats, std::to_string(seat)})
-                              : redis.Command({"HSET", RoomKeys(code).seats, std::to_string(seat), hash});
-    return reply && !reply->IsError();
+    return StoreHashes({{code, seat, hash}});
+}
+
+bool SeatTokens::StoreHashes(const std::vector<SeatHash>& hashes) {
+    if (hashes.empty()) return true;
+    std::vector<std::vector<std::string>> commands;
+    for (const auto& h : hashes) {
+        if (h.hash.empty())
+            commands.push_back({"HDEL", RoomKeys(h.code).seats, std::to_string(h.seat)});
+        else
+            commands.push_back({"HSET", RoomKeys(h.code).seats, std::to_string(h.seat), h.hash});
+    }
+    auto replies = redis.Pipeline(commands);
+    if (!replies) return false;
+    for (const auto& r : *replies)
+        if (r.IsError()) return false;
+    return true;
 }
 
 SeatTokens::Check SeatTokens::Find(const std::string& code, std::string_view token) {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cluster/RedisConnection.hpp"
 
@@ -21,6 +22,13 @@ public:
     [[nodiscard]] bool Store(const std::string& code, int seat, std::string_view token);
     // For a node that already holds only the hash (a seat entry carries it); an empty hash frees the seat.
     [[nodiscard]] bool StoreHash(const std::string& code, int seat, const std::string& hash);
+    struct SeatHash {
+        std::string code;
+        int seat = 0;
+        std::string hash;
+    };
+    // Many at once, in one round trip.
+    [[nodiscard]] bool StoreHashes(const std::vector<SeatHash>& hashes);
 
     struct Check {
         enum class Result { Seat, NoSeat, Unavailable };

@@ -397,4 +397,6 @@ void WebServer::Run(int32_t periodMs, std::function<void()> every, std::function
 
 void WebServer::Stop() { impl_->ioc.stop(); }
 
+void WebServer::Post(std::function<void()> fn) { asio::post(impl_->ioc, std::move(fn)); }
+
 }  // namespace net

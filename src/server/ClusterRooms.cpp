@@ -25,7 +25,7 @@ ClusterRooms::~ClusterRooms() = default;
 
 bool ClusterRooms::Take(const std::string& code, uint64_t seq) {
     if (leases_.Take(code).result != LeaseTake::Result::Taken) return false;
-    held_[code] = Held{seq, leases_.EpochOf(code).value_or(0), false};
+    held_[code] = Held{seq, leases_.EpochOf(code).value_or(0), {}, {}};
     return true;
 }
 
@@ -42,37 +42,91 @@ ClusterRooms::Claim ClusterRooms::ClaimRoom(const std::string& code) {
     return Take(code, 0) ? Claim::Claimed : Claim::Unavailable;
 }
 
-bool ClusterRooms::Reconcile(const std::string& code, Held& h) {
-    if (!h.inDoubt) return true;
-    auto cut = stream_.Truncate(code, leases_.FenceOf(code), h.seq);
-    if (!cut) return false;
-    h.inDoubt = false;
-    return true;
-}
-
 bool ClusterRooms::Append(std::string_view codeView, const RoomEntry& entry) {
     const std::string code(codeView);
     auto it = held_.find(code);
     if (it == held_.end() || !leases_.Holds(code)) return false;
     Held& h = it->second;
-    if (!Reconcile(code, h)) return false;
-    auto result = stream_.Append({{code, leases_.FenceOf(code), h.seq + 1, {RoomEntry::Encode(code, entry)}}});
-    switch (result[0].result) {
-        case AppendResult::Result::Written:
-            h.seq = result[0].lastSeq;
-            // The seats' hashes beside the stream, so a node can check a token without rebuilding the room.
-            if (entry.kind == RoomEntry::Kind::Seat || entry.kind == RoomEntry::Kind::Free)
-                (void)seats_.StoreHash(code, entry.seat, entry.kind == RoomEntry::Kind::Seat ? entry.tokenHash : "");
-            return true;
-        case AppendResult::Result::Unavailable:
-        case AppendResult::Result::NotReplicated:
-            h.inDoubt = true;
-            return false;
-        default:
-            // Another lease, a gap or another entry under the number: the room is no longer this node's to play.
-            if (log_) log_("room " + code + " given up: its stream refused entry " + std::to_string(h.seq + 1));
-            lost_.push_back(code);
-            return false;
+    h.queued.push_back(RoomEntry::Encode(code, entry));
+    ++pending_;
+    if (entry.kind == RoomEntry::Kind::Seat || entry.kind == RoomEntry::Kind::Free)
+        h.seats.push_back({entry.seat, entry.kind == RoomEntry::Kind::Seat ? entry.tokenHash : ""});
+    return true;
+}
+
+void ClusterRooms::Forget(const std::string& code) {
+    auto it = held_.find(code);
+    if (it == held_.end()) return;
+    pending_ -= it->second.queued.size();
+    held_.erase(it);
+}
+
+ClusterRooms::Flushed ClusterRooms::Flush() {
+    Flushed out;
+    std::vector<cluster::StreamAppend> batch;
+    for (auto& [code, h] : held_) {
+        if (h.queued.empty()) continue;
+        // A lease that lapsed while the store was away is taken again on resuming; until then its room waits.
+        if (!leases_.Holds(code)) {
+            out.written = false;
+            continue;
+        }
+        batch.push_back({code, leases_.FenceOf(code), h.seq + 1, h.queued});
+    }
+    auto results = stream_.Append(batch);
+    std::vector<cluster::SeatTokens::SeatHash> seats;
+    for (size_t i = 0; i < batch.size(); ++i) {
+        const std::string& code = batch[i].code;
+        Held& h = held_[code];
+        switch (results[i].result) {
+            case AppendResult::Result::Written:
+                h.seq = results[i].lastSeq;
+                pending_ -= h.queued.size();
+                h.queued.clear();
+                for (const SeatHash& seat : h.seats) seats.push_back({code, seat.seat, seat.hash});
+                h.seats.clear();
+                break;
+            case AppendResult::Result::Unavailable:
+            case AppendResult::Result::NotReplicated:
+                out.written = false;
+                break;
+            default:
+                // Another lease, a gap or another entry under a number: the room is no longer this node's.
+                if (log_)
+                    log_("room " + code + " given up: its stream refused entries from " + std::to_string(h.seq + 1));
+                out.lost.push_back(code);
+                Forget(code);
+                records_to_keep_.erase(code);
+                leases_.Forget(code);
+                break;
+        }
+    }
+    // The seats' hashes beside the streams, so a node can check a token without rebuilding the room.
+    (void)seats_.StoreHashes(seats);
+    KeepRecords();
+    return out;
+}
+
+void ClusterRooms::KeepRecords() {
+    for (auto it = records_to_keep_.begin(); it != records_to_keep_.end();) {
+        const std::string& code = it->first;
+        auto h = held_.find(code);
+        if (h != held_.end() && !h->second.queued.empty()) {
+            ++it;
+            continue;
+        }
+        const std::string fence = leases_.FenceOf(code);
+        auto kept = fence.empty() ? cluster::FinishedRecords::Kept::Fenced : records_.Keep(code, fence, it->second);
+        if (kept == cluster::FinishedRecords::Kept::Unavailable) {
+            ++it;
+            continue;
+        }
+        if (kept == cluster::FinishedRecords::Kept::Kept)
+            leases_.Forget(code);  // deleted with the record
+        else
+            leases_.Release(code);
+        Forget(code);
+        it = records_to_keep_.erase(it);
     }
 }
 
@@ -121,37 +175,32 @@ ClusterRooms::Place ClusterRooms::Locate(const std::string& code) {
         place.kind = Place::Kind::Unknown;
         return place;
     }
-    held_[code] = Held{entries->back().seq, leases_.EpochOf(code).value_or(0), false};
+    held_[code] = Held{entries->back().seq, leases_.EpochOf(code).value_or(0), {}, {}};
     place.kind = Place::Kind::Here;
     return place;
 }
 
 void ClusterRooms::Finished(const std::string& code, const std::string& recordText) {
-    const std::string fence = leases_.FenceOf(code);
-    if (!fence.empty() && records_.Keep(code, fence, recordText) == cluster::FinishedRecords::Kept::Kept)
-        leases_.Forget(code);  // deleted with the record
-    else
-        leases_.Release(code);
-    held_.erase(code);
+    records_to_keep_[code] = recordText;
+    KeepRecords();
 }
 
 void ClusterRooms::Let(const std::string& code) {
     leases_.Release(code);
-    held_.erase(code);
+    Forget(code);
+    records_to_keep_.erase(code);
 }
 
 std::vector<std::string> ClusterRooms::Tick(size_t rooms, size_t connections) {
     std::vector<std::string> gone;
-    gone.swap(lost_);
     for (const std::string& code : leases_.Tick()) {
         // Lapsed while the store was away: kept, to be taken again on resuming. Lost to another node: gone.
-        auto it = held_.find(code);
-        if (it != held_.end() && redis_.Up()) {
-            gone.push_back(code);
-            held_.erase(it);
-        }
+        if (held_.count(code) && redis_.Up()) gone.push_back(code);
     }
-    for (const std::string& code : gone) held_.erase(code);
+    for (const std::string& code : gone) {
+        Forget(code);
+        records_to_keep_.erase(code);
+    }
     const int64_t now = clock_.NowMs();
     if (now >= announceAtMs_ && redis_.Up()) {
         announceAtMs_ = now + std::max(options_.leaseMs / 3, 1000);
@@ -168,7 +217,7 @@ bool ClusterRooms::Resume(const std::string& code) {
     if (!leases_.Holds(code)) {
         const uint64_t before = h.epoch;
         if (leases_.Take(code).result != LeaseTake::Result::Taken) {
-            held_.erase(it);
+            Forget(code);
             return false;
         }
         h.epoch = leases_.EpochOf(code).value_or(0);
@@ -178,12 +227,13 @@ bool ClusterRooms::Resume(const std::string& code) {
             Let(code);
             return false;
         }
-        h.inDoubt = true;  // whatever the store holds past our last entry was never acknowledged
     }
-    return Reconcile(code, h);
+    // What is still queued goes with the next flush: a batch whose reply was lost is written once all the same.
+    return true;
 }
 
 void ClusterRooms::Leave() {
+    (void)Flush();
     std::vector<std::string> codes;
     for (const auto& [code, h] : held_) codes.push_back(code);
     for (const auto& code : codes) Let(code);

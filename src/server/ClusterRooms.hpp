@@ -39,8 +39,18 @@ public:
     enum class Claim { Claimed, InUse, Unavailable };
     Claim ClaimRoom(const std::string& code);
 
-    // Written to the room's stream under its lease; false when not (the store away, or the room lost).
+    // Queued for the room's stream; false when this node does not hold the room. Nothing queued counts as
+    // written until Flush says so: the outcomes that follow wait for it.
     [[nodiscard]] bool Append(std::string_view code, const RoomEntry& entry);
+    // Every room's queued entries in one round trip, so the store syncs them together. `written` is false when
+    // some are still queued (the store away): they go again, unchanged, with the next flush. `lost`: rooms whose
+    // entries the store refused under their lease; they are no longer this node's.
+    struct Flushed {
+        bool written = true;
+        std::vector<std::string> lost;
+    };
+    Flushed Flush();
+    bool Pending() const { return pending_ > 0 || !records_to_keep_.empty(); }
 
     // Where a room this node does not hold lives.
     struct Place {
@@ -51,7 +61,8 @@ public:
     };
     Place Locate(const std::string& code);
 
-    // The match ended: its record is kept for a while, the room's lease and stream go.
+    // The match ended: once its last entries are written, its record is kept for a while and the room's lease
+    // and stream go.
     void Finished(const std::string& code, const std::string& recordText);
     // A room this node stops holding without an end (it goes to another node, or the node stops).
     void Let(const std::string& code);
@@ -74,10 +85,15 @@ public:
     std::string Describe() const { return options_.url.Describe(); }
 
 private:
+    struct SeatHash {
+        int32_t seat = 0;
+        std::string hash;  // empty: freed
+    };
     struct Held {
         uint64_t seq = 0;    // the last entry of the room in its stream
         uint64_t epoch = 0;  // of the lease
-        bool inDoubt = false;
+        std::vector<std::string> queued;
+        std::vector<SeatHash> seats;
     };
     class ClockView final : public cluster::Clock {
     public:
@@ -88,7 +104,8 @@ private:
         const server::Clock& clock;
     };
     bool Take(const std::string& code, uint64_t seq);
-    bool Reconcile(const std::string& code, Held& h);
+    void KeepRecords();
+    void Forget(const std::string& code);
 
     Options options_;
     ClockView clock_;
@@ -101,7 +118,8 @@ private:
     cluster::FinishedRecords records_;
     cluster::NodeRegistry nodes_;
     std::map<std::string, Held> held_;
-    std::vector<std::string> lost_;
+    size_t pending_ = 0;  // entries queued over all rooms
+    std::map<std::string, std::string> records_to_keep_;
     int64_t announceAtMs_ = 0;
 };
 

@@ -58,7 +58,7 @@ void Lobby::Count(ErrorCode code) { ++errors_[std::string(online::Name(code))]; 
 
 void Lobby::Refused(ClientId client, ErrorCode code, const std::string& message) {
     Count(code);
-    sink_.Send(client, Codec::Encode(online::ErrorView{code, message}));
+    Out(client, Codec::Encode(online::ErrorView{code, message}));
 }
 
 bool Lobby::OverRate(ClientId id, Client& c) {
@@ -72,6 +72,7 @@ bool Lobby::OverRate(ClientId id, Client& c) {
         c.limited = true;
         Refused(id, ErrorCode::RateLimited, "More than " + std::to_string(options_.intentsPerSecond) +
                                                 " messages a second: the connection closes.");
+        Flush();
         sink_.Close(id);
     }
     return true;
@@ -84,8 +85,12 @@ void Lobby::Received(ClientId id, const online::ClientMessage& m) {
     if (OverRate(id, c)) return;
     ++intents_;
     const int64_t now = Now();
-    if (paused_ && !std::holds_alternative<online::LeaveRoom>(m) && !std::holds_alternative<online::SyncSince>(m))
-        return Refused(id, ErrorCode::Internal, "Play is paused while the rooms' store is away; nothing was changed.");
+    if (paused_ && !std::holds_alternative<online::LeaveRoom>(m) && !std::holds_alternative<online::SyncSince>(m)) {
+        // Straight out, ahead of what waits for the store: it is about the wait.
+        Count(ErrorCode::Internal);
+        const char* why = "Play is paused while the rooms' store is away; nothing was changed.";
+        return sink_.Send(id, Codec::Encode(online::ErrorView{ErrorCode::Internal, why}));
+    }
     if (const auto* create = std::get_if<online::CreateRoom>(&m)) return Create(id, c, *create);
     const std::string* code = nullptr;
     if (const auto* j = std::get_if<online::JoinRoom>(&m)) code = &j->code;
@@ -193,7 +198,7 @@ void Lobby::Finished(const online::RoomRecord& record) {
 bool Lobby::Append(std::string_view code, const RoomEntry& entry) {
     if (!cluster_) return journal_.Append(code, entry);
     if (!cluster_->Append(code, entry)) return false;
-    // The store holds it: the folder's copy only says which rooms were here.
+    // Queued for the store, which the outcome waits for; the folder's copy only says which rooms were here.
     if (!journal_.Append(code, entry))
         std::fprintf(stderr, "ludo-server: room %.*s: not written to the folder's journal\n",
                      static_cast<int>(code.size()), code.data());
@@ -205,7 +210,7 @@ Room* Lobby::TakeOver(ClientId id, const std::string& code) {
     using Kind = ClusterRooms::Place::Kind;
     switch (place.kind) {
         case Kind::Elsewhere:
-            sink_.Send(id, ClusterMessages::Moved(code, place.url));
+            Out(id, ClusterMessages::Moved(code, place.url));
             return nullptr;
         case Kind::Finished:
             Refused(id, ErrorCode::NoRoom, "The match in that room is over.");
@@ -235,13 +240,17 @@ Room* Lobby::TakeOver(ClientId id, const std::string& code) {
 
 void Lobby::Tell(const std::string& text) {
     for (const auto& [id, c] : clients_)
-        if (!c.room.empty()) sink_.Send(id, text);
+        if (!c.room.empty()) sink_.Send(id, text);  // ahead of what waits for the store: it is about the wait
 }
 
 void Lobby::Drop(const std::string& code, const std::string& url) {
     const auto it = rooms_.find(code);
     if (it == rooms_.end()) return;
-    for (ClientId id : it->second->Clients()) sink_.Send(id, ClusterMessages::Moved(code, url));
+    const std::vector<ClientId> clients = it->second->Clients();
+    // What the room said since its last written entry was never so: it goes unsent.
+    const auto theirs = [&](const auto& m) { return std::count(clients.begin(), clients.end(), m.first) > 0; };
+    outbox_.erase(std::remove_if(outbox_.begin(), outbox_.end(), theirs), outbox_.end());
+    for (ClientId id : clients) sink_.Send(id, ClusterMessages::Moved(code, url));
     Retire(code);
 }
 
@@ -250,6 +259,24 @@ void Lobby::TickCluster() {
     if (!up && !paused_) Pause();
     for (const std::string& code : cluster_->Tick(rooms_.size(), clients_.size())) Drop(code, "");
     if (up && paused_) Resume();
+    Flush();
+}
+
+void Lobby::Out(ClientId client, std::string text) {
+    if (cluster_ && (cluster_->Pending() || !outbox_.empty())) outbox_.emplace_back(client, std::move(text));
+    else sink_.Send(client, std::move(text));
+}
+
+void Lobby::Flush() {
+    if (!cluster_) return;
+    if (cluster_->Pending()) {
+        const ClusterRooms::Flushed flushed = cluster_->Flush();
+        for (const std::string& code : flushed.lost) Drop(code, "");
+        if (!flushed.written) return;  // kept until the store takes it
+    }
+    std::vector<std::pair<ClientId, std::string>> out;
+    out.swap(outbox_);
+    for (auto& [client, text] : out) sink_.Send(client, std::move(text));
 }
 
 void Lobby::Pause() {
@@ -267,11 +294,13 @@ void Lobby::Resume() {
         if (!cluster_->Resume(code)) gone.push_back(code);
     for (const std::string& code : gone) Drop(code, "");
     std::fprintf(stderr, "ludo-server: the rooms' store is back: play resumed, %zu rooms moved away\n", gone.size());
+    Flush();
     Tell(ClusterMessages::Resumed());
 }
 
 void Lobby::Shutdown(const std::string& reason) {
     for (auto& [code, room] : rooms_) room->Close(reason);
+    Flush();
     journal_.Sync();
     // The rooms' leases go now, so the next node a client reaches takes its room at once.
     if (cluster_) cluster_->Leave();

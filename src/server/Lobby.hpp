@@ -40,6 +40,10 @@ public:
     // Rooms shared with other nodes through the store; before Open. Without it the lobby stands alone.
     void UseCluster(ClusterRooms* cluster) { cluster_ = cluster; }
     bool Paused() const { return paused_; }
+    // On a cluster, what rooms send waits until their entries are in the store: Flush writes every room's
+    // entries in one round trip, then sends what waited. True when something waits for a flush.
+    bool NeedsFlush() const { return cluster_ && (cluster_->Pending() || !outbox_.empty()); }
+    void Flush();
 
     // Restores the unfinished rooms an earlier run left in the data folder.
     [[nodiscard]] bool Open(std::string& error);
@@ -64,7 +68,7 @@ public:
     Room* Find(const std::string& code);
 
     // RoomPort
-    void Send(ClientId client, std::string text) override { sink_.Send(client, std::move(text)); }
+    void Send(ClientId client, std::string text) override { Out(client, std::move(text)); }
     bool Append(std::string_view code, const RoomEntry& entry) override;
     void Finished(const online::RoomRecord& record) override;
 
@@ -91,6 +95,7 @@ private:
     void Pause();
     void Resume();
     void Tell(const std::string& text);
+    void Out(ClientId client, std::string text);
 
     Options options_;
     const Clock& clock_;
@@ -102,6 +107,7 @@ private:
     uint64_t intents_ = 0, roomsMade_ = 0, roomsRestored_ = 0;
     std::map<std::string, uint64_t> errors_;
     ClusterRooms* cluster_ = nullptr;
+    std::vector<std::pair<ClientId, std::string>> outbox_;
     bool paused_ = false;
     int64_t pausedSince_ = 0;
     int64_t pausedMs_ = 0;

@@ -76,6 +76,7 @@ int ServerApp::Run() {
         [this] {
             const int64_t now = clock_.NowMs();
             lobby_->Tick();
+            lobby_->Flush();
             if (stopping_ && (web_->Connections() == 0 || now >= stopAtMs_)) web_->Stop();
         },
         [this](int signal) {
@@ -106,6 +107,15 @@ void ServerApp::OnText(net::ConnId id, std::string_view text) {
     }
     if (stopping_) return lobby_->Refused(id, ErrorCode::Closing, "The server is stopping.");
     lobby_->Received(id, *d.message);
+    // Every room's entries of this turn of the loop go to the store in one round trip, after the messages that
+    // are already waiting: the more that wait, the more one write carries.
+    if (lobby_->NeedsFlush() && !flushPosted_) {
+        flushPosted_ = true;
+        web_->Post([this] {
+            flushPosted_ = false;
+            lobby_->Flush();
+        });
+    }
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     size_t b = 0;
     while (b < LatencyBuckets.size() && s > LatencyBuckets[b]) ++b;

@@ -50,6 +50,7 @@ private:
     int64_t startedMs_ = 0;
     int64_t stopAtMs_ = 0;
     bool stopping_ = false;
+    bool flushPosted_ = false;
     std::array<uint64_t, LatencyBuckets.size() + 1> latency_{};
     double latencySum_ = 0;
     uint64_t latencyCount_ = 0;

@@ -80,6 +80,7 @@ protected:
         spec.computerDelayMs = 0;
         a->lobby->Connected(1, "127.0.0.1");
         a->lobby->Received(1, spec);
+        a->lobby->Flush();
         auto joined = a->inbox->Of(1, "joined");
         EXPECT_EQ(joined.size(), 1u);
         return joined.empty() ? "" : joined.back()["code"].get<std::string>();
@@ -109,6 +110,7 @@ protected:
                 auto moves = match::model::MatchModel::LegalMoves(st, room->Journal().Rules());
                 node.lobby->Received(c, online::MovePiece{moves[0]});
             }
+            node.lobby->Flush();
         }
     }
 
@@ -123,6 +125,7 @@ TEST_F(ClusterLobbyTest, AClientAtAnotherNodeIsSentToTheRoomsNode) {
     const std::string code = MakeRoom();
     b->lobby->Connected(2, "127.0.0.1");
     b->lobby->Received(2, online::JoinRoom{code, "Bo", std::nullopt});
+    b->lobby->Flush();
     auto moved = b->inbox->Of(2, "moved");
     ASSERT_EQ(moved.size(), 1u);
     EXPECT_EQ(moved[0]["code"], code);
@@ -135,7 +138,9 @@ TEST_F(ClusterLobbyTest, AKilledNodesRoomIsTakenOverFromItsStreamAndPlaysOn) {
     const std::string code = MakeRoom();
     a->lobby->Connected(2, "127.0.0.1");
     a->lobby->Received(2, online::JoinRoom{code, "Bo", std::nullopt});
+    a->lobby->Flush();
     a->lobby->Received(1, online::StartMatch{});
+    a->lobby->Flush();
     const std::string maker = a->inbox->Of(1, "joined").back()["token"];
     const std::string second = a->inbox->Of(2, "joined").back()["token"];
     {
@@ -158,6 +163,7 @@ TEST_F(ClusterLobbyTest, AKilledNodesRoomIsTakenOverFromItsStreamAndPlaysOn) {
     ExpireLease(code);
     b->lobby->Connected(7, "127.0.0.1");
     b->lobby->Received(7, online::RejoinRoom{code, second});
+    b->lobby->Flush();
     Room* room = b->lobby->Find(code);
     ASSERT_TRUE(room);
     const auto after = room->Journal().State();
@@ -171,6 +177,7 @@ TEST_F(ClusterLobbyTest, AKilledNodesRoomIsTakenOverFromItsStreamAndPlaysOn) {
 
     b->lobby->Connected(8, "127.0.0.1");
     b->lobby->Received(8, online::RejoinRoom{code, maker});
+    b->lobby->Flush();
     Play(*b, {{0, 8}, {2, 7}}, code, 10);
     EXPECT_EQ(StreamLength(code), written + 10);
     EXPECT_EQ(b->inbox->Of(8, "outcome").front()["seq"], lastSeq + 1);
@@ -180,13 +187,16 @@ TEST_F(ClusterLobbyTest, PlayPausesWhileTheStoreIsAwayAndGoesOnWithNothingTwice)
     const std::string code = MakeRoom();
     a->lobby->Connected(2, "127.0.0.1");
     a->lobby->Received(2, online::JoinRoom{code, "Bo", std::nullopt});
+    a->lobby->Flush();
     a->lobby->Received(1, online::StartMatch{});
+    a->lobby->Flush();
     Play(*a, {{0, 1}, {2, 2}}, code, 10);
     const size_t written = StreamLength(code);
 
     redis.Stop();
-    a->lobby->Received(1, online::SyncSince{0});  // nothing to write: answered from memory
-    Play(*a, {{0, 1}, {2, 2}}, code, 1);          // refused: the store is away
+    const size_t heard = a->inbox->Of(1, "outcome").size();
+    Play(*a, {{0, 1}, {2, 2}}, code, 1);  // played, but its outcome waits for the store
+    EXPECT_EQ(a->inbox->Of(1, "outcome").size(), heard);
     a->lobby->Tick();
     EXPECT_TRUE(a->lobby->Paused());
     EXPECT_EQ(a->inbox->Of(1, "paused").size(), 1u);
@@ -200,7 +210,7 @@ TEST_F(ClusterLobbyTest, PlayPausesWhileTheStoreIsAwayAndGoesOnWithNothingTwice)
         ASSERT_FALSE(a->inbox->Of(c, "error").empty());
         EXPECT_EQ(a->inbox->Of(c, "error").back()["code"], "internal");
     }
-    // Away past the lease: no one else took the room, so node a takes it again and plays on.
+    // Away past the lease: no one else took the room, so node a takes it again, writes what waited, plays on.
     clock.now += 20'000;
     a->lobby->Tick();
     ASSERT_TRUE(redis.Start());
@@ -209,9 +219,32 @@ TEST_F(ClusterLobbyTest, PlayPausesWhileTheStoreIsAwayAndGoesOnWithNothingTwice)
     EXPECT_FALSE(a->lobby->Paused());
     EXPECT_EQ(a->inbox->Of(1, "resumed").size(), 1u);
     ASSERT_TRUE(a->lobby->Find(code));
-    EXPECT_EQ(StreamLength(code), written);
+    EXPECT_EQ(StreamLength(code), written + 1);
+    EXPECT_EQ(a->inbox->Of(1, "outcome").size(), heard + 1);
     Play(*a, {{0, 1}, {2, 2}}, code, 5);
-    EXPECT_EQ(StreamLength(code), written + 5);
+    EXPECT_EQ(StreamLength(code), written + 6);
+}
+
+// The entries of many rooms go to the store in one round trip; their outcomes go out only after it.
+TEST_F(ClusterLobbyTest, OneFlushWritesEveryRoomsEntriesBeforeTheirOutcomes) {
+    std::vector<std::string> codes;
+    for (ClientId c = 11; c <= 13; ++c) {
+        online::CreateRoom spec;
+        spec.seats = {{0, false, ""}, {2, true, "easy"}};
+        a->lobby->Connected(c, "127.0.0.1");
+        a->lobby->Received(c, spec);
+        EXPECT_TRUE(a->inbox->Of(c, "joined").empty());  // waits for the store
+        EXPECT_TRUE(a->lobby->NeedsFlush());
+    }
+    const uint64_t trips = a->cluster->RoundTrips();
+    a->lobby->Flush();
+    EXPECT_EQ(a->cluster->RoundTrips() - trips, 2u);  // the entries, then the seats' hashes
+    for (ClientId c = 11; c <= 13; ++c) {
+        ASSERT_EQ(a->inbox->Of(c, "joined").size(), 1u);
+        const std::string code = a->inbox->Of(c, "joined")[0]["code"];
+        EXPECT_EQ(StreamLength(code), 2u);  // the head and the seat
+    }
+    EXPECT_FALSE(a->lobby->NeedsFlush());
 }
 
 TEST_F(ClusterLobbyTest, WhileTheStoreIsAwayNoRoomIsMade) {
@@ -221,6 +254,7 @@ TEST_F(ClusterLobbyTest, WhileTheStoreIsAwayNoRoomIsMade) {
     spec.seats = {{0, false, ""}, {2, false, ""}};
     a->lobby->Connected(1, "127.0.0.1");
     a->lobby->Received(1, spec);
+    a->lobby->Flush();
     EXPECT_EQ(a->lobby->RoomCount(), 0u);
     ASSERT_FALSE(a->inbox->Of(1, "error").empty());
     EXPECT_EQ(a->inbox->Of(1, "error").back()["code"], "internal");
@@ -232,6 +266,7 @@ TEST_F(ClusterLobbyTest, AStoppedNodeLetsItsRoomsGoAtOnce) {
     a->lobby->Shutdown("stopping");
     b->lobby->Connected(3, "127.0.0.1");
     b->lobby->Received(3, online::RejoinRoom{code, token});
+    b->lobby->Flush();
     EXPECT_TRUE(b->lobby->Find(code));
     EXPECT_EQ(b->inbox->Of(3, "joined").size(), 1u);
 }
