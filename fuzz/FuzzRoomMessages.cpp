@@ -56,10 +56,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             continue;
         }
         const online::ClientMessage& m = *decoded.message;
-        if (const auto* j = std::get_if<online::JoinRoom>(&m)) room->Join(client, *j, now);
-        else if (const auto* r = std::get_if<online::RejoinRoom>(&m)) room->Rejoin(client, *r, now);
-        else if (std::holds_alternative<online::WatchRoom>(m)) room->Watch(client, now);
-        else if (!std::holds_alternative<online::CreateRoom>(m) && room->Has(client)) room->Handle(client, m, now);
+        if (const auto* j = std::get_if<online::JoinRoom>(&m))
+            room->Join(client, *j, now);
+        else if (const auto* r = std::get_if<online::RejoinRoom>(&m))
+            room->Rejoin(client, *r, now);
+        else if (std::holds_alternative<online::WatchRoom>(m))
+            room->Watch(client, now);
+        else if (!std::holds_alternative<online::CreateRoom>(m) && room->Has(client))
+            room->Handle(client, m, now);
         const auto& j = room->Journal();
         if (!match::model::MatchModel::Problem(j.State(), j.Rules()).empty()) __builtin_trap();
     }

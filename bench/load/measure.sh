@@ -14,7 +14,7 @@ trap 'kill $pid 2>/dev/null || true; rm -rf "$data"' EXIT
 rss() { awk '/^VmRSS/ {print $2}' /proc/$pid/status; }
 start() {
     rm -rf "$data"/*
-    taskset -c 0 "$server" --listen 127.0.0.1:$port --data-dir "$data" --intents-per-second 1000000 \
+    taskset -c ${SERVER_CORE:-0} "$server" --listen 127.0.0.1:$port --data-dir "$data" --intents-per-second 1000000 \
         --rooms-per-minute 1000000 --connections-per-address 1000000 2>"$data.log" &
     pid=$!
     for _ in $(seq 50); do grep -q listening "$data.log" 2>/dev/null && break; sleep 0.1; done

@@ -13,8 +13,8 @@ struct LoadStats {
     std::array<uint64_t, Buckets> latency{};
     uint64_t intents = 0, outcomes = 0, roomsMade = 0, matches = 0, errors = 0;
     uint64_t connected = 0, failedConnects = 0, peakConnections = 0;
-    double seconds = 0;       // of play, after every connection was made
-    double makeSeconds = 0;   // making the rooms
+    double seconds = 0;      // of play, after every connection was made
+    double makeSeconds = 0;  // making the rooms
     double connectSeconds = 0;
 
     static size_t BucketOf(double us) {

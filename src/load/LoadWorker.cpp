@@ -158,7 +158,8 @@ struct Room {
             conns[0]->Send({{"type", "start"}});
             if (!counted) {
                 counted = true;
-                if (++w.started == w.rooms.size()) w.stats.makeSeconds = std::chrono::duration<double>(Clock::now() - w.playStart).count();
+                if (++w.started == w.rooms.size())
+                    w.stats.makeSeconds = std::chrono::duration<double>(Clock::now() - w.playStart).count();
             }
         }
     }

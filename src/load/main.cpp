@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
             const std::string v(value());
             const size_t colon = v.rfind(':');
             long port = 0;
-            if (colon == std::string::npos || !Whole(v.substr(colon + 1), 1, 65535, port)) return Bad("--server: not HOST:PORT");
+            if (colon == std::string::npos || !Whole(v.substr(colon + 1), 1, 65535, port))
+                return Bad("--server: not HOST:PORT");
             config.host = v.substr(0, colon);
             if (config.host == "localhost") config.host = "127.0.0.1";
             if (config.host.rfind("127.", 0) != 0 && config.host != "::1")

@@ -15,6 +15,8 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 
+#include "net/WebFiles.hpp"
+
 namespace net {
 
 namespace asio = boost::asio;
@@ -52,41 +54,6 @@ struct AddressHold {
         if (--shared->perAddress[address] == 0) shared->perAddress.erase(address);
     }
 };
-
-std::string_view ContentType(const std::filesystem::path& p) {
-    const std::string ext = p.extension().string();
-    if (ext == ".html") return "text/html; charset=utf-8";
-    if (ext == ".js") return "text/javascript";
-    if (ext == ".wasm") return "application/wasm";
-    if (ext == ".css") return "text/css";
-    if (ext == ".png") return "image/png";
-    if (ext == ".json") return "application/json";
-    if (ext == ".svg") return "image/svg+xml";
-    return "application/octet-stream";
-}
-
-// The file under `root` a request target names, or nothing: no "..", no hidden names, no way out of the root.
-std::optional<std::filesystem::path> WebFile(const std::filesystem::path& root, std::string_view target) {
-    if (root.empty()) return std::nullopt;
-    target = target.substr(0, target.find_first_of("?#"));
-    if (target.empty() || target.front() != '/') return std::nullopt;
-    std::string rel(target.substr(1));
-    if (rel.empty()) rel = "index.html";
-    for (char c : rel)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '/' || c == '.' || c == '-' || c == '_'))
-            return std::nullopt;
-    if (rel.find("..") != std::string::npos || rel.find("//") != std::string::npos || rel.front() == '.' ||
-        rel.find("/.") != std::string::npos)
-        return std::nullopt;
-    std::error_code ec;
-    const auto base = std::filesystem::canonical(root, ec);
-    if (ec) return std::nullopt;
-    const auto file = std::filesystem::weakly_canonical(base / rel, ec);
-    if (ec || !std::filesystem::is_regular_file(file, ec)) return std::nullopt;
-    const auto [end, _] = std::mismatch(base.begin(), base.end(), file.begin(), file.end());
-    if (end != base.end()) return std::nullopt;
-    return file;
-}
 
 class WsSession : public std::enable_shared_from_this<WsSession> {
 public:
@@ -162,8 +129,10 @@ private:
             if (ec) return self->End();
             self->queued_ -= self->out_.front().size();
             self->out_.pop_front();
-            if (!self->out_.empty()) self->WriteNext();
-            else if (self->closing_) self->DoClose();
+            if (!self->out_.empty())
+                self->WriteNext();
+            else if (self->closing_)
+                self->DoClose();
         });
     }
 
@@ -231,7 +200,7 @@ private:
         if (target == "/health") return Reply(req, http::status::ok, "application/json", shared_->handler->Health());
         if (target == "/metrics")
             return Reply(req, http::status::ok, "text/plain; version=0.0.4", shared_->handler->Metrics());
-        if (const auto file = WebFile(shared_->options.webDir, target)) return SendFile(req, *file);
+        if (const auto file = WebFiles::Find(shared_->options.webDir, target)) return SendFile(req, *file);
         Reply(req, http::status::not_found, "text/plain", "Not found.\n");
     }
 
@@ -263,9 +232,10 @@ private:
         beast::error_code ec;
         body.open(file.c_str(), beast::file_mode::scan, ec);
         if (ec) return Reply(req, http::status::not_found, "text/plain", "Not found.\n");
-        auto res = std::make_shared<http::response<http::file_body>>(
-            std::piecewise_construct, std::make_tuple(std::move(body)), std::make_tuple(http::status::ok, req.version()));
-        res->set(http::field::content_type, std::string(ContentType(file)));
+        auto res = std::make_shared<http::response<http::file_body>>(std::piecewise_construct,
+                                                                     std::make_tuple(std::move(body)),
+                                                                     std::make_tuple(http::status::ok, req.version()));
+        res->set(http::field::content_type, std::string(WebFiles::ContentType(file)));
         res->keep_alive(req.keep_alive());
         res->prepare_payload();
         Write(res);
@@ -340,8 +310,8 @@ bool WebServer::Listen(std::string& error) {
     if (!ec) a.bind(endpoint, ec);
     if (!ec) a.listen(asio::socket_base::max_listen_connections, ec);
     if (ec) {
-        error = "cannot listen on " + impl_->shared->options.host + ":" +
-                std::to_string(impl_->shared->options.port) + ": " + ec.message();
+        error = "cannot listen on " + impl_->shared->options.host + ":" + std::to_string(impl_->shared->options.port) +
+                ": " + ec.message();
         return false;
     }
     impl_->Accept();
@@ -379,7 +349,9 @@ void WebServer::CloseAll(std::string reason) {
     for (auto& s : all) s->Close(static_cast<uint16_t>(websocket::close_code::going_away), reason);
 }
 
-size_t WebServer::Connections() const { return impl_->shared->sockets.size(); }
+size_t WebServer::Connections() const {
+    return impl_->shared->sockets.size();
+}
 
 void WebServer::Run(int32_t periodMs, std::function<void()> every, std::function<void(int)> onSignal) {
     impl_->every = std::move(every);
@@ -395,7 +367,9 @@ void WebServer::Run(int32_t periodMs, std::function<void()> every, std::function
     impl_->ioc.run();
 }
 
-void WebServer::Stop() { impl_->ioc.stop(); }
+void WebServer::Stop() {
+    impl_->ioc.stop();
+}
 
 void WebServer::Post(std::function<void()> fn) { asio::post(impl_->ioc, std::move(fn)); }
 

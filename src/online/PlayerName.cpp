@@ -30,8 +30,8 @@ bool NextCodePoint(std::string_view s, size_t& i, uint32_t& cp) {
 }
 
 bool Hidden(uint32_t cp) {
-    return cp < 0x20 || (cp >= 0x7F && cp < 0xA0) ||  // C0, DEL, C1
-           cp == 0x061C || cp == 0x200E || cp == 0x200F ||  // direction marks
+    return cp < 0x20 || (cp >= 0x7F && cp < 0xA0) ||                            // C0, DEL, C1
+           cp == 0x061C || cp == 0x200E || cp == 0x200F ||                      // direction marks
            (cp >= 0x202A && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069) ||  // embeddings, overrides, isolates
            (cp >= 0x200B && cp <= 0x200D) || cp == 0xFEFF || cp == 0x2028 || cp == 0x2029;
 }

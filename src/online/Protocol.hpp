@@ -46,15 +46,15 @@ std::string_view Name(ErrorCode code);
 const std::vector<std::string_view>& Emotes();
 
 struct SeatSpec {
-    int32_t color = 0;     // ColorEnum value
+    int32_t color = 0;  // ColorEnum value
     bool computer = false;
-    std::string level;     // "easy", "normal", "hard" for a computer
+    std::string level;  // "easy", "normal", "hard" for a computer
 };
 
 struct CreateRoom {
     std::vector<SeatSpec> seats;  // 2 to 4 distinct colours in turn order
     std::vector<std::string> rules;
-    int32_t turnSeconds = 20;      // 10 to 60
+    int32_t turnSeconds = 20;       // 10 to 60
     int32_t computerDelayMs = 800;  // 0 (instant) to 3000
     bool allowUndo = false;
     std::string name;  // the maker's name; the maker takes the first open seat

@@ -73,13 +73,15 @@ struct Fields {
 bool ValidCode(std::string& code) {
     std::transform(code.begin(), code.end(), code.begin(),
                    [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
-    return code.size() == RoomCodeLength &&
-           std::all_of(code.begin(), code.end(), [](char c) { return RoomCodeAlphabet.find(c) != std::string_view::npos; });
+    return code.size() == RoomCodeLength && std::all_of(code.begin(), code.end(), [](char c) {
+               return RoomCodeAlphabet.find(c) != std::string_view::npos;
+           });
 }
 
 bool ValidToken(const std::string& token) {
-    return token.size() == TokenHexDigits &&
-           std::all_of(token.begin(), token.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    return token.size() == TokenHexDigits && std::all_of(token.begin(), token.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
 }
 
 std::optional<ClientMessage> DecodeCreate(Fields& f) {
@@ -101,7 +103,8 @@ std::optional<ClientMessage> DecodeCreate(Fields& f) {
         if (player == "computer") {
             spec.computer = true;
             if (spec.level.empty()) spec.level = "normal";
-            if (spec.level != "easy" && spec.level != "normal" && spec.level != "hard") return f.Bad("seats"), std::nullopt;
+            if (spec.level != "easy" && spec.level != "normal" && spec.level != "hard")
+                return f.Bad("seats"), std::nullopt;
         } else if (player == "person") {
             spec.level.clear();
         } else {
@@ -154,7 +157,8 @@ Decoded ProtocolCodec::Decode(std::string_view text) {
         m = DecodeCreate(f);
     } else if (type == "join") {
         JoinRoom j;
-        if (f.Text("code", 16, j.code) && ValidCode(j.code) && f.Text("name", MaxRawName, raw) && f.Color("color", j.color)) {
+        if (f.Text("code", 16, j.code) && ValidCode(j.code) && f.Text("name", MaxRawName, raw) &&
+            f.Color("color", j.color)) {
             j.name = PlayerName::Clean(raw);
             m = std::move(j);
         } else {
@@ -162,13 +166,18 @@ Decoded ProtocolCodec::Decode(std::string_view text) {
         }
     } else if (type == "watch") {
         WatchRoom w;
-        if (f.Text("code", 16, w.code) && ValidCode(w.code)) m = std::move(w);
-        else f.Bad("code");
+        if (f.Text("code", 16, w.code) && ValidCode(w.code))
+            m = std::move(w);
+        else
+            f.Bad("code");
     } else if (type == "rejoin") {
         RejoinRoom r;
-        if (!f.Text("code", 16, r.code) || !ValidCode(r.code)) f.Bad("code");
-        else if (!f.Text("token", 64, r.token) || !ValidToken(r.token)) f.Bad("token");
-        else m = std::move(r);
+        if (!f.Text("code", 16, r.code) || !ValidCode(r.code))
+            f.Bad("code");
+        else if (!f.Text("token", 64, r.token) || !ValidToken(r.token))
+            f.Bad("token");
+        else
+            m = std::move(r);
     } else if (type == "take-seat") {
         TakeSeat t;
         if (f.Color("color", t.color) && f.Text("name", MaxRawName, raw)) {
@@ -183,27 +192,37 @@ Decoded ProtocolCodec::Decode(std::string_view text) {
         m = RollDie{};
     } else if (type == "move") {
         MovePiece p{-1};
-        if (f.Int("piece", 0, 3, p.piece) && p.piece >= 0) m = p;
-        else f.Bad("piece");
+        if (f.Int("piece", 0, 3, p.piece) && p.piece >= 0)
+            m = p;
+        else
+            f.Bad("piece");
     } else if (type == "undo") {
         m = UndoMove{};
     } else if (type == "emote") {
         SendEmote e;
         const auto& set = Emotes();
-        if (f.Text("emote", 32, e.emote) && std::find(set.begin(), set.end(), e.emote) != set.end()) m = std::move(e);
-        else f.Bad("emote");
+        if (f.Text("emote", 32, e.emote) && std::find(set.begin(), set.end(), e.emote) != set.end())
+            m = std::move(e);
+        else
+            f.Bad("emote");
     } else if (type == "leave") {
         m = LeaveRoom{};
     } else if (type == "sync") {
         const json* since = f.Find("since");
-        if (since && since->is_number_unsigned()) m = SyncSince{since->get<uint64_t>()};
-        else if (since && since->is_number_integer() && since->get<int64_t>() == 0) m = SyncSince{0};
-        else if (!since) m = SyncSince{0};
-        else f.Bad("since");
+        if (since && since->is_number_unsigned())
+            m = SyncSince{since->get<uint64_t>()};
+        else if (since && since->is_number_integer() && since->get<int64_t>() == 0)
+            m = SyncSince{0};
+        else if (!since)
+            m = SyncSince{0};
+        else
+            f.Bad("since");
     } else {
         return Fail(ErrorCode::UnknownType, "Unknown message type.");
     }
-    if (!m) return Fail(ErrorCode::BadMessage, "The field \"" + (f.bad.empty() ? std::string("?") : f.bad) + "\" of \"" + type + "\" is missing or out of range.");
+    if (!m)
+        return Fail(ErrorCode::BadMessage, "The field \"" + (f.bad.empty() ? std::string("?") : f.bad) + "\" of \"" +
+                                               type + "\" is missing or out of range.");
     Decoded d;
     d.message = std::move(m);
     return d;
@@ -211,23 +230,33 @@ Decoded ProtocolCodec::Decode(std::string_view text) {
 
 namespace {
 
-json Head(const char* type) { return json{{"v", ProtocolVersion}, {"type", type}}; }
+json Head(const char* type) {
+    return json{{"v", ProtocolVersion}, {"type", type}};
+}
 
 json Seats(const std::vector<SeatView>& seats) {
     json out = json::array();
     for (const SeatView& s : seats) {
-        json j{{"color", ProtocolCodec::ColorName(s.color)}, {"player", s.player}, {"name", s.name},
-               {"taken", s.taken}, {"present", s.present}, {"autoPlayed", s.autoPlayed}};
+        json j{{"color", ProtocolCodec::ColorName(s.color)},
+               {"player", s.player},
+               {"name", s.name},
+               {"taken", s.taken},
+               {"present", s.present},
+               {"autoPlayed", s.autoPlayed}};
         if (!s.level.empty()) j["level"] = s.level;
         out.push_back(std::move(j));
     }
     return out;
 }
 
-json Color(std::optional<int32_t> c) { return c ? json(ProtocolCodec::ColorName(*c)) : json(nullptr); }
+json Color(std::optional<int32_t> c) {
+    return c ? json(ProtocolCodec::ColorName(*c)) : json(nullptr);
+}
 
 json TurnJson(const TurnView& t) {
-    return {{"color", ProtocolCodec::ColorName(t.color)}, {"awaiting", t.awaiting}, {"moves", t.moves},
+    return {{"color", ProtocolCodec::ColorName(t.color)},
+            {"awaiting", t.awaiting},
+            {"moves", t.moves},
             {"deadlineMs", t.deadlineMs ? json(*t.deadlineMs) : json(nullptr)}};
 }
 
@@ -245,8 +274,11 @@ std::string ProtocolCodec::Encode(const RoomState& m) {
     if (!m.commitment.empty()) j["commitment"] = m.commitment;
     json steps = json::array();
     for (const auto& s : m.match.steps) steps.push_back(s);
-    j["match"] = {{"steps", steps}, {"color", ColorName(m.match.color)}, {"pips", m.match.pips},
-                  {"moves", m.match.moves}, {"winner", Color(m.match.winner)}};
+    j["match"] = {{"steps", steps},
+                  {"color", ColorName(m.match.color)},
+                  {"pips", m.match.pips},
+                  {"moves", m.match.moves},
+                  {"winner", Color(m.match.winner)}};
     if (m.deadlineMs) j["deadlineMs"] = *m.deadlineMs;
     return j.dump();
 }

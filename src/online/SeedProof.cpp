@@ -25,7 +25,8 @@ std::string SeedProof::Check(const RoomRecord& record) {
         return "the seed does not match the commitment made at the start";
     if (record.match.drawn) return "the first seat was not drawn from the seed";
     for (size_t i = 0; i < record.match.moves.size(); ++i)
-        if (record.match.moves[i].forced) return "roll " + std::to_string(i + 1) + " was given, not drawn from the seed";
+        if (record.match.moves[i].forced)
+            return "roll " + std::to_string(i + 1) + " was given, not drawn from the seed";
     if (record.match.rolled && record.match.rolled->forced) return "the last roll was given, not drawn from the seed";
     std::string error;
     if (!match::MatchJournal::Rebuild(record.match, error)) return "the record " + error;

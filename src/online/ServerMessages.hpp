@@ -61,17 +61,16 @@ struct OutcomeView {
     std::string kind;  // "rolled", "moved", "undone"
     int32_t color = 0;
     int32_t pips = 0;
-    int32_t piece = -1;       // moved: the piece; -1 otherwise
-    std::string by;           // "person", "deadline", "computer"
-    bool passed = false;      // rolled: no move, the turn passed
-    std::vector<int32_t> moves;  // rolled: the pieces that may move
+    int32_t piece = -1;                            // moved: the piece; -1 otherwise
+    std::string by;                                // "person", "deadline", "computer"
+    bool passed = false;                           // rolled: no move, the turn passed
+    std::vector<int32_t> moves;                    // rolled: the pieces that may move
     std::vector<std::array<int32_t, 2>> captured;  // moved: colour and piece sent home
-    int32_t toStep = 0;       // moved: where the piece stands now
+    int32_t toStep = 0;                            // moved: where the piece stands now
     std::optional<int32_t> winner;
     int32_t nextColor = 0;
     std::optional<TurnView> turn;  // what the match waits for now; none once it is over
 };
-
 
 struct Started {
     uint64_t seq = 0;

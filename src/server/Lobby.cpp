@@ -52,9 +52,13 @@ bool Lobby::Open(std::string& error) {
     return true;
 }
 
-void Lobby::Connected(ClientId client, std::string address) { clients_[client].address = std::move(address); }
+void Lobby::Connected(ClientId client, std::string address) {
+    clients_[client].address = std::move(address);
+}
 
-void Lobby::Count(ErrorCode code) { ++errors_[std::string(online::Name(code))]; }
+void Lobby::Count(ErrorCode code) {
+    ++errors_[std::string(online::Name(code))];
+}
 
 void Lobby::Refused(ClientId client, ErrorCode code, const std::string& message) {
     Count(code);
@@ -70,8 +74,9 @@ bool Lobby::OverRate(ClientId id, Client& c) {
     if (++c.inWindow <= options_.intentsPerSecond) return false;
     if (!c.limited) {
         c.limited = true;
-        Refused(id, ErrorCode::RateLimited, "More than " + std::to_string(options_.intentsPerSecond) +
-                                                " messages a second: the connection closes.");
+        Refused(
+            id, ErrorCode::RateLimited,
+            "More than " + std::to_string(options_.intentsPerSecond) + " messages a second: the connection closes.");
         Flush();
         sink_.Close(id);
     }
@@ -105,9 +110,12 @@ void Lobby::Received(ClientId id, const online::ClientMessage& m) {
         if (!room) return Refused(id, ErrorCode::NoRoom, "No room has that code.");
         if (c.room != *code) LeaveRoom(id, c);
         c.room = *code;
-        if (const auto* j = std::get_if<online::JoinRoom>(&m)) room->Join(id, *j, now);
-        else if (const auto* r = std::get_if<online::RejoinRoom>(&m)) room->Rejoin(id, *r, now);
-        else room->Watch(id, now);
+        if (const auto* j = std::get_if<online::JoinRoom>(&m))
+            room->Join(id, *j, now);
+        else if (const auto* r = std::get_if<online::RejoinRoom>(&m))
+            room->Rejoin(id, *r, now);
+        else
+            room->Watch(id, now);
         if (!room->Has(id)) c.room.clear();
         room->Tick(now);
         if (room->Over()) Retire(room->Code());

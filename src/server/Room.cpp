@@ -22,7 +22,9 @@ using online::ErrorCode;
 using Codec = online::ProtocolCodec;
 using match::model::MatchModel;
 
-std::string Room::TokenHash(const std::string& token) { return online::Sha256::Hex("ludo-seat-token/1\n" + token); }
+std::string Room::TokenHash(const std::string& token) {
+    return online::Sha256::Hex("ludo-seat-token/1\n" + token);
+}
 
 std::unique_ptr<Room> Room::Create(const std::string& code, const online::CreateRoom& spec, uint64_t seed,
                                    const std::string& nonce, RoomPort& port, int64_t now, std::string& error) {
@@ -96,12 +98,19 @@ void Room::Apply(const RoomEntry& e, int64_t now) {
         case RoomEntry::Kind::Free:
             if (seat < slots_.size()) slots_[seat].tokenHash.clear();
             break;
-        case RoomEntry::Kind::Start: phase_ = Phase::Playing; break;
+        case RoomEntry::Kind::Start:
+            phase_ = Phase::Playing;
+            break;
         case RoomEntry::Kind::Roll:
         case RoomEntry::Kind::Move:
-        case RoomEntry::Kind::Undo: (void)flow_->Handle(IntentOf(e)); break;
-        case RoomEntry::Kind::End: phase_ = Phase::Over; break;
-        case RoomEntry::Kind::Head: break;
+        case RoomEntry::Kind::Undo:
+            (void)flow_->Handle(IntentOf(e));
+            break;
+        case RoomEntry::Kind::End:
+            phase_ = Phase::Over;
+            break;
+        case RoomEntry::Kind::Head:
+            break;
     }
     if (flow_->State().Over()) phase_ = Phase::Over;
     seq_ += Step(e);
@@ -195,7 +204,8 @@ void Room::Rejoin(ClientId client, const online::RejoinRoom& m, int64_t now) {
     const std::string hash = TokenHash(m.token);
     for (Slot& s : slots_) {
         if (s.tokenHash.empty() || !online::Sha256::SameSecret(hash, s.tokenHash)) continue;
-        if (s.client && *s.client != client) port_.Send(*s.client, Codec::Encode(online::ClosingView{"rejoined elsewhere"}));
+        if (s.client && *s.client != client)
+            port_.Send(*s.client, Codec::Encode(online::ClosingView{"rejoined elsewhere"}));
         watchers_.erase(std::remove(watchers_.begin(), watchers_.end(), client), watchers_.end());
         s.client = client;
         s.missed = 0;
@@ -203,8 +213,10 @@ void Room::Rejoin(ClientId client, const online::RejoinRoom& m, int64_t now) {
         s.autoPlayed = false;
         port_.Send(client, Codec::Encode(online::Joined{code_, s.color, {}}));
         port_.Send(client, Codec::Encode(StateView(now)));
-        if (wasAuto) SeatsChanged(static_cast<int32_t>(&s - slots_.data()), now);
-        else BroadcastSeats(), Refresh();
+        if (wasAuto)
+            SeatsChanged(static_cast<int32_t>(&s - slots_.data()), now);
+        else
+            BroadcastSeats(), Refresh();
         return;
     }
     Refuse(client, ErrorCode::BadToken, "That token opens no seat of this room.");
@@ -226,6 +238,8 @@ bool Room::PeoplePresent() const {
     return std::any_of(slots_.begin(), slots_.end(), [](const Slot& s) { return s.client.has_value(); });
 }
 
-void Room::Close(const std::string& reason) { Broadcast(Codec::Encode(online::ClosingView{reason})); }
+void Room::Close(const std::string& reason) {
+    Broadcast(Codec::Encode(online::ClosingView{reason}));
+}
 
 }  // namespace server

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,9 +21,9 @@ namespace server {
 class Room {
 public:
     struct Timing {
-        int64_t graceMs = 60'000;        // a person gone this long is played by the computer
-        int64_t abandonMs = 600'000;     // a room whose people are all gone this long ends
-        int32_t missedTurnsToAuto = 3;   // deadlines in a row before the computer takes the seat
+        int64_t graceMs = 60'000;       // a person gone this long is played by the computer
+        int64_t abandonMs = 600'000;    // a room whose people are all gone this long ends
+        int32_t missedTurnsToAuto = 3;  // deadlines in a row before the computer takes the seat
     };
 
     // A new room; its head is written to the journal first. Nothing when that fails or the table is unsound.
@@ -109,7 +110,8 @@ private:
     std::vector<Slot> slots_;
     std::vector<ClientId> watchers_;
     uint64_t seq_ = 0;
-    std::vector<online::OutcomeView> history_;
+    std::deque<online::OutcomeView> history_;  // the last HistoryKept outcomes, for clients that fall behind
+    static constexpr size_t HistoryKept = 64;
     int64_t deadline_ = 0;   // a person's turn runs out
     int64_t actionDue_ = 0;  // a computer acts
     int64_t emptySince_ = 0;

@@ -35,10 +35,15 @@ std::string RoomEntry::Encode(std::string_view code, const RoomEntry& e) {
             j["name"] = e.name;
             j["hash"] = e.tokenHash;
             break;
-        case Kind::Free: j["i"] = e.seat; break;
+        case Kind::Free:
+            j["i"] = e.seat;
+            break;
         case Kind::Roll:
-        case Kind::Move: j["x"] = e.value; break;
-        default: break;
+        case Kind::Move:
+            j["x"] = e.value;
+            break;
+        default:
+            break;
     }
     std::string out(code);
     out += ' ';
@@ -63,8 +68,8 @@ std::optional<RoomLine> RoomEntry::Decode(std::string_view line) {
         switch (e.kind) {
             case Kind::Head:
                 for (const json& s : j.at("seats"))
-                    e.spec.seats.push_back({s.at("color").get<int32_t>(), s.at("computer").get<bool>(),
-                                            s.at("level").get<std::string>()});
+                    e.spec.seats.push_back(
+                        {s.at("color").get<int32_t>(), s.at("computer").get<bool>(), s.at("level").get<std::string>()});
                 e.spec.rules = j.at("rules").get<std::vector<std::string>>();
                 e.spec.turnSeconds = j.at("turnSeconds").get<int32_t>();
                 e.spec.computerDelayMs = j.at("computerDelayMs").get<int32_t>();
@@ -77,10 +82,15 @@ std::optional<RoomLine> RoomEntry::Decode(std::string_view line) {
                 e.name = j.at("name").get<std::string>();
                 e.tokenHash = j.at("hash").get<std::string>();
                 break;
-            case Kind::Free: e.seat = j.at("i").get<int32_t>(); break;
+            case Kind::Free:
+                e.seat = j.at("i").get<int32_t>();
+                break;
             case Kind::Roll:
-            case Kind::Move: e.value = j.at("x").get<int32_t>(); break;
-            default: break;
+            case Kind::Move:
+                e.value = j.at("x").get<int32_t>();
+                break;
+            default:
+                break;
         }
     } catch (const std::exception&) {
         return std::nullopt;  // the server's own file, damaged: the room is restored up to the entry before

@@ -30,7 +30,8 @@ Visit(F...) -> Visit<F...>;
 void Room::Handle(ClientId client, const online::ClientMessage& m, int64_t now) {
     std::visit(Visit{
                    [&](const online::TakeSeat& t) {
-                       if (phase_ != Phase::Waiting) return Refuse(client, ErrorCode::AlreadyStarted, "Seats are fixed once the match began.");
+                       if (phase_ != Phase::Waiting)
+                           return Refuse(client, ErrorCode::AlreadyStarted, "Seats are fixed once the match began.");
                        if (SeatOf(client)) return Refuse(client, ErrorCode::BadMessage, "You hold a seat already.");
                        const auto seat = OpenSeat(t.color);
                        if (!seat) return Refuse(client, ErrorCode::RoomFull, "No such open seat.");
@@ -39,7 +40,8 @@ void Room::Handle(ClientId client, const online::ClientMessage& m, int64_t now) 
                    [&](const online::LeaveSeat&) {
                        const auto seat = SeatOf(client);
                        if (!seat) return Refuse(client, ErrorCode::NotSeated, "You hold no seat.");
-                       if (phase_ != Phase::Waiting) return Refuse(client, ErrorCode::AlreadyStarted, "Seats are fixed once the match began.");
+                       if (phase_ != Phase::Waiting)
+                           return Refuse(client, ErrorCode::AlreadyStarted, "Seats are fixed once the match began.");
                        RoomEntry e;
                        e.kind = RoomEntry::Kind::Free;
                        e.seat = *seat;
@@ -82,7 +84,8 @@ void Room::Act(ClientId client, const online::ClientMessage& m, int64_t now) {
     const auto& st = flow_->State();
     if (std::holds_alternative<online::UndoMove>(m)) {
         if (!spec_.allowUndo || flow_->Journal().UndoSeat() != *seat)
-            return Refuse(client, ErrorCode::UndoRefused, "Only your own last move can be taken back, where the table allows it.");
+            return Refuse(client, ErrorCode::UndoRefused,
+                          "Only your own last move can be taken back, where the table allows it.");
         RoomEntry e;
         e.kind = RoomEntry::Kind::Undo;
         if (!port_.Append(code_, e)) return Refuse(client, ErrorCode::Internal, "Not written down.");
@@ -115,7 +118,8 @@ void Room::Act(ClientId client, const online::ClientMessage& m, int64_t now) {
         if (st.pips == 0) return Refuse(client, ErrorCode::NotYourTurn, "Roll the die first.");
         if (!MatchModel::LegalMoves(st, flow_->Rules()).Contains(mv->piece))
             return Refuse(client, ErrorCode::IllegalMove, "That piece may not move with this roll.");
-        if (!Move(mv->piece, By::Person, now)) Refuse(client, ErrorCode::Internal, "The move could not be written down.");
+        if (!Move(mv->piece, By::Person, now))
+            Refuse(client, ErrorCode::Internal, "The move could not be written down.");
     }
 }
 
@@ -233,8 +237,10 @@ online::RoomRecord Room::Record() const {
 // A new step of the turn begins: its deadline, or when the computer acts for it.
 void Room::Schedule(int64_t now) {
     if (phase_ == Phase::Playing) {
-        if (ComputerPlays(slots_[flow_->State().seat])) actionDue_ = now + spec_.computerDelayMs;
-        else deadline_ = now + int64_t{spec_.turnSeconds} * 1000;
+        if (ComputerPlays(slots_[flow_->State().seat]))
+            actionDue_ = now + spec_.computerDelayMs;
+        else
+            deadline_ = now + int64_t{spec_.turnSeconds} * 1000;
     }
     Refresh();
 }
@@ -277,8 +283,10 @@ void Room::Tick(int64_t now) {
         const int32_t seat = flow_->State().seat;
         Slot& s = slots_[static_cast<size_t>(seat)];
         if (ComputerPlays(s)) {
-            if (now >= actionDue_) PlayFor(seat, By::Computer, actionDue_);
-            else Refresh();
+            if (now >= actionDue_)
+                PlayFor(seat, By::Computer, actionDue_);
+            else
+                Refresh();
         } else if (now >= deadline_) {
             const bool rolling = flow_->State().pips == 0;
             const int64_t at = deadline_;
@@ -315,6 +323,7 @@ void Room::Announce(online::OutcomeView o) {
     Broadcast(Codec::Encode(o));
     o.turn.reset();
     history_.push_back(std::move(o));
+    if (history_.size() > HistoryKept) history_.pop_front();  // further back, a client gets the whole state
 }
 
 std::vector<online::SeatView> Room::SeatViews() const {
@@ -325,7 +334,9 @@ std::vector<online::SeatView> Room::SeatViews() const {
     return out;
 }
 
-void Room::BroadcastSeats() { Broadcast(Codec::Encode(online::SeatsView{SeatViews()})); }
+void Room::BroadcastSeats() {
+    Broadcast(Codec::Encode(online::SeatsView{SeatViews()}));
+}
 
 online::RoomState Room::StateView(int64_t now) const {
     online::RoomState v;
@@ -344,7 +355,8 @@ online::RoomState Room::StateView(int64_t now) const {
     v.match.pips = st.pips;
     if (st.Over()) v.match.winner = st.ColorOf(st.winner);
     for (uint8_t p : MatchModel::LegalMoves(st, flow_->Rules())) v.match.moves.push_back(p);
-    if (phase_ == Phase::Playing && !ComputerPlays(slots_[st.seat])) v.deadlineMs = std::max<int64_t>(0, deadline_ - now);
+    if (phase_ == Phase::Playing && !ComputerPlays(slots_[st.seat]))
+        v.deadlineMs = std::max<int64_t>(0, deadline_ - now);
     return v;
 }
 

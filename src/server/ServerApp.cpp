@@ -49,8 +49,9 @@ void ServerApp::RaiseOpenFiles() {
         raised.rlim_cur = lim.rlim_max;
         if (setrlimit(RLIMIT_NOFILE, &raised) == 0) lim = raised;
     }
-    log_ << "ludo-server: up to " << lim.rlim_cur << " open files, so about " << (lim.rlim_cur > 32 ? lim.rlim_cur - 32 : 0)
-         << " connections" << (lim.rlim_cur < 65536 ? " (the system allows no more)" : "") << '\n';
+    log_ << "ludo-server: up to " << lim.rlim_cur << " open files, so about "
+         << (lim.rlim_cur > 32 ? lim.rlim_cur - 32 : 0) << " connections"
+         << (lim.rlim_cur < 65536 ? " (the system allows no more)" : "") << '\n';
 }
 
 int ServerApp::Run() {

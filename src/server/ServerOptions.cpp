@@ -70,8 +70,7 @@ ParsedServerOptions ServerOptions::Parse(int argc, const char* const* argv) {
     text("--redis", redis);
     text("--node-id", nodeId);
     text("--public-url", publicUrl);
-    cli.add_option_function<std::string>("--origin", [&](const std::string& s) { origins.push_back(s); })
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    cli.add_option("--origin", origins)->allow_extra_args(false)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -79,18 +78,21 @@ ParsedServerOptions ServerOptions::Parse(int argc, const char* const* argv) {
         return out;
     }
     if (const auto extra = cli.remaining(); !extra.empty()) {
-        out.error = (extra.front().rfind('-', 0) == 0 ? "unknown option '" : "unexpected argument '") + extra.front() + "'";
+        out.error =
+            (extra.front().rfind('-', 0) == 0 ? "unknown option '" : "unexpected argument '") + extra.front() + "'";
         return out;
     }
     if (listen) {
         const size_t colon = listen->rfind(':');
         uint16_t port = 0;
-        if (colon == std::string::npos || colon == 0 || !Whole(listen->substr(colon + 1), port, uint16_t{0}, uint16_t{65535})) {
+        if (colon == std::string::npos || colon == 0 ||
+            !Whole(listen->substr(colon + 1), port, uint16_t{0}, uint16_t{65535})) {
             out.error = "--listen: '" + *listen + "' is not HOST:PORT, e.g. 127.0.0.1:7777";
             return out;
         }
         o.host = listen->substr(0, colon);
-        if (o.host.size() > 2 && o.host.front() == '[' && o.host.back() == ']') o.host = o.host.substr(1, o.host.size() - 2);
+        if (o.host.size() > 2 && o.host.front() == '[' && o.host.back() == ']')
+            o.host = o.host.substr(1, o.host.size() - 2);
         o.port = port;
     }
     if (rooms && !Whole(*rooms, o.roomsPerMinute, 1, 1'000'000)) {
@@ -148,10 +150,14 @@ ParsedServerOptions ServerOptions::Parse(int argc, const char* const* argv) {
 std::filesystem::path ServerOptions::DataFolder() const {
     if (!dataDir.empty()) return dataDir;
     std::filesystem::path base;
-    if (const char* d = std::getenv("LUDO_DATA_DIR"); d && *d) base = d;
-    else if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/') base = std::filesystem::path(x) / "ludo";
-    else if (const char* h = std::getenv("HOME"); h && *h) base = std::filesystem::path(h) / ".local/share/ludo";
-    else base = ".";
+    if (const char* d = std::getenv("LUDO_DATA_DIR"); d && *d)
+        base = d;
+    else if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/')
+        base = std::filesystem::path(x) / "ludo";
+    else if (const char* h = std::getenv("HOME"); h && *h)
+        base = std::filesystem::path(h) / ".local/share/ludo";
+    else
+        base = ".";
     return base / "server";
 }
 

@@ -86,10 +86,12 @@ TEST(ProtocolCodecTest, NamesLoseWhatCouldDeceiveOthers) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"Ann", "Ann"},
         {"  Ann   Lee  ", "Ann Lee"},
-        {"Ann\u202eevil", "Annevil"},            // right-to-left override
-        {"A\u2066b\u2069c", "Abc"},               // isolates
-        {"tab\there\nnew", "tabherenew"},         // control characters
-        {"\xff\xfe" "bad\xc0\xaf", "bad"},        // invalid and overlong UTF-8
+        {"Ann\u202eevil", "Annevil"},      // right-to-left override
+        {"A\u2066b\u2069c", "Abc"},        // isolates
+        {"tab\there\nnew", "tabherenew"},  // control characters
+        {"\xff\xfe"
+         "bad\xc0\xaf",
+         "bad"},                                             // invalid and overlong UTF-8
         {"abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnop"},  // 16 characters
         {"\xc3\xa9t\xc3\xa9", "\xc3\xa9t\xc3\xa9"},          // accents stay
     };

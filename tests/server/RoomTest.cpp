@@ -9,9 +9,9 @@
 namespace server {
 namespace {
 
+using online::ErrorCode;
 using test::FakePort;
 using test::Table;
-using online::ErrorCode;
 
 constexpr uint64_t Seed = 20270103;
 constexpr const char* Code = "K7QX2M";
@@ -170,7 +170,8 @@ TEST_F(RoomTest, ADeadlinePlaysForThePersonAndThreeInARowHandTheSeatToTheCompute
         } else if (st.pips == 0) {
             Send(*room, active, online::RollDie{});
         } else {
-            Send(*room, active, online::MovePiece{match::model::MatchModel::LegalMoves(st, room->Journal().Rules())[0]});
+            Send(*room, active,
+                 online::MovePiece{match::model::MatchModel::LegalMoves(st, room->Journal().Rules())[0]});
         }
         const auto seats = port.Of(active, "seats");
         if (!seats.empty() && seats.back()["seats"][idle]["autoPlayed"] == true) {
@@ -179,8 +180,12 @@ TEST_F(RoomTest, ADeadlinePlaysForThePersonAndThreeInARowHandTheSeatToTheCompute
             for (int k = 0; k < 4000 && !room->Over(); ++k) {
                 const auto before = room->Journal().State();
                 if (before.seat != idle) {
-                    if (before.pips == 0) Send(*room, active, online::RollDie{});
-                    else Send(*room, active, online::MovePiece{match::model::MatchModel::LegalMoves(before, room->Journal().Rules())[0]});
+                    if (before.pips == 0)
+                        Send(*room, active, online::RollDie{});
+                    else
+                        Send(*room, active,
+                             online::MovePiece{
+                                 match::model::MatchModel::LegalMoves(before, room->Journal().Rules())[0]});
                     continue;
                 }
                 if (before.pips != 0) {
@@ -216,6 +221,27 @@ TEST_F(RoomTest, APersonGoneLongerThanTheGraceIsPlayedUntilTheyRejoin) {
     room->Rejoin(7, {Code, token}, now);
     EXPECT_EQ(port.Of(7, "joined").back()["color"], "blue");
     EXPECT_FALSE(port.Of(1, "seats").back()["seats"][1]["autoPlayed"].get<bool>());
+}
+
+TEST_F(RoomTest, AClientBehindGetsWhatItMissedOrTheWholeStateWhenThatIsNoLongerKept) {
+    auto room = Make(Table({"person", "normal"}, 0));
+    room->Join(1, {Code, "Ann", std::nullopt}, now);
+    Send(*room, 1, online::StartMatch{});
+    for (int steps = 10; steps < 400 && port.Of(1, "outcome").size() < 72; steps += 10) PlayOut(*room, {1, 0}, 10);
+    ASSERT_FALSE(room->Over());
+    const uint64_t seq = port.Of(1, "outcome").back()["seq"].get<uint64_t>();
+    ASSERT_GT(seq, 70u);
+    port.Clear();
+    Send(*room, 1, online::SyncSince{seq - 3});
+    const auto missed = port.Of(1, "outcome");
+    ASSERT_EQ(missed.size(), 3u);
+    EXPECT_EQ(missed.front()["seq"], seq - 2);
+    EXPECT_EQ(port.Of(1, "turn").size(), 1u);
+    port.Clear();
+    Send(*room, 1, online::SyncSince{seq - 70});
+    EXPECT_TRUE(port.Of(1, "outcome").empty());
+    ASSERT_EQ(port.Of(1, "state").size(), 1u);
+    EXPECT_EQ(port.Of(1, "state").front()["seq"], seq);
 }
 
 TEST_F(RoomTest, WrongTokensOpenNoSeat) {

@@ -8,14 +8,50 @@
 namespace server {
 namespace {
 
-ParsedServerOptions Parse(std::vector<std::string> args) {
+ParsedServerOptions Parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "ludo-server");
+    return ServerOptions::Parse(static_cast<int>(args.size()), args.data());
+}
+
+TEST(ServerOptionsTest, BadArgumentsAreNamed) {
+    const std::vector<std::pair<std::vector<const char*>, const char*>> cases = {
+        {{"--listen", "7777"}, "--listen"},
+        {{"--listen", "127.0.0.1:99999"}, "--listen"},
+        {{"--listen", ":7777"}, "--listen"},
+        {{"--rooms-per-minute", "0"}, "--rooms-per-minute"},
+        {{"--intents-per-second", "-5"}, "--intents-per-second"},
+        {{"--connections-per-address", "lots"}, "--connections-per-address"},
+        {{"--web", "/no/such/folder/here"}, "--web"},
+        {{"--frobnicate"}, "unknown option"},
+        {{"extra"}, "unexpected argument"},
+    };
+    for (const auto& [args, named] : cases) {
+        const auto parsed = Parse(args);
+        EXPECT_FALSE(parsed.options.has_value()) << named;
+        EXPECT_NE(parsed.error.find(named), std::string::npos) << parsed.error;
+    }
+}
+
+TEST(ServerOptionsTest, TheDefaultListensOnLoopbackOnly) {
+    const auto parsed = Parse({});
+    ASSERT_TRUE(parsed.options);
+    EXPECT_EQ(parsed.options->host, "127.0.0.1");
+    EXPECT_EQ(parsed.options->port, 7777);
+    const auto v6 = Parse({"--listen", "[::1]:8000", "--origin", "https://a.example", "--origin", "https://b.example"});
+    ASSERT_TRUE(v6.options) << v6.error;
+    EXPECT_EQ(v6.options->host, "::1");
+    EXPECT_EQ(v6.options->port, 8000);
+    EXPECT_EQ(v6.options->origins.size(), 2u);
+}
+
+ParsedServerOptions ParseStrings(std::vector<std::string> args) {
     args.insert(args.begin(), "ludo-server");
     std::vector<const char*> argv;
     for (const auto& a : args) argv.push_back(a.c_str());
     return ServerOptions::Parse(static_cast<int>(argv.size()), argv.data());
 }
 
-TEST(ServerOptions, ClusterFlagsComeTogetherAndAreChecked) {
+TEST(ServerOptionsTest, ClusterFlagsComeTogetherAndAreChecked) {
     struct Case {
         const char* name;
         std::vector<std::string> args;
@@ -44,13 +80,13 @@ TEST(ServerOptions, ClusterFlagsComeTogetherAndAreChecked) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto parsed = Parse(c.args);
+        auto parsed = ParseStrings(c.args);
         EXPECT_EQ(parsed.options.has_value(), c.ok) << parsed.error;
         if (!c.ok) {
             EXPECT_FALSE(parsed.error.empty());
         }
     }
-    auto parsed = Parse(join({url, id, pub}));
+    auto parsed = ParseStrings(join({url, id, pub}));
     ASSERT_TRUE(parsed.options);
     EXPECT_EQ(parsed.options->nodeId, "node-1");
     EXPECT_EQ(parsed.options->publicUrl, "ws://127.0.0.1:7701/play");
