@@ -31,18 +31,6 @@ redis.call('EXPIRE', KEYS[2], 86400)
 return last
 )";
 
-// KEYS: lease, stream. ARGV: fence, keepSeq. Returns how many entries went.
-constexpr const char* TruncateLua = R"(
-if redis.call('GET', KEYS[1]) ~= ARGV[1] then return redis.error_reply('FENCED the room has another lease') end
-local gone = 0
-for _, e in ipairs(redis.call('XRANGE', KEYS[2], '(0-' .. ARGV[2], '+')) do
-  gone = gone + redis.call('XDEL', KEYS[2], e[1])
-end
--- The stream remembers the highest id it gave; it goes back so the numbers cut off can be written again.
-if gone > 0 then redis.call('XSETID', KEYS[2], '0-' .. ARGV[2]) end
-return gone
-)";
-
 uint64_t NumberAfter(const std::string& text, size_t from) {
     uint64_t value = 0;
     if (from < text.size()) std::from_chars(text.data() + from, text.data() + text.size(), value);
@@ -61,16 +49,8 @@ AppendResult ResultOf(const RedisReply& reply) {
 }  // namespace
 
 RoomStream::RoomStream(RedisConnection& r, int replicaCount, int waitMs)
-    : redis(r), replicas(replicaCount), replicaWaitMs(waitMs), appendScript(AppendLua), truncateScript(TruncateLua) {
+    : redis(r), replicas(replicaCount), replicaWaitMs(waitMs), appendScript(AppendLua) {
     redis.Register(appendScript);
-    redis.Register(truncateScript);
-}
-
-std::optional<uint64_t> RoomStream::Truncate(const std::string& code, const std::string& fence, uint64_t keepSeq) {
-    RoomKeys keys(code);
-    auto reply = redis.Command(truncateScript.Call({keys.lease, keys.stream}, {fence, std::to_string(keepSeq)}));
-    if (!reply || reply->kind != RedisReply::Kind::Integer) return std::nullopt;
-    return static_cast<uint64_t>(reply->integer);
 }
 
 std::vector<AppendResult> RoomStream::Append(const std::vector<StreamAppend>& appends) {

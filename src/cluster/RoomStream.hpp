@@ -48,9 +48,6 @@ public:
 
     // All appends in one round trip, so the store writes (and syncs) them together; one result per append.
     std::vector<AppendResult> Append(const std::vector<StreamAppend>& appends);
-    // Deletes the entries after `keepSeq` under the lease: an append whose reply was lost while its intent was
-    // refused leaves the stream as the room is. Empty when the store is away or the lease is not this one.
-    std::optional<uint64_t> Truncate(const std::string& code, const std::string& fence, uint64_t keepSeq);
     // The entries after `afterSeq`, in order; empty when the store is away.
     std::optional<std::vector<StreamEntry>> Read(const std::string& code, uint64_t afterSeq = 0);
 
@@ -59,7 +56,6 @@ private:
     int replicas;
     int replicaWaitMs;
     RedisScript appendScript;
-    RedisScript truncateScript;
 };
 
 }  // namespace cluster

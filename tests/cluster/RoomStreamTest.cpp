@@ -108,17 +108,6 @@ TEST_F(RoomStreamTest, ABatchRefusedWhileTheStoreIsAwayIsSentAgainWhenItIsBack) 
     EXPECT_EQ(Payloads("AWAY22"), (std::vector<std::string>{"start", "roll", "move 1"}));
 }
 
-// The append went through but its reply did not: the room refused the intent, so the stream is cut back to it.
-TEST_F(RoomStreamTest, AnEntryInDoubtIsCutBackToWhatTheRoomHolds) {
-    std::string fence = Held("DOUBT2");
-    ASSERT_EQ(stream.Append({{"DOUBT2", fence, 1, {"start", "roll", "move 3"}}})[0].result, Result::Written);
-    EXPECT_EQ(stream.Truncate("DOUBT2", "node-b/9", 2), std::nullopt);
-    EXPECT_EQ(stream.Truncate("DOUBT2", fence, 2), 1u);
-    EXPECT_EQ(stream.Truncate("DOUBT2", fence, 2), 0u);
-    EXPECT_EQ(stream.Append({{"DOUBT2", fence, 3, {"move 1"}}})[0].result, Result::Written);
-    EXPECT_EQ(Payloads("DOUBT2"), (std::vector<std::string>{"start", "roll", "move 1"}));
-}
-
 TEST_F(RoomStreamTest, ALongRecordIsReadInPages) {
     std::string fence = Held("LONG22");
     std::vector<std::string> payloads;
