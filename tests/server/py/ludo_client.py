@@ -16,15 +16,17 @@ V = 1
 class Server:
     """ludo-server on 127.0.0.1 with a port of its own choosing and a data folder of the test's."""
 
-    def __init__(self, binary, data_dir=None):
+    def __init__(self, binary, data_dir=None, extra=()):
         self.binary = binary
+        self.extra = list(extra)
         self.data_dir = data_dir or tempfile.mkdtemp(prefix="ludo-server-test-")
         self.proc = None
         self.port = None
 
     def start(self):
         self.proc = subprocess.Popen(
-            [self.binary, "--listen", "127.0.0.1:0", "--data-dir", self.data_dir, "--rooms-per-minute", "1000"],
+            [self.binary, "--listen", "127.0.0.1:0", "--data-dir", self.data_dir, "--rooms-per-minute", "1000"]
+            + self.extra,
             stderr=subprocess.PIPE, text=True)
         for line in self.proc.stderr:
             m = re.search(r"listening on http://127\.0\.0\.1:(\d+)", line)

@@ -1,8 +1,10 @@
 """Whole matches against ludo-server by clients that know only the protocol: four players to a winner, a watcher
-who may not act, a drop and a rejoin by token, a turn left to its deadline, hostile connections, and `ludo verify`
-on the record the match leaves."""
+who may not act, a drop and a rejoin by token, a turn left to its deadline, hostile connections (oversize and binary
+frames, a flood, garbage, a page of another origin, a silent half-open connection, one past the per-address cap),
+and `ludo verify` on the record the match leaves."""
 import asyncio
 import json
+import socket
 import subprocess
 import sys
 
@@ -138,12 +140,46 @@ async def hostile(server):
     await ws.close()
 
 
+async def capped(binary):
+    """Connections past the per-address cap are closed as they come; those within it play on."""
+    server = Server(binary, extra=["--connections-per-address", "3"]).start()
+    try:
+        held = [await websockets.connect(server.url) for _ in range(3)]
+        try:
+            extra = await websockets.connect(server.url, open_timeout=5)
+            await asyncio.wait_for(extra.recv(), 5)
+            raise AssertionError("a connection past the cap was kept")
+        except (websockets.InvalidHandshake, websockets.ConnectionClosed, OSError, asyncio.TimeoutError):
+            pass
+        await held[0].send(json.dumps({"v": 1, "type": "sync"}))
+        assert json.loads(await asyncio.wait_for(held[0].recv(), 5))["code"] == "not-seated"
+        for ws in held:
+            await ws.close()
+    finally:
+        server.stop()
+        server.remove()
+
+
 async def main():
     SERVER, LUDO = sys.argv[1], sys.argv[2]
-    server = Server(SERVER).start()
+    await capped(SERVER)
+    server = Server(SERVER, extra=["--origin", "https://page.example"]).start()
     try:
         await hostile(server)
+        # A page of another origin is refused; one of the allowed origin, or a client that is no page, plays.
+        try:
+            await websockets.connect(server.url, origin="https://elsewhere.example")
+            raise AssertionError("a page of another origin was let in")
+        except websockets.InvalidStatusCode as e:
+            assert e.status_code == 403, e
+        await (await websockets.connect(server.url, origin="https://page.example")).close()
+        # Half-open: a connection that never says anything is closed at the handshake timeout (10 s), while the
+        # match below plays on (it waits out one 10 s deadline).
+        half_open = socket.create_connection(("127.0.0.1", server.port))
         code = await play(server)
+        half_open.settimeout(15)
+        assert half_open.recv(1) == b"", "a silent connection was kept"
+        half_open.close()
         health = subprocess.run(["curl", "-sf", f"http://127.0.0.1:{server.port}/health"], capture_output=True,
                                 text=True)
         if health.returncode == 0:
