@@ -179,9 +179,7 @@ bool MatchJournal::SeatIsComputer(int32_t seat) const {
            head_.seats[static_cast<size_t>(seat)].computer;
 }
 
-bool MatchJournal::CanUndo() const {
-    return UndoSeat().has_value();
-}
+bool MatchJournal::CanUndo() const { return UndoSeat().has_value(); }
 
 std::optional<int32_t> MatchJournal::UndoSeat() const {
     if (laid_) return std::nullopt;  // what came before the laid position is not known
