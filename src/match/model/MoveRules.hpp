@@ -19,16 +19,23 @@ constexpr int32_t NextSeat(int32_t seat, int32_t count) {
     return seat + 1 < count ? seat + 1 : 0;
 }
 
-// `seat` or, when it has taken its place, the next seat after it still playing.
-inline int32_t OpenFrom(const MatchState& s, int32_t seat) {
+// `seat` or, when it has taken its place, the next seat after it still playing. Only a match played for places
+// has placed seats: kept out of line, so the common moves carry none of it.
+[[gnu::cold, gnu::noinline]] inline int32_t OpenFrom(const MatchState& s, int32_t seat) {
     for (int32_t tries = 0; tries < s.seats.count && s.PlaceOf(seat) >= 0; ++tries)
         seat = NextSeat(seat, s.seats.count);
     return seat;
 }
 
-// A seat has brought its last piece home while play goes on for places: it takes the next place, and when one
-// seat is left that one takes the last and the match is over. The turn goes to the next seat still playing.
-inline void TakePlace(MatchState& s, int32_t seat) {
+// After a move while play goes on for places. A seat that has brought its last piece home (`home`) takes the next
+// place, and when one seat is left that one takes the last and the match is over; the turn goes to the next seat
+// still playing.
+[[gnu::cold, gnu::noinline]] inline void AfterMoveForPlaces(MatchState& s, int32_t seat, bool home) {
+    if (!home) {
+        s.seat = static_cast<uint8_t>(OpenFrom(s, s.seat));
+        return;
+    }
+    s.winner = -1;  // the first home is first place, not yet the end
     s.places[s.placed++ & 3u] = static_cast<uint8_t>(seat);
     if (s.placed + 1 >= s.seats.count) {
         const int32_t last = OpenFrom(s, seat);
@@ -175,19 +182,15 @@ inline bool Move(MatchState& s, const RuleSet& rules, int32_t piece, uint32_t* c
     s.steps[static_cast<size_t>(at)] = static_cast<uint8_t>(to);
 
     const bool won = finished & (mine == static_cast<uint32_t>(Board::EndStep) * 0x01010101u);
-    if (won & rules.Has(RuleOption::PlayForPlaces)) [[unlikely]] {
-        TakePlace(s, seat);
-        if (capturedOut) *capturedOut = captured;
-        return true;
-    }
     s.winner = won ? static_cast<int8_t>(seat) : s.winner;
     const bool again = (pips == Six) | ((captured != 0) & rules.Has(RuleOption::CaptureRollsAgain)) |
                        (finished & rules.Has(RuleOption::FinishRollsAgain)) | won;
     s.pips = 0;
     s.seat = again ? s.seat : static_cast<uint8_t>(NextSeat(seat, s.seats.count));
     s.sixes = again ? s.sixes : 0;
-    if (s.placed != 0) [[unlikely]]
-        s.seat = static_cast<uint8_t>(OpenFrom(s, s.seat));
+    // Places are kept only under their rule, which stays the same for a whole match: a branch that never turns.
+    if (rules.Has(RuleOption::PlayForPlaces)) [[unlikely]]
+        if (won | (s.placed != 0)) AfterMoveForPlaces(s, seat, won);
     if (capturedOut) *capturedOut = captured;
     return true;
 }
@@ -232,8 +235,8 @@ inline void MatchModel::RollInPlace(MatchState& s, const RuleSet& rules, RollOut
     s.pips = static_cast<uint8_t>(waits ? pips : 0);
     s.sixes = passes ? 0 : sixes;
     s.seat = static_cast<uint8_t>(passes ? detail::NextSeat(s.seat, s.seats.count) : s.seat);
-    if (s.placed != 0) [[unlikely]]
-        s.seat = static_cast<uint8_t>(detail::OpenFrom(s, s.seat));
+    if (rules.Has(RuleOption::PlayForPlaces)) [[unlikely]]
+        if (s.placed != 0) s.seat = static_cast<uint8_t>(detail::OpenFrom(s, s.seat));
     o.nextSeat = s.seat;
 }
 
