@@ -42,20 +42,31 @@ int32_t ExpertPolicy::Choose(const MatchState& s, const model::RuleSet& rules, c
     return s.SeatCount() == 2 ? Searched(s, rules, moves) : RolledOut(s, rules, moves, random);
 }
 
-int32_t ExpertPolicy::Searched(const MatchState& s, const model::RuleSet& rules, const model::MoveList& moves) const {
-    int32_t choice = moves[0];
-    float best = -1e30f;
+int32_t ExpertPolicy::Searched(const MatchState& s, const model::RuleSet& rules, const model::MoveList& moves) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               std::chrono::duration<double, std::milli>(budget_.ms));
+    int32_t choice = moves[0], deepChoice = moves[0];
+    float best = -1e30f, deepBest = -1e30f;
+    bool deep = budget_.depth > HardPolicy::Depth;
     for (uint8_t p : moves) {
         MatchState next = s;
         if (!MatchModel::Advance(next, rules, p)) continue;
         // The normal computer's taste separates moves the search finds equal (pieces standing together).
-        const float v = search_.Search(next, rules, s.seat) + 1e-3f * NormalPolicy::Score(s, rules, p);
-        if (v > best) {
+        const float taste = 1e-3f * NormalPolicy::Score(s, rules, p);
+        if (const float v = search_.Search(next, rules, s.seat) + taste; v > best) {
             best = v;
             choice = p;
         }
+        if (!deep) continue;
+        const std::optional<float> v = deeper_.SearchUntil(next, rules, s.seat, deadline);
+        deep = v.has_value();
+        if (deep && *v + taste > deepBest) {
+            deepBest = *v + taste;
+            deepChoice = p;
+        }
     }
-    return choice;
+    return deep ? deepChoice : choice;
 }
 
 int32_t ExpertPolicy::RolledOut(const MatchState& s, const model::RuleSet& rules, const model::MoveList& moves,

@@ -82,6 +82,10 @@ float HardPolicy::Evaluate(const MatchState& s, const model::RuleSet& rules, int
 }
 
 float HardPolicy::Value(const MatchState& s, const model::RuleSet& rules, int32_t seat, int32_t depth) const {
+    if (deadline_ && (late_ || (++nodes_ % 512 == 0 && std::chrono::steady_clock::now() > *deadline_))) {
+        late_ = true;
+        return 0;
+    }
     if (s.Over() || depth == 0) return Evaluate(s, rules, seat, sharp_);
     if (s.pips == 0) {
         float sum = 0;
@@ -108,6 +112,16 @@ float HardPolicy::Value(const MatchState& s, const model::RuleSet& rules, int32_
         if (MatchModel::Advance(next, rules, p)) best = std::max(best, Value(next, rules, seat, depth - 1));
     }
     return best;
+}
+
+std::optional<float> HardPolicy::SearchUntil(const MatchState& after, const model::RuleSet& rules, int32_t seat,
+                                             std::chrono::steady_clock::time_point deadline) const {
+    deadline_ = &deadline;
+    nodes_ = 0;
+    late_ = false;
+    const float v = Value(after, rules, seat, depth_);
+    deadline_ = nullptr;
+    return late_ ? std::nullopt : std::optional<float>(v);
 }
 
 int32_t HardPolicy::Choose(const MatchState& s, const model::RuleSet& rules, const model::MoveList& moves,

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "match/model/Policy.hpp"
 
@@ -29,11 +31,18 @@ public:
     float Search(const model::MatchState& after, const model::RuleSet& rules, int32_t seat) const {
         return Value(after, rules, seat, depth_);
     }
+    // The same, given up (nothing) once the clock passes `deadline`: a deeper search than the clock allows.
+    std::optional<float> SearchUntil(const model::MatchState& after, const model::RuleSet& rules, int32_t seat,
+                                     std::chrono::steady_clock::time_point deadline) const;
 
 private:
     float Value(const model::MatchState& s, const model::RuleSet& rules, int32_t seat, int32_t depth) const;
     bool sharp_;
     int32_t depth_;
+    // Only for SearchUntil: the clock is read every so many positions.
+    mutable const std::chrono::steady_clock::time_point* deadline_ = nullptr;
+    mutable uint32_t nodes_ = 0;
+    mutable bool late_ = false;
 };
 
 }  // namespace match::players
