@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_GEN ?=
 WERROR ?= $(if $(CI),ON,OFF)
 
-.PHONY: all setup setup-test setup-web build run test soak web web-build web-test-build bench fuzz install clean
+.PHONY: all setup setup-test setup-web build run serve test soak web web-build web-test-build bench fuzz install clean
 
 all: build
 
@@ -21,6 +21,11 @@ build: setup build/CMakeCache.txt
 
 run: build
 	./build/src/app/ludo $(ARGS)
+
+# The room server on 127.0.0.1:7777 (see docs/ONLINE.md); SERVE_ARGS="--web build-web" also serves the page.
+serve: setup build/CMakeCache.txt
+	cmake --build build -j $(JOBS) --target ludo-server
+	./build/src/server/ludo-server $(SERVE_ARGS)
 
 build-test/CMakeCache.txt:
 	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DENABLE_SANITIZERS=ON -DLUDO_WERROR=$(WERROR)

@@ -11,6 +11,7 @@
 #include "app/CommandLine.hpp"
 #include "app/ReviewCommand.hpp"
 #include "app/SimulateCommand.hpp"
+#include "app/VerifyCommand.hpp"
 
 #ifndef LUDO_VERSION
 #define LUDO_VERSION "0"
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
         return app::SimulateCommand::Main(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
     if (argc > 1 && std::string_view(argv[1]) == "review")
         return app::ReviewCommand::Main(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
+    if (argc > 1 && std::string_view(argv[1]) == "verify")
+        return app::VerifyCommand::Main(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
     const app::CommandLine::Result parsed = app::CommandLine::Parse(argc, argv);
     if (!parsed.options) {
         std::cerr << "ludo: " << parsed.error << "\n\n" << app::CommandLine::Usage();
