@@ -167,4 +167,6 @@ void WebServer::Stop() {
     impl_->ioc.stop();
 }
 
+void WebServer::Post(std::function<void()> fn) { asio::post(impl_->ioc, std::move(fn)); }
+
 }  // namespace net

@@ -58,6 +58,8 @@ public:
     // The loop: runs until Stop. `every` runs each `periodMs`; `onSignal` on SIGTERM or SIGINT.
     void Run(int32_t periodMs, std::function<void()> every, std::function<void(int)> onSignal);
     void Stop();
+    // Runs `fn` on the server's thread after the handlers already waiting there.
+    void Post(std::function<void()> fn);
 
     struct Impl;
 

@@ -10,6 +10,7 @@
 
 #include "online/Protocol.hpp"
 #include "server/Clock.hpp"
+#include "server/ClusterRooms.hpp"
 #include "server/Room.hpp"
 #include "server/RoomJournal.hpp"
 #include "server/RoomPort.hpp"
@@ -36,6 +37,13 @@ public:
         Room::Timing timing;
     };
     Lobby(Options options, const Clock& clock, ClientSink& sink);
+    // Rooms shared with other nodes through the store; before Open. Without it the lobby stands alone.
+    void UseCluster(ClusterRooms* cluster) { cluster_ = cluster; }
+    bool Paused() const { return paused_; }
+    // On a cluster, what rooms send waits until their entries are in the store: Flush writes every room's
+    // entries in one round trip, then sends what waited. True when something waits for a flush.
+    bool NeedsFlush() const { return cluster_ && (cluster_->Pending() || !outbox_.empty()); }
+    void Flush();
 
     // Restores the unfinished rooms an earlier run left in the data folder.
     [[nodiscard]] bool Open(std::string& error);
@@ -60,8 +68,8 @@ public:
     Room* Find(const std::string& code);
 
     // RoomPort
-    void Send(ClientId client, std::string text) override { sink_.Send(client, std::move(text)); }
-    bool Append(std::string_view code, const RoomEntry& entry) override { return journal_.Append(code, entry); }
+    void Send(ClientId client, std::string text) override { Out(client, std::move(text)); }
+    bool Append(std::string_view code, const RoomEntry& entry) override;
     void Finished(const online::RoomRecord& record) override;
 
 private:
@@ -79,6 +87,15 @@ private:
     bool OverRate(ClientId id, Client& c);
     std::string NewCode();
     void Count(online::ErrorCode code);
+    // Rooms' time: the clock less the time play was paused, so no deadline runs out while the store is away.
+    int64_t Now() const { return (paused_ ? pausedSince_ : clock_.NowMs()) - pausedMs_; }
+    Room* TakeOver(ClientId id, const std::string& code);
+    void Drop(const std::string& code, const std::string& url);
+    void TickCluster();
+    void Pause();
+    void Resume();
+    void Tell(const std::string& text);
+    void Out(ClientId client, std::string text);
 
     Options options_;
     const Clock& clock_;
@@ -89,6 +106,11 @@ private:
     std::unordered_map<std::string, std::deque<int64_t>> madeBy_;  // address: when its recent rooms were made
     uint64_t intents_ = 0, roomsMade_ = 0, roomsRestored_ = 0;
     std::map<std::string, uint64_t> errors_;
+    ClusterRooms* cluster_ = nullptr;
+    std::vector<std::pair<ClientId, std::string>> outbox_;
+    bool paused_ = false;
+    int64_t pausedSince_ = 0;
+    int64_t pausedMs_ = 0;
 };
 
 }  // namespace server

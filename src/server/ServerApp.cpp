@@ -28,6 +28,17 @@ ServerApp::ServerApp(const ServerOptions& options, std::ostream& log) : options_
     lobby.roomsPerMinute = options.roomsPerMinute;
     lobby.intentsPerSecond = options.intentsPerSecond;
     lobby_ = std::make_unique<Lobby>(lobby, clock_, *this);
+    if (!options.redis.empty()) {
+        ClusterRooms::Options c;
+        c.url = *cluster::RedisUrl::Parse(options.redis);
+        c.nodeId = options.nodeId;
+        c.publicUrl = options.publicUrl;
+        // Lease changes, the store going and coming: one line each, flushed, for the operator and the tests.
+        cluster_ = std::make_unique<ClusterRooms>(c, clock_, [this](std::string_view line) {
+            log_ << "ludo-server: " << line << std::endl;
+        });
+        lobby_->UseCluster(cluster_.get());
+    }
 }
 
 ServerApp::~ServerApp() = default;
@@ -60,11 +71,15 @@ int ServerApp::Run() {
     log_ << "ludo-server: listening on " << (options_.tlsCert.empty() ? "http://" : "https://") << options_.host << ':'
          << web_->Port() << " (WebSocket /play), " << lobby_->RoomsRestored() << " unfinished rooms restored, data in "
          << options_.DataFolder().string() << std::endl;
+    if (cluster_)
+        log_ << "ludo-server: node " << options_.nodeId << " of the cluster on Redis " << cluster_->Describe()
+             << ", reached at " << options_.publicUrl << std::endl;
     web_->Run(
         20,
         [this] {
             const int64_t now = clock_.NowMs();
             lobby_->Tick();
+            lobby_->Flush();
             if (stopping_ && (web_->Connections() == 0 || now >= stopAtMs_)) web_->Stop();
         },
         [this](int signal) {
@@ -95,6 +110,15 @@ void ServerApp::OnText(net::ConnId id, std::string_view text) {
     }
     if (stopping_) return lobby_->Refused(id, ErrorCode::Closing, "The server is stopping.");
     lobby_->Received(id, *d.message);
+    // Every room's entries of this turn of the loop go to the store in one round trip, after the messages that
+    // are already waiting: the more that wait, the more one write carries.
+    if (lobby_->NeedsFlush() && !flushPosted_) {
+        flushPosted_ = true;
+        web_->Post([this] {
+            flushPosted_ = false;
+            lobby_->Flush();
+        });
+    }
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     size_t b = 0;
     while (b < LatencyBuckets.size() && s > LatencyBuckets[b]) ++b;
@@ -125,8 +149,20 @@ void ServerApp::Close(ClientId client) {
 std::string ServerApp::Health() {
     std::ostringstream o;
     o << "{\"status\":\"" << (stopping_ ? "stopping" : "ok") << "\",\"rooms\":" << lobby_->RoomCount()
-      << ",\"connections\":" << web_->Connections() << ",\"uptimeSeconds\":" << (clock_.NowMs() - startedMs_) / 1000
-      << "}\n";
+      << ",\"connections\":" << web_->Connections() << ",\"uptimeSeconds\":" << (clock_.NowMs() - startedMs_) / 1000;
+    if (cluster_) {
+        o << ",\"node\":\"" << cluster_->NodeId() << "\",\"paused\":" << (lobby_->Paused() ? "true" : "false")
+          << ",\"nodes\":[";
+        if (auto nodes = cluster_->Nodes()) {
+            for (size_t i = 0; i < nodes->size(); ++i) {
+                const auto& n = (*nodes)[i];
+                o << (i ? "," : "") << "{\"id\":\"" << n.id << "\",\"rooms\":" << n.rooms
+                  << ",\"connections\":" << n.connections << "}";
+            }
+        }
+        o << "]";
+    }
+    o << "}\n";
     return o.str();
 }
 
@@ -154,6 +190,19 @@ std::string ServerApp::Metrics() {
       << "ludo_outcome_seconds_count " << latencyCount_ << '\n';
     o << "# HELP ludo_errors_total Errors sent to clients, by kind.\n# TYPE ludo_errors_total counter\n";
     for (const auto& [kind, n] : lobby_->Errors()) o << "ludo_errors_total{kind=\"" << kind << "\"} " << n << '\n';
+    if (cluster_) {
+        o << "# HELP ludo_cluster_paused 1 while the rooms' store is away.\n# TYPE ludo_cluster_paused gauge\n"
+          << "ludo_cluster_paused " << (lobby_->Paused() ? 1 : 0) << '\n';
+        o << "# HELP ludo_redis_commands_total Commands sent to the rooms' store.\n"
+          << "# TYPE ludo_redis_commands_total counter\nludo_redis_commands_total " << cluster_->CommandsSent() << '\n';
+        o << "# HELP ludo_redis_round_trips_total Round trips to the rooms' store.\n"
+          << "# TYPE ludo_redis_round_trips_total counter\nludo_redis_round_trips_total " << cluster_->RoundTrips()
+          << '\n';
+        if (auto nodes = cluster_->Nodes()) {
+            o << "# HELP ludo_cluster_node_rooms Rooms of each live node.\n# TYPE ludo_cluster_node_rooms gauge\n";
+            for (const auto& n : *nodes) o << "ludo_cluster_node_rooms{node=\"" << n.id << "\"} " << n.rooms << '\n';
+        }
+    }
     return o.str();
 }
 

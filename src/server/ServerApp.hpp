@@ -9,6 +9,7 @@
 
 #include "net/WebServer.hpp"
 #include "server/Clock.hpp"
+#include "server/ClusterRooms.hpp"
 #include "server/Lobby.hpp"
 #include "server/ServerOptions.hpp"
 
@@ -43,11 +44,13 @@ private:
     std::ostream& log_;
     SteadyClock clock_;
     std::unique_ptr<net::WebServer> web_;
+    std::unique_ptr<ClusterRooms> cluster_;
     std::unique_ptr<Lobby> lobby_;
     std::unordered_map<net::ConnId, std::string> addresses_;
     int64_t startedMs_ = 0;
     int64_t stopAtMs_ = 0;
     bool stopping_ = false;
+    bool flushPosted_ = false;
     std::array<uint64_t, LatencyBuckets.size() + 1> latency_{};
     double latencySum_ = 0;
     uint64_t latencyCount_ = 0;

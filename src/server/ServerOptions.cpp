@@ -5,6 +5,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cluster/ClusterKeys.hpp"
+#include "cluster/RedisUrl.hpp"
+
 namespace server {
 namespace {
 
@@ -15,12 +18,23 @@ bool Whole(const std::string& s, T& out, T lo, T hi) {
     return ec == std::errc() && end == s.data() + s.size() && out >= lo && out <= hi;
 }
 
+// A URL clients are sent to: a scheme they can open, then printable characters that need no quoting.
+bool PublicUrl(const std::string& s) {
+    bool scheme = false;
+    for (const char* p : {"http://", "https://", "ws://", "wss://"}) scheme = scheme || s.rfind(p, 0) == 0;
+    if (!scheme || s.size() > 200) return false;
+    for (char c : s)
+        if (c <= ' ' || c > '~' || c == '"' || c == '\\' || c == '<' || c == '>') return false;
+    return true;
+}
+
 }  // namespace
 
 std::string ServerOptions::Usage() {
     return "Usage: ludo-server [--listen HOST:PORT] [--data-dir DIR] [--web DIR] [--origin ORIGIN]...\n"
            "                   [--rooms-per-minute N] [--intents-per-second N] [--connections-per-address N]\n"
-           "                   [--tls-cert FILE --tls-key FILE] [--help] [--version]\n"
+           "                   [--tls-cert FILE --tls-key FILE] [--redis URL --node-id ID --public-url URL]\n"
+           "                   [--help] [--version]\n"
            "\n"
            "  --listen HOST:PORT   where to listen (default 127.0.0.1:7777; 0.0.0.0 opens it to the network)\n"
            "  --data-dir DIR       the rooms' journal and finished records (default: the game's data folder/server)\n"
@@ -30,6 +44,9 @@ std::string ServerOptions::Usage() {
            "  --intents-per-second N  messages a connection may send a second (default 20)\n"
            "  --connections-per-address N  connections one address may hold (default 256)\n"
            "  --tls-cert FILE, --tls-key FILE  TLS (PEM) for a server reached without a proxy: https and wss\n"
+           "  --redis URL          one node of a cluster: rooms shared through Redis at URL (redis://HOST:PORT)\n"
+           "  --node-id ID         this node's name in the cluster (letters, digits, - and _)\n"
+           "  --public-url URL     where clients reach this node (e.g. ws://10.0.0.2:7777), for redirects\n"
            "  --help, --version    print this or the version\n";
 }
 
@@ -39,7 +56,7 @@ ParsedServerOptions ServerOptions::Parse(int argc, const char* const* argv) {
     CLI::App cli;
     cli.set_help_flag();
     cli.allow_extras();
-    std::optional<std::string> listen, dataDir, web, rooms, intents, perAddress, cert, key;
+    std::optional<std::string> listen, dataDir, web, rooms, intents, perAddress, cert, key, redis, nodeId, publicUrl;
     std::vector<std::string> origins;
     cli.add_flag("-h,--help", o.help)->disable_flag_override();
     cli.add_flag("--version", o.version)->disable_flag_override();
@@ -54,6 +71,9 @@ ParsedServerOptions ServerOptions::Parse(int argc, const char* const* argv) {
     text("--tls-cert", cert);
     text("--tls-key", key);
     text("--connections-per-address", perAddress);
+    text("--redis", redis);
+    text("--node-id", nodeId);
+    text("--public-url", publicUrl);
     cli.add_option("--origin", origins)->allow_extra_args(false)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     try {
         cli.parse(argc, argv);
@@ -116,6 +136,28 @@ ParsedServerOptions ServerOptions::Parse(int argc, const char* const* argv) {
     if (!o.webDir.empty() && !std::filesystem::is_directory(o.webDir)) {
         out.error = "--web: '" + o.webDir.string() + "' is not a folder";
         return out;
+    }
+    if (redis || nodeId || publicUrl) {
+        std::string why;
+        if (!redis || !nodeId || !publicUrl) {
+            out.error = "--redis, --node-id and --public-url go together";
+            return out;
+        }
+        if (!cluster::RedisUrl::Parse(*redis, &why)) {
+            out.error = "--redis: " + why;
+            return out;
+        }
+        if (!cluster::ValidNodeId(*nodeId)) {
+            out.error = "--node-id: '" + *nodeId + "' is not 1 to 32 letters, digits, - or _";
+            return out;
+        }
+        if (!PublicUrl(*publicUrl)) {
+            out.error = "--public-url: not an http, https, ws or wss URL without spaces or quotes";
+            return out;
+        }
+        o.redis = *redis;
+        o.nodeId = *nodeId;
+        o.publicUrl = *publicUrl;
     }
     o.origins = origins;
     out.options = std::move(o);

@@ -19,6 +19,10 @@ struct ServerOptions {
     int32_t roomsPerMinute = 30;
     int32_t intentsPerSecond = 20;
     size_t connectionsPerAddress = 256;
+    // One node of a cluster: the rooms' store, this node's name, and where clients reach it.
+    std::string redis;
+    std::string nodeId;
+    std::string publicUrl;
     bool help = false;
     bool version = false;
 
