@@ -17,6 +17,11 @@ int32_t Count32(const nlohmann::json& o, const char* key) {
     return v < 0 ? 0 : v > INT32_MAX ? INT32_MAX : static_cast<int32_t>(v);
 }
 
+// "easy", "normal", "hard", "expert": the key of the wins over a level.
+std::string LevelKey(size_t level) {
+    return PolicyName(static_cast<Level>(level));
+}
+
 }  // namespace
 
 PlayerRecords PlayerRecords::FromText(std::string_view text, bool* damaged) {
@@ -29,7 +34,7 @@ PlayerRecords PlayerRecords::FromText(std::string_view text, bool* damaged) {
         if (!o.is_object() || name.empty() || name.size() > Table::MaxNameLength * 4) continue;
         Record r;
         r.matches = Count32(o, "matches");
-        r.winsOver = {Count32(o, "easy"), Count32(o, "normal"), Count32(o, "hard")};
+        for (size_t l = 0; l < r.winsOver.size(); ++l) r.winsOver[l] = Count32(o, LevelKey(l).c_str());
         r.winsOverPeople = Count32(o, "people");
         if (const auto best = o.find("best"); best != o.end() && best->is_number() && best->get<double>() > 0)
             r.bestSeconds = best->get<double>();
@@ -43,8 +48,8 @@ PlayerRecords PlayerRecords::FromText(std::string_view text, bool* damaged) {
 std::string PlayerRecords::ToText() const {
     nlohmann::json root = nlohmann::json::object();
     for (const auto& [name, r] : records_) {
-        nlohmann::json o = {{"matches", r.matches},  {"easy", r.winsOver[0]},      {"normal", r.winsOver[1]},
-                            {"hard", r.winsOver[2]}, {"people", r.winsOverPeople}, {"seen", r.lastPlayed}};
+        nlohmann::json o = {{"matches", r.matches}, {"people", r.winsOverPeople}, {"seen", r.lastPlayed}};
+        for (size_t l = 0; l < r.winsOver.size(); ++l) o[LevelKey(l)] = r.winsOver[l];
         if (r.bestSeconds > 0) o["best"] = r.bestSeconds;
         root[name] = o;
     }

@@ -24,11 +24,15 @@ public:
 
     struct Record {
         int32_t matches = 0;
-        std::array<int32_t, 3> winsOver{};  // by Level: the strongest computer beaten
-        int32_t winsOverPeople = 0;         // wins at a table of people only
-        double bestSeconds = 0;             // the quickest win; 0 before the first
-        int64_t lastPlayed = 0;             // the order names were last seen, to keep the newest
-        int32_t Wins() const { return winsOver[0] + winsOver[1] + winsOver[2] + winsOverPeople; }
+        std::array<int32_t, LevelCount> winsOver{};  // by Level: the strongest computer beaten
+        int32_t winsOverPeople = 0;                  // wins at a table of people only
+        double bestSeconds = 0;                      // the quickest win; 0 before the first
+        int64_t lastPlayed = 0;                      // the order names were last seen, to keep the newest
+        int32_t Wins() const {
+            int32_t n = winsOverPeople;
+            for (int32_t w : winsOver) n += w;
+            return n;
+        }
         bool operator==(const Record&) const = default;
     };
 

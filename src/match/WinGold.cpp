@@ -8,6 +8,8 @@ int32_t WinGold::ForLevel(Level level) {
             return Easy;
         case Level::Hard:
             return Hard;
+        case Level::Expert:
+            return Expert;
         case Level::Normal:
             break;
     }

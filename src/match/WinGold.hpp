@@ -11,7 +11,7 @@ namespace match {
 // harder table is worth more. Nothing when a computer wins or nobody at the table is a computer.
 class WinGold {
 public:
-    static constexpr int32_t Easy = 20, Normal = 50, Hard = 100;
+    static constexpr int32_t Easy = 20, Normal = 50, Hard = 100, Expert = 150;
 
     static int32_t ForLevel(Level level);
     static int32_t For(const Table& table, ColorEnum winner);

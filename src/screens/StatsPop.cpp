@@ -55,6 +55,7 @@ void StatsPop::Refresh() {
         set(row, "Easy", std::to_string(r.winsOver[0]));
         set(row, "Normal", std::to_string(r.winsOver[1]));
         set(row, "Hard", std::to_string(r.winsOver[2]));
+        set(row, "Expert", std::to_string(r.winsOver[3]));
         set(row, "Best", Clock(r.bestSeconds));
     }
     if (engine::Node* empty = root->FindInDescendants("Empty")) empty->SetActive(rows.empty());

@@ -143,7 +143,7 @@ void TablePop::CycleLevel(size_t row) {
     const size_t seat = SeatAt(row);
     if (seat >= table_.seats.size() || table_.seats[seat].player != SeatPlayer::Computer) return;
     auto& s = table_.seats[seat];
-    s.level = static_cast<match::Level>((static_cast<int>(s.level) + 1) % 3);
+    s.level = static_cast<match::Level>((static_cast<int>(s.level) + 1) % match::LevelCount);
     lastLevel_ = s.level;
     Keep();
 }

@@ -23,14 +23,15 @@ TEST(PlayerRecordsTest, EveryPersonCountsTheMatchAndTheWinnerTheWinByTheStronges
     PlayerRecords r;
     r.Count(TableOf("yellow=person,blue=easy,red=hard", {"Ada"}), 0, 300);
     r.Count(TableOf("yellow=person,red=normal", {"Ada"}), 0, 200);
+    r.Count(TableOf("yellow=person,blue=hard,red=expert", {"Ada"}), 0, 500);
     r.Count(TableOf("yellow=person,red=normal", {"Ada"}), 1, 100);  // the computer won
     r.Count(TableOf("yellow=person,red=person", {"Ada", "Ben"}), 1, 90);
     const PlayerRecords::Record* ada = r.Find("Ada");
     ASSERT_NE(ada, nullptr);
-    EXPECT_EQ(ada->matches, 4);
-    EXPECT_EQ(ada->winsOver, (std::array<int32_t, 3>{0, 1, 1}));
+    EXPECT_EQ(ada->matches, 5);
+    EXPECT_EQ(ada->winsOver, (std::array<int32_t, match::LevelCount>{0, 1, 1, 1}));
     EXPECT_EQ(ada->winsOverPeople, 0);
-    EXPECT_EQ(ada->Wins(), 2);
+    EXPECT_EQ(ada->Wins(), 3);
     EXPECT_EQ(ada->bestSeconds, 200) << "a lost match is no finish time";
     const PlayerRecords::Record* ben = r.Find("Ben");
     ASSERT_NE(ben, nullptr);

@@ -22,6 +22,7 @@ TEST(WinGoldTest, APersonsWinPaysForEachComputerBeatenByItsLevel) {
         {"yellow=person,red=easy", ColorEnum::Yellow, 20},
         {"yellow=person,blue=easy,red=normal,green=hard", ColorEnum::Yellow, 170},
         {"yellow=person,blue=person,red=hard", ColorEnum::Blue, 100},
+        {"yellow=person,red=expert", ColorEnum::Yellow, 150},
         {"yellow=person,red=hard", ColorEnum::Red, 0},       // the computer won
         {"yellow=person,red=person", ColorEnum::Yellow, 0},  // no computer to beat
         {"yellow=person,red=hard", ColorEnum::Green, 0},     // no such seat

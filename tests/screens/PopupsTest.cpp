@@ -256,7 +256,7 @@ TEST_F(PopupTest, TheStatisticsListEachPersonsRecordFromTheHomeView) {
     EXPECT_FALSE(pop->GetNode()->FindInDescendants("Row1")->ActiveSelf());
 
     Prefs().SetString(match::PlayerRecords::PrefKey,
-                      R"({"Ada": {"matches": 7, "easy": 1, "normal": 2, "hard": 1, "people": 0, "best": 245.2,)"
+                      R"({"Ada": {"matches": 7, "easy": 1, "normal": 2, "hard": 1, "expert": 2, "people": 0, "best": 245.2,)"
                       R"( "seen": 3}, "Ben": {"matches": 2, "seen": 5}})");
     pop->Refresh();
     const auto text = [&](const char* row, const char* part) -> std::string {
@@ -266,8 +266,8 @@ TEST_F(PopupTest, TheStatisticsListEachPersonsRecordFromTheHomeView) {
     EXPECT_FALSE(pop->GetNode()->FindInDescendants("Empty")->ActiveSelf());
     EXPECT_EQ(text("Row1", "Name"), "Ben") << "the newest first";
     EXPECT_EQ(text("Row1", "Best"), "-");
-    const char* adaParts[][2] = {{"Name", "Ada"}, {"Matches", "7"}, {"Wins", "4"},   {"Easy", "1"},
-                                 {"Normal", "2"}, {"Hard", "1"},    {"Best", "4:05"}};
+    const char* adaParts[][2] = {{"Name", "Ada"}, {"Matches", "7"}, {"Wins", "6"},   {"Easy", "1"},
+                                 {"Normal", "2"}, {"Hard", "1"},    {"Expert", "2"}, {"Best", "4:05"}};
     for (const auto& [part, words] : adaParts) EXPECT_EQ(text("Row2", part), words) << part;
     EXPECT_FALSE(pop->GetNode()->FindInDescendants("Row3")->ActiveSelf());
 }

@@ -156,21 +156,22 @@ def dice_pop():
     return pop("DicePop", refs, panel(1040, 720, "Dice", children))
 
 
-STATS_COLUMNS = [("Matches", -150), ("Wins", -20), ("Easy", 100), ("Normal", 225), ("Hard", 350), ("Best", 470)]
+STATS_COLUMNS = [("Matches", -190), ("Wins", -75), ("Easy", 25), ("Normal", 130), ("Hard", 235), ("Expert", 340),
+                 ("Best", 460)]
 STATS_ROWS = 6
 
 
 def stats_pop():
     """Each person's record by name: matches, wins and the wins by the strongest computer beaten, the quickest
     win. Rows <Row><i> hold texts named by their column; Empty says there is nothing yet."""
-    children = [text("HeadName", "Player", (-390, 170), w=340, h=44, size=28, color="#607D8B", bold=True,
+    children = [text("HeadName", "Player", (-400, 170), w=320, h=44, size=28, color="#607D8B", bold=True,
                      align="Left")]
-    children += [text("Head" + k, k, (x, 170), w=124, h=44, size=28, color="#607D8B", bold=True)
+    children += [text("Head" + k, k, (x, 170), w=112, h=44, size=28, color="#607D8B", bold=True)
                  for k, x in STATS_COLUMNS]
     y = 118
     for i in range(STATS_ROWS):
-        cells = [text("Name", "", (-390, 0), w=340, h=44, size=32, bold=True, align="Left")]
-        cells += [text(k, "", (x, 0), w=124, h=44, size=32) for k, x in STATS_COLUMNS]
+        cells = [text("Name", "", (-400, 0), w=320, h=44, size=32, bold=True, align="Left")]
+        cells += [text(k, "", (x, 0), w=112, h=44, size=32) for k, x in STATS_COLUMNS]
         children.append({"name": f"Row{i + 1}", "rect": rect(1140, 44, (0, y)), "children": cells})
         y -= 52
     children.append(text("Empty", "No match played to the end yet.", (0, 20), w=900, h=50, size=34,
