@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_GEN ?=
 WERROR ?= $(if $(CI),ON,OFF)
 
-.PHONY: all setup setup-test setup-web build run test soak web web-build bench fuzz install clean
+.PHONY: all setup setup-test setup-web build run test soak web web-build web-test-build bench fuzz install clean
 
 all: build
 
@@ -44,6 +44,14 @@ build-web/CMakeCache.txt:
 web-build: build-web/CMakeCache.txt
 	NODE_PATH=$(WEB_NODE_PATH) cmake --build build-web -j $(JOBS)
 
+# The page with the browser test's hooks, which the shipped one lacks.
+build-web-test/CMakeCache.txt:
+	NODE_PATH=$(WEB_NODE_PATH) emcmake cmake -S . -B build-web-test -DCMAKE_BUILD_TYPE=MinSizeRel -DLUDO_WERROR=OFF \
+		-DLUDO_WEB_TEST_HOOKS=ON
+
+web-test-build: build-web-test/CMakeCache.txt
+	NODE_PATH=$(WEB_NODE_PATH) cmake --build build-web-test -j $(JOBS)
+
 web: setup-web
 	@$(MAKE) --no-print-directory web-build
 	@scripts/web-size.sh build-web
@@ -79,4 +87,4 @@ install: build
 	cmake --install build --prefix $(or $(PREFIX),$(HOME)/.local)
 
 clean:
-	rm -rf build build-test build-release build-fuzz build-soak build-web
+	rm -rf build build-test build-release build-fuzz build-soak build-web build-web-test

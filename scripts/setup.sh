@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need, only when some are missing.
 #   setup.sh          the desktop game
-#   setup.sh --test   and what its tests need
+#   setup.sh --test   and what its tests need, the browser test's too (the WebAssembly compiler and Chromium)
+#                     unless LUDO_SKIP_BROWSER_TEST=1
 #   setup.sh --web    what the browser build needs (the WebAssembly compiler and the headers it shares)
 set -euo pipefail
 
@@ -16,6 +17,7 @@ else
 fi
 if [ "${1:-}" = "--test" ]; then
     packages+=(xvfb xauth xdotool imagemagick desktop-file-utils)
+    [ "${LUDO_SKIP_BROWSER_TEST:-0}" = 1 ] || packages+=(emscripten node-acorn chromium python3 python3-websockets)
 fi
 
 missing=()

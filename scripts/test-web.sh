@@ -1,17 +1,25 @@
 #!/usr/bin/env bash
-# The browser test: builds build-web/ and plays the opening of a match in headless Chromium. It needs the
-# WebAssembly compiler and Chromium; without them it says so and passes, so that `make test` runs anywhere.
-#   scripts/test-web.sh [SCREENSHOT.png]   (default build-web/board.png)
+# The browser test: builds build-web-test/ (the page with the test's hooks) and plays in headless Chromium, wide
+# and upright. It needs the WebAssembly compiler and Chromium, which `make test` installs (scripts/setup.sh
+# --test); it fails without them and is skipped only when LUDO_SKIP_BROWSER_TEST=1.
+#   scripts/test-web.sh [SCREENSHOT.png]   (default build-web-test/board.png)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+if [ "${LUDO_SKIP_BROWSER_TEST:-0}" = 1 ]; then
+    echo "Skipping the browser test: LUDO_SKIP_BROWSER_TEST=1."
+    exit 0
+fi
 missing=()
 command -v emcc >/dev/null 2>&1 || missing+=(emscripten)
 command -v chromium >/dev/null 2>&1 || missing+=(chromium)
-command -v python3 >/dev/null 2>&1 || missing+=(python3)
+# The system's Python, where the set-up installs its modules (another python3 may come first on the PATH).
+python=$(command -v /usr/bin/python3 || command -v python3 || true)
+[ -n "$python" ] || missing+=(python3)
 if [ ${#missing[@]} -gt 0 ]; then
-    echo "Skipping the browser test: ${missing[*]} not installed (apt-get install emscripten node-acorn chromium)."
-    exit 0
+    echo "The browser test needs ${missing[*]}: run scripts/setup.sh --test (or set LUDO_SKIP_BROWSER_TEST=1)." >&2
+    exit 1
 fi
-make --no-print-directory web-build
-python3 tests/web/browser_test.py build-web --screenshot "${1:-build-web/board.png}"
+# A build of its own: the shipped page has none of the hooks the test drives it with.
+make --no-print-directory web-test-build
+"$python" tests/web/browser_test.py build-web-test --screenshot "${1:-build-web-test/board.png}"

@@ -47,3 +47,20 @@ printf 'wait 4\ntap StartBtn\nwait 2.5\nscreenshot docs/two-seats.png\n' > "$wor
     printf 'settle\nwait 0.5\nscreenshot docs/result.png\n'
 } > "$work/result.script"
 "$ludo" --headless --seed 7 --data-dir "$work/result" --script "$work/result.script"
+
+# Upright, as on a phone held in the hand (412 by 915): the same views laid out for a tall screen.
+phone="--windowed 412x915"
+printf 'wait 4\nscreenshot docs/portrait-home.png\ntap TableBtn\nwait 1\nscreenshot docs/portrait-table.png\n' \
+    > "$work/portrait-home.script"
+# shellcheck disable=SC2086
+"$ludo" --headless $phone --seed 3 --data-dir "$work/portrait-home" --script "$work/portrait-home.script"
+{
+    printf 'wait 4\ntap StartBtn\nwait 2.5\n'
+    opening 6
+    printf 'roll 5\nkey space\nsettle\nkey enter\nsettle\nscreenshot docs/portrait-board.png\n'
+} > "$work/portrait-board.script"
+# shellcheck disable=SC2086
+"$ludo" --headless $phone --seed 3 --data-dir "$work/portrait-board" --script "$work/portrait-board.script"
+sed 's|docs/result.png|docs/portrait-result.png|' "$work/result.script" > "$work/portrait-result.script"
+# shellcheck disable=SC2086
+"$ludo" --headless $phone --seed 7 --data-dir "$work/portrait-result" --script "$work/portrait-result.script"

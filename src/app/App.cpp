@@ -14,6 +14,7 @@
 #include "engine/input/Keys.hpp"
 #include "engine/input/Pointer.hpp"
 #include "engine/data/Resources.hpp"
+#include "engine/platform/Letterbox.hpp"
 #include "engine/platform/sdl/FontFinder.hpp"
 #include "engine/platform/sdl/SdlAudio.hpp"
 #include "engine/platform/sdl/SdlRenderer.hpp"
@@ -101,6 +102,11 @@ int App::Run() {
     automation_ = MakeGameAutomation(*engine_);
     if (options_.seed) automation_->Seed(*options_.seed);
     if (options_.table) match::CurrentTable::SetForRun(*options_.table);
+
+    // The first scene is laid out for the window's shape from the start.
+    const engine::Vec2 canvas = engine::Letterbox::CanvasFor(window_->WindowSize());
+    window_->SetCanvasSize(canvas);
+    engine_->SetCanvasSize(canvas);
 
     const std::string startPath = std::string("Scenes/") + StartScene;
     if (!engine_->Res().Resolve(engine::ResourceKind::Template, startPath)) {

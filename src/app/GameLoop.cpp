@@ -7,6 +7,7 @@
 #include "engine/Engine.hpp"
 #include "engine/input/Keys.hpp"
 #include "engine/input/Pointer.hpp"
+#include "engine/platform/Letterbox.hpp"
 #include "engine/platform/sdl/SdlWindow.hpp"
 
 namespace app {
@@ -105,6 +106,10 @@ bool GameLoop::Frame() {
 }
 
 void GameLoop::Tick(float dt) {
+    // Taller than wide: the upright layout.
+    const engine::Vec2 canvas = engine::Letterbox::CanvasFor(window_.WindowSize());
+    window_.SetCanvasSize(canvas);
+    engine_.SetCanvasSize(canvas);
     cameras_.Follow(engine_.CurrentScene(), window_.OutputSize());
     engine_.Tick(dt);
     ++frames_;

@@ -173,10 +173,31 @@ void Engine::Tick(float dt) {
     saves_->Poll();
     if (renderingEnabled_) {
         listBuilder_->Build(*scene_, *lastList_);
+        lastList_->canvasSize = canvasSize_;
         renderer_->Render(*lastList_);
     }
     nextFrameIn_ = ComputeNextFrameIn(changed, updatesIn);
     inTick_ = false;
+}
+
+void Engine::SetCanvasSize(Vec2 size) {
+    if (size == canvasSize_ || !(size.x > 0) || !(size.y > 0)) return;
+    canvasSize_ = size;
+    created_ = true;  // what moved is drawn by the next frame
+    // A snapshot first: a component told may build or destroy nodes.
+    std::vector<Ref<Component>> told;
+    std::vector<Node*> stack;
+    for (auto it = scene_->Roots().rbegin(); it != scene_->Roots().rend(); ++it) stack.push_back(it->get());
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        if (n->IsDestroying()) continue;
+        for (const auto& c : n->Components()) told.emplace_back(c.get());
+        const auto& ch = n->Children();
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(it->get());
+    }
+    for (auto& ref : told)
+        if (Component* c = ref.Get()) c->OnCanvasChanged();
 }
 
 double Engine::ComputeNextFrameIn(bool changed, double updatesIn) {

@@ -136,6 +136,10 @@ public:
     void SetBridge(std::unique_ptr<StringBridge> b);
     // Skips building the display list (for fast simulations).
     void SetRenderingEnabled(bool on) { renderingEnabled_ = on; }
+    // The display canvas the scene is laid out for and drawn on; a new size re-lays every scaler's tree and tells
+    // every component of the scene (Component::OnCanvasChanged). Main thread, between frames.
+    void SetCanvasSize(Vec2 size);
+    Vec2 CanvasSize() const override { return canvasSize_; }
     // The display list of the last frame that was drawn.
     const DisplayList& LastDisplayList() const { return *lastList_; }
 
@@ -193,6 +197,7 @@ private:
     std::unique_ptr<AudioBackend> audio_;
     std::unique_ptr<StringBridge> bridge_;
     std::unique_ptr<DisplayList> lastList_;
+    Vec2 canvasSize_{1920, 1080};
     std::unique_ptr<DisplayListBuilder> listBuilder_;
 };
 

@@ -115,6 +115,21 @@ void MatchFeel::MatchStarts() {
     RefreshPanels();
 }
 
+void MatchFeel::OnCanvasChanged() {
+    // Next frame: the board below this component takes its new pose only after this call.
+    DelayCall([this] {
+        GameManager* m = gameManager.Get();
+        if (!m || panels_.Count() == 0) return;
+        panels_.Build(m->GetNode(), m->dicePos.Get(), m->GetTable());
+        ShowMarks(marks_);
+        engine::Node* die = m->dice.Get();
+        engine::Node* corners = m->dicePos.Get();
+        const LudoPlayerData* seat = m->CurrentSeat();
+        engine::Node* corner = corners && seat ? corners->Child(static_cast<size_t>(seat->color)) : nullptr;
+        if (die && corner) die->SetLocalPosition(corner->LocalPosition());
+    }, 0);
+}
+
 void MatchFeel::ShowMarks(bool on) {
     marks_ = on;
     if (GameManager* m = gameManager.Get()) BoardMarks::Apply(*m, on);

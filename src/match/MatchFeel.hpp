@@ -58,6 +58,8 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    // The screen turned: the panels are built again for the board's new place, the die goes to its new corner.
+    void OnCanvasChanged() override;
     void OnUpdate(float dt) override { effects_.Update(dt); }
     bool WantsUpdate() const override { return true; }
     double UpdateDueIn() const override { return effects_.Running() ? 0 : Forever; }

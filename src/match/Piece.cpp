@@ -3,8 +3,11 @@
 #include "core/utils/NumUtils.hpp"
 #include "core/effects/TweenEffects.hpp"
 #include "match/GameSpeed.hpp"
+#include "match/PieceTouch.hpp"
 #include "engine/Engine.hpp"
+#include "engine/input/Pointer.hpp"
 #include "engine/parts/LayoutRect.hpp"
+#include "engine/scene/SceneHost.hpp"
 #include "engine/tween/Tween.hpp"
 #include "engine/tween/TweenManager.hpp"
 
@@ -17,6 +20,15 @@ constexpr float StackedScale = 0.5f;
 constexpr float CellSide = 41;     // a lone piece is hit anywhere on its cell
 constexpr float QuadrantSide = 40;  // a stacked piece, shrunk to half: its own quadrant
 constexpr float CatcherSide = 126;  // at half size, a square that covers the whole cell from any quadrant
+// Upright, a cell is about 26 CSS px on a phone: a piece that may move is hit on 44 px around it, into its
+// neighbours' cells (PieceTouch picks the nearest centre).
+constexpr float PortraitCellSide = 70;
+constexpr float PortraitCatcherSide = 140;
+
+bool PortraitCanvas(const engine::Node* node) {
+    const engine::SceneHost* host = node ? node->Host() : nullptr;
+    return host && host->CanvasSize().y > host->CanvasSize().x;
+}
 
 bool IsZero(engine::Vec3 v) { return v.SqrLength() < 1e-10f; }
 
@@ -32,7 +44,7 @@ void Piece::OnDestroy() {
 void Piece::BindClick() {
     if (clickBound) return;
     clickBound = true;
-    button_ = BindButton(GetNode(), [this] { OnClick(); }, ui::BtnTransition::NONE, ui::UIButtonEvent::CLICK);
+    button_ = BindButton(GetNode(), [this] { OnTap(); }, ui::BtnTransition::NONE, ui::UIButtonEvent::CLICK);
     // A new piece ignores taps until it is highlighted.
     if (auto* b = button_.Get()) b->interactable = false;
 }
@@ -40,6 +52,14 @@ void Piece::BindClick() {
 void Piece::OnClick() {
     if (onTap) onTap(*this);
 }
+
+void Piece::OnTap() {
+    Piece* meant = this;
+    if (auto* engine = engine::Engine::TryGet()) meant = PieceTouch::Meant(*this, engine->Pointer().PressedAt());
+    meant->OnClick();
+}
+
+void Piece::OnCanvasChanged() { SetHitSide(hitSide_); }
 
 void Piece::ResetToHome(const PieceData& data, ColorEnum c) {
     pieceData = PieceData{data};  // `data` may be this piece's own record
@@ -57,6 +77,11 @@ void Piece::ResetToHome(const PieceData& data, ColorEnum c) {
 }
 
 void Piece::SetHitSide(float side) {
+    hitSide_ = side;
+    if (PortraitCanvas(GetNode())) {
+        if (side == CellSide) side = PortraitCellSide;
+        if (side == CatcherSide) side = PortraitCatcherSide;
+    }
     if (auto* rect = GetNode()->GetComponent<engine::LayoutRect>()) rect->size = {side, side};
 }
 

@@ -33,6 +33,10 @@ public:
     void BindClick();
     // Hands the tap to `onTap`.
     void OnClick();
+    // A finger's tap that reached this piece: handed on (OnClick) for the movable piece it meant (PieceTouch).
+    void OnTap();
+    // The hit area follows the screen's shape.
+    void OnCanvasChanged() override;
     // Attaches `data` and puts the piece in its yard: normal scale, no offset, shown.
     void ResetToHome(const PieceData& data, ColorEnum color);
     // Breathing and tappable, or still (back to the scale saved when the highlight began) and not tappable.
@@ -69,6 +73,7 @@ private:
     engine::Vec3 savedScale{1, 1, 1};
     engine::Ref<ui::UIButton> button_;
     bool clickable_ = false;
+    float hitSide_ = 41;  // as the wide layout has it; wider on an upright screen
 };
 
 }  // namespace match

@@ -2,16 +2,21 @@
 
 #include "engine/parts/GroupOpacity.hpp"
 #include "engine/parts/StaticCache.hpp"
+#include "engine/scene/SceneHost.hpp"
 #include "match/FeelNodes.hpp"
 
 namespace match {
 namespace {
 
-// Board units.
-constexpr float Width = 226, Height = 120;
-constexpr float Gap = 165;  // from the die's corner outwards to the panel's centre: between its pad and the edge
-// Texts start right of the seat's strip; the name leaves room for the colour-blind mark.
-constexpr float TextLeft = -Width / 2 + 23, LineWidth = Width / 2 - 5 - TextLeft, NameWidth = LineWidth - 36;
+// Board units. On an upright screen the panels sit above and below the board, beside dice drawn closer in, with
+// larger texts.
+struct PanelShape {
+    float width, gap;          // gap: from the die's corner outwards to the panel's centre
+    float nameSize, lineSize;  // on the canvas
+};
+constexpr PanelShape Wide{226, 165, SeatPanels::NameSize, SeatPanels::LineSize};
+constexpr PanelShape Tall{226, 160, SeatPanels::PortraitNameSize, SeatPanels::PortraitLineSize};
+constexpr float Height = 120;
 // The glow runs in from the yard's edge over its coloured band: frames of faint light, each wider than the
 // last, all from the edge, so the light fades inwards without seams between bands.
 constexpr float GlowStep = 5.25f;
@@ -39,39 +44,45 @@ void SeatPanels::Build(engine::Node* board, engine::Node* corners, const Table& 
         if (engine::Node* n = p.node.Get()) engine::Node::Destroy(n, true);
     panels_.clear();
     if (!board) return;
+    const engine::SceneHost* host = board->Host();
+    const engine::Vec2 canvas = host ? host->CanvasSize() : engine::Vec2{1920, 1080};
+    const PanelShape& shape = canvas.y > canvas.x ? Tall : Wide;
+    const float width = shape.width, gap = shape.gap;
+    // Texts start right of the seat's strip; the name leaves room for the colour-blind mark.
+    const float textLeft = -width / 2 + 23, lineWidth = width / 2 - 5 - textLeft, nameWidth = lineWidth - 36;
     // Sizes are chosen on the canvas; the panels live in the board's own, scaled units.
     const float scale = board->LocalScale().y > 0 ? board->LocalScale().y : 1.0f;
-    const float nameFont = NameSize / scale, lineFont = LineSize / scale;
+    const float nameFont = shape.nameSize / scale, lineFont = shape.lineSize / scale;
     for (size_t s = 0; s < table.seats.size(); ++s) {
         const Seat& seat = table.seats[s];
         engine::Node* corner = corners ? corners->Child(static_cast<size_t>(seat.color)) : nullptr;
         const engine::Vec3 at = corner ? corner->LocalPosition() : engine::Vec3{};
         engine::Node* panel = board->AddChild(std::string("Panel") + std::string(ColorName(seat.color)));
-        panel->SetLocalPosition({at.x + (at.x < 0 ? -Gap : Gap), at.y, 0});
-        panel->AddComponent<engine::LayoutRect>()->size = {Width, Height};
+        panel->SetLocalPosition({at.x + (at.x < 0 ? -gap : gap), at.y, 0});
+        panel->AddComponent<engine::LayoutRect>()->size = {width, Height};
         panel->AddComponent<engine::GroupOpacity>();
         // It changes only when the turn passes or a piece gets home: drawn once onto the backdrop, then copied.
         panel->AddComponent<engine::StaticCache>();
-        auto* glow = FeelNodes::Shape(panel, "Glow", engine::Shape::RoundRect, {Width + 12, Height + 12},
+        auto* glow = FeelNodes::Shape(panel, "Glow", engine::Shape::RoundRect, {width + 12, Height + 12},
                                       FeelNodes::Main(seat.color, 0.9f));
         glow->radius = 18;
-        FeelNodes::Shape(panel, "Back", engine::Shape::RoundRect, {Width, Height}, FeelNodes::Hex(0x0B2633, 0.92f))
+        FeelNodes::Shape(panel, "Back", engine::Shape::RoundRect, {width, Height}, FeelNodes::Hex(0x0B2633, 0.92f))
             ->radius = 14;
         FeelNodes::Shape(panel, "Strip", engine::Shape::RoundRect, {8, Height - 20}, FeelNodes::Main(seat.color),
-                         {-Width / 2 + 12, 0, 0})
+                         {-width / 2 + 12, 0, 0})
             ->radius = 4;
         const std::string name = table.CallName(s);
-        FeelNodes::Label(panel, "Name", name, {NameWidth, nameFont + 8}, nameFont, FeelNodes::Hex(0xFFFFFF),
-                         {TextLeft + NameWidth / 2, 34, 0}, true, engine::TextAlign::Left);
+        FeelNodes::Label(panel, "Name", name, {nameWidth, nameFont + 8}, nameFont, FeelNodes::Hex(0xFFFFFF),
+                         {textLeft + nameWidth / 2, 34, 0}, true, engine::TextAlign::Left);
         const std::string role = seat.player == SeatPlayer::Computer
                                      ? "Computer · " + std::string(LevelName(seat.level))
                                      : std::string("Player");
-        FeelNodes::Label(panel, "Role", role, {LineWidth, lineFont + 8}, lineFont, FeelNodes::Hex(0xCFE3EC),
-                         {TextLeft + LineWidth / 2, 0, 0}, false, engine::TextAlign::Left);
-        FeelNodes::Label(panel, "Home", "Home 0 of 4", {LineWidth, lineFont + 8}, lineFont,
-                         FeelNodes::Hex(0xCFE3EC), {TextLeft + LineWidth / 2, -32, 0}, false, engine::TextAlign::Left);
+        FeelNodes::Label(panel, "Role", role, {lineWidth, lineFont + 8}, lineFont, FeelNodes::Hex(0xCFE3EC),
+                         {textLeft + lineWidth / 2, 0, 0}, false, engine::TextAlign::Left);
+        FeelNodes::Label(panel, "Home", "Home 0 of 4", {lineWidth, lineFont + 8}, lineFont,
+                         FeelNodes::Hex(0xCFE3EC), {textLeft + lineWidth / 2, -32, 0}, false, engine::TextAlign::Left);
         engine::Node* markSpot = panel->AddChild("MarkSpot");
-        markSpot->SetLocalPosition({Width / 2 - 24, 34, 0});
+        markSpot->SetLocalPosition({width / 2 - 24, 34, 0});
         FeelNodes::Mark(markSpot, seat.color, 22, FeelNodes::Hex(0xFFFFFF));
         markSpot->SetActive(false);
         panels_.push_back({panel, panel->FindChild("Glow"), markSpot, panel->GetComponent<engine::GroupOpacity>(),

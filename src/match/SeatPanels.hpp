@@ -34,6 +34,8 @@ public:
     // Text sizes on the canvas, whatever the board's scale: never below the smallest text allowed, and
     // "Computer · Normal" still fits beside the board at 16:9.
     static constexpr float NameSize = 36, LineSize = 28;
+    // Upright, the canvas is drawn smaller on a phone: at least 14 CSS px there.
+    static constexpr float PortraitNameSize = 40, PortraitLineSize = 37;
     static constexpr const char* GlowsName = "YardGlows";
 
 private:

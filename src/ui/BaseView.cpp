@@ -95,9 +95,12 @@ void BaseView::Stretch() {
     engine::Node* node = GetNode();
     auto* rect = node->GetComponent<engine::LayoutRect>();
     if (!rect) rect = node->AddComponent<engine::LayoutRect>();
-    rect->SetAnchors({0, 0}, {1, 1});
-    rect->size = {0, 0};
-    rect->SetAnchoredPosition({0, 0});
+    // Filling a layer of another shape than its template (an upright screen), the view's parts keep to their anchors.
+    engine::LayoutRect::KeepAnchored(node, [rect] {
+        rect->SetAnchors({0, 0}, {1, 1});
+        rect->size = {0, 0};
+        rect->SetAnchoredPosition({0, 0});
+    });
 }
 
 }  // namespace ui

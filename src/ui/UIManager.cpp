@@ -6,6 +6,7 @@
 #include "core/services/EventNames.hpp"
 #include "core/services/ResLoader.hpp"
 #include "engine/Engine.hpp"
+#include "engine/parts/LayoutRect.hpp"
 #include "engine/parts/GroupOpacity.hpp"
 #include "engine/parts/Image.hpp"
 #include "engine/base/Log.hpp"
@@ -202,7 +203,8 @@ engine::Node* UIManager::EnterView(const std::string& name, const engine::Args& 
     ClearLayer(layer);
     ClosePops();
     CloseTips();
-    node->SetParent(layer, false);
+    // Parts anchored to the edges of a view that fills its layer find those edges once it is in the layer.
+    engine::LayoutRect::KeepAnchored(node, [node, layer] { node->SetParent(layer, false); });
     node->SetName(name);
     MoveToViewLayer(node);
     if (auto* view = node->GetComponent<BaseView>()) view->Open(args);
@@ -224,7 +226,7 @@ engine::Node* UIManager::Place(engine::Node* node, const std::string& what) {
         engine::Node::Destroy(node, true);
         return nullptr;
     }
-    node->SetParent(layer, false);
+    engine::LayoutRect::KeepAnchored(node, [node, layer] { node->SetParent(layer, false); });
     engine::Log::Info(engine::Format("Pos:{0}", {PositionText(ViewLayer ? ViewLayer->WorldPosition() : engine::Vec3{})}));
     MoveToViewLayer(node);
     return node;

@@ -329,3 +329,57 @@ TEST(DiceStatsTest, FairnessLineWords) {
 }
 
 }  // namespace
+
+namespace {
+
+// The screen turns in the middle of a match: the board takes its upright place and comes back, the pieces keep
+// their cells and records, the panels sit beside their seats' new corners, and the match plays on.
+TEST_F(MatchFeelTest, TurningTheScreenMidMatchReLaysTheBoardAndLosesNothing) {
+    ASSERT_NO_FATAL_FAILURE(table.TurnTo(Blue));
+    table.Place(P(Blue, 0), 20);
+    table.Place(P(Yellow, 2), 30);
+    struct Seen {
+        int32_t step;
+        engine::Vec3 local;
+    };
+    const auto look = [&] {
+        std::vector<Seen> out;
+        for (Piece* p : table.AllPieces()) out.push_back({matchtest::StepOf(p), p->GetNode()->LocalPosition()});
+        return out;
+    };
+    const std::vector<Seen> before = look();
+    const engine::Vec3 wideScale = m->GetNode()->LocalScale();
+    const size_t blue = *m->GetTable().SeatOf(Blue);
+    const auto besideCorner = [&](ColorEnum c) {
+        const engine::Node* panel = m->Feel()->Panels().Panel(*m->GetTable().SeatOf(c));
+        const engine::Node* corner = m->dicePos->Child(static_cast<size_t>(c));
+        return panel && std::abs(panel->LocalPosition().y - corner->LocalPosition().y) < 1e-3f;
+    };
+
+    for (const engine::Vec2 canvas : {engine::Vec2{1080, 2399}, engine::Vec2{1920, 1080}}) {
+        SCOPED_TRACE(canvas.y > canvas.x ? "upright" : "wide again");
+        table.Engine().SetCanvasSize(canvas);
+        table.Frames(2);
+        const std::vector<Seen> after = look();
+        ASSERT_EQ(after.size(), before.size());
+        for (size_t i = 0; i < after.size(); ++i) {
+            EXPECT_EQ(after[i].step, before[i].step) << i;
+            EXPECT_NEAR((after[i].local - before[i].local).Length(), 0, 1e-3f) << "board units keep the cells " << i;
+        }
+        if (canvas.y > canvas.x)
+            EXPECT_GT(m->GetNode()->LocalScale().x, wideScale.x) << "the board across the upright screen";
+        else
+            EXPECT_FLOAT_EQ(m->GetNode()->LocalScale().x, wideScale.x);
+        EXPECT_TRUE(besideCorner(Blue));
+        EXPECT_TRUE(besideCorner(Yellow));
+        EXPECT_TRUE(m->Feel()->Panels().IsLit(blue)) << "the seat to roll is still lit";
+        const engine::Vec3 die = m->dice->LocalPosition(), corner = m->dicePos->Child(1)->LocalPosition();
+        EXPECT_NEAR((die - corner).Length(), 0, 1e-3f) << "the die waits in Blue's corner";
+        EXPECT_TRUE(table.WaitingForRoll());
+    }
+    ASSERT_NO_FATAL_FAILURE(table.Roll(3));
+    ASSERT_NO_FATAL_FAILURE(table.Move(P(Blue, 0)));
+    EXPECT_EQ(matchtest::StepOf(P(Blue, 0)), 24);  // face 3 is four pips
+}
+
+}  // namespace

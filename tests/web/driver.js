@@ -19,11 +19,34 @@
     localStorage.setItem("ludo/prefs.json", "{\"version\": 1, \"ints\": {\"GoldKey\": ");
   } else if (mode === "no-wasm") {
     delete window.WebAssembly;
+  } else if (mode === "match") {
+    // One person (Yellow) against three computers, every animation at its quickest.
+    localStorage.clear();
+    const strings = {AnimSpeed: "Instant"};
+    ["Yellow", "Blue", "Red", "Green"].forEach((color, i) => {
+      strings["TableSeat" + (i + 1) + "Color"] = color;
+      strings["TableSeat" + (i + 1) + "Player"] = i === 0 ? "Person" : "Computer";
+      strings["TableSeat" + (i + 1) + "Level"] = "Normal";
+    });
+    localStorage.setItem("ludo/prefs.json", JSON.stringify({version: 1, ints: {TableSeats: 4, GoldKey: 5000},
+                                                            floats: {}, strings: strings}));
+  } else if (mode === "offline-visit") {
+    // The second visit of the offline case: the network is gone, the worker serves the game.
+  } else if (mode === "reload-continue") {
+    // The second visit of the reload case: what the first one stored stays.
   } else {
     localStorage.clear();
   }
 
-  const report = {mode: mode, steps: []};
+  const report = {mode: mode, steps: [], statusSeen: []};
+  // What the loading line says while the files arrive: the page's own percentage, never raw byte counts.
+  document.addEventListener("DOMContentLoaded", () => {
+    const status = document.getElementById("status");
+    if (!status) return;
+    report.statusSeen.push(status.textContent);
+    new MutationObserver(() => report.statusSeen.push(status.textContent))
+        .observe(status, {childList: true, characterData: true, subtree: true});
+  });
   const sleep = ms => new Promise(r => setTimeout(r, ms));
   const view = () => document.documentElement.getAttribute("data-view");
   const call = (name, ret, types, args) => Module.ccall(name, ret, types || [], args || []);
@@ -61,7 +84,7 @@
     const audio = window.Module && Module.audio;
     report.soundsDecoded = audio ? [...audio.buffers.values()].filter(b => b.buffer).length : 0;
     report.downloads = performance.getEntriesByType("resource")
-        .filter(e => /ludo\.(js|wasm|data)$/.test(e.name)).map(e => [e.name.split("/").pop(), Math.round(e.responseEnd)]);
+        .filter(e => /ludo\.([0-9a-f]+\.)?(js|wasm|data)$/.test(e.name)).map(e => [e.name.split("/").pop(), Math.round(e.responseEnd)]);
     report.view = view();
     report.storage = document.documentElement.getAttribute("data-storage");
     const notice = document.getElementById("notice");
@@ -86,6 +109,18 @@
     }, ms);
   }
 
+  // Three seconds with nothing moving: the frames drawn, and marks for the test to read the browser's CPU time.
+  async function still(name) {
+    await sleep(500);
+    call("WebFrameTimes", "string");
+    await fetch("/mark", {method: "PUT", body: name + "-start"});
+    const from = performance.now();
+    await sleep(3000);
+    await fetch("/mark", {method: "PUT", body: name + "-end"});
+    report[name + "Seconds"] = (performance.now() - from) / 1000;
+    report[name] = JSON.parse(call("WebFrameTimes", "string"));
+  }
+
   async function play() {
     if (mode === "no-wasm") {
       await until("a sentence instead of the game", () => view() === "failed", 5000);
@@ -100,11 +135,25 @@
     report.startFrames = JSON.parse(call("WebFrameTimes", "string"));
     await settled("StartBtn", 5000);
     report.homeMs = performance.now();  // from the start of the page's navigation
+    if (mode === "storage-missing") {
+      // Said once, then it fades out of the way of the board.
+      const notice = document.getElementById("notice");
+      report.noticeSeen = notice && !notice.hidden ? notice.textContent : "";
+      await until("the notice to fade", () => notice.hidden, 10000);
+      report.noticeFaded = true;
+    }
     if (!mode.startsWith("play")) return;
+    // Idle on home: the page draws nothing while nothing moves.
+    await still("idleHome");
     await tap("StartBtn");
     await until("the game view", () => view() === "GameView", 5000);
     await until("the die to wait for a roll", () => { const d = dump(); return d.canRollDice && d.diceShown; }, 8000);
     await settled("Dice", 3000);
+    // Sizes on the page: two ring cells 14 cells apart give the board's scale in CSS pixels.
+    const a = locate("Board/Path/0"), b = locate("Board/Path/24");
+    report.cellCss = a && b ? Math.hypot(b[0] - a[0], b[1] - a[1]) / 14 : 0;
+    report.viewport = [window.innerWidth, window.innerHeight];
+    await still("idleRoll");
     report.before = dump();
     if (!call("WebForceRoll", "number", ["number"], [6])) throw new Error("no match to roll in");
     await tap("Dice");
@@ -124,9 +173,153 @@
     window.dispatchEvent(new KeyboardEvent("keydown", {key: "Escape", bubbles: true, cancelable: true}));
     await until("Escape to close the pop-up", () => view() === "GameView", 5000);
     report.escapeClosed = true;
+    // A phone's back gesture: the pop-up on top closes, then the board asks to pause; the page stays.
+    await settled("DetailsBtn", 3000);
+    await tap("DetailsBtn");
+    await until("the rules pop-up again", () => view() === "DetailsPop", 5000);
+    await settled("DetailsPop/Panel/CloseBtn", 3000);
+    history.back();
+    await until("Back to close the pop-up", () => view() === "GameView", 5000);
+    await sleep(300);
+    history.back();
+    await until("Back to ask to pause", () => view() === "PausePop", 5000);
+    report.backGesture = location.pathname === "/test.html";
+    await sleep(300);
+    window.dispatchEvent(new KeyboardEvent("keydown", {key: "Escape", bubbles: true, cancelable: true}));
+    await until("Escape to resume the match", () => view() === "GameView", 5000);
+  }
+
+  // A match under way, then the page reloaded at once (no quiet moment to save in): Continue brings the
+  // same board back.
+  async function reload() {
+    await until("the game to start", () => window.Module && Module.calledRun, 30000);
+    await until("the home view", () => view() === "HomeView", 30000);
+    await settled("StartBtn", 5000);
+    await tap("StartBtn");
+    await until("the game view", () => view() === "GameView", 5000);
+    const waitRoll = () => until("the die to wait for a person", () => {
+      const d = dump();
+      return d.canRollDice && d.diceShown;
+    }, 20000);
+    const board = () => dump().pieces.map(p => [p.name, p.step]);
+    for (let turn = 0; turn < 4; ++turn) {
+      await waitRoll();
+      await settled("Dice", 3000);
+      const before = board();
+      call("WebForceRoll", "number", ["number"], [6]);
+      await tap("Dice");
+      await until("a piece to offer itself", () => dump().pieces.some(p => p.highlighted), 5000);
+      const lit = dump().pieces.filter(p => p.highlighted);
+      const piece = lit.find(p => p.step > 0) || lit[0];
+      await tap(piece.name);
+      await until("the piece to start its move", () => !dump().pieces.some(p => p.highlighted), 5000);
+      if (turn === 3) {
+        // Mid-move: the piece is still walking its six cells when the page goes.
+        const expected = before.map(([name, step]) => [name, name === piece.name ? step + 6 : step]);
+        sessionStorage.setItem("reload-board", JSON.stringify(expected));
+      }
+    }
+    location.replace(location.pathname + "?case=reload-continue&seed=3");
+    await new Promise(() => {});  // the page goes
+  }
+
+  async function reloaded() {
+    await until("the game to start", () => window.Module && Module.calledRun, 30000);
+    await until("the home view", () => view() === "HomeView", 30000);
+    await settled("ContinueBtn", 5000);
+    await tap("ContinueBtn");
+    await until("the game view", () => view() === "GameView", 5000);
+    await until("the board to be shown", () => dump().pieces.length > 0, 5000);
+    report.board = dump().pieces.map(p => [p.name, p.step]);
+    report.expected = JSON.parse(sessionStorage.getItem("reload-board") || "[]");
+  }
+
+  // A first visit leaves the game's files with the service worker; the second comes with no network.
+  async function offline() {
+    await until("the game to start", () => window.Module && Module.calledRun, 30000);
+    await until("the home view", () => view() === "HomeView", 30000);
+    if (!navigator.serviceWorker) throw new Error("no service workers in this browser");
+    await navigator.serviceWorker.ready;
+    await until("the worker to take the page", () => navigator.serviceWorker.controller, 10000);
+    // The test's own page and script, fetched once through the worker, so that it keeps them too.
+    await fetch(location.pathname);
+    await fetch("/driver.js");
+    await fetch("/mark", {method: "PUT", body: "go-offline"});
+    location.replace(location.pathname + "?case=offline-visit&seed=3");
+    await new Promise(() => {});
+  }
+
+  async function offlineVisit() {
+    await until("the game to start", () => window.Module && Module.calledRun, 30000);
+    await until("the home view", () => view() === "HomeView", 30000);
+    await settled("StartBtn", 5000);
+    report.controlled = !!(navigator.serviceWorker && navigator.serviceWorker.controller);
+  }
+
+  // A real finger through the DevTools protocol (the test's server dispatches the touch), on a node's centre.
+  async function touch(path) {
+    const at = locate(path);
+    if (!at) throw new Error("nothing to touch at " + path);
+    const r = await fetch("/touch", {method: "PUT", body: JSON.stringify({x: at[0] - window.scrollX, y: at[1] - window.scrollY})});
+    if (!r.ok) throw new Error("the touch was not dispatched: " + r.status);
+    report.touches = (report.touches || 0) + 1;
+  }
+
+  // A whole match upright, the person's every roll and move by touch, the computers playing their seats.
+  async function wholeMatch() {
+    await until("the game to start", () => window.Module && Module.calledRun, 30000);
+    await until("the home view", () => view() === "HomeView", 30000);
+    await settled("StartBtn", 5000);
+    await touch("StartBtn");
+    await until("the game view", () => view() === "GameView", 5000);
+    report.rolls = 0;
+    report.moves = 0;
+    const end = performance.now() + 240000;
+    while (performance.now() < end) {
+      const d = dump();
+      if (d.gameState === "End" || view() === "SettlementPop") break;
+      const mine = d.seatColor === "Yellow";
+      const lit = d.pieces.filter(p => p.highlighted);
+      if (mine && lit.length) {
+        await touch(lit[0].name);
+        report.moves++;
+        await until("the piece to go", () => !dump().pieces.some(p => p.highlighted), 5000);
+      } else if (mine && d.canRollDice && d.diceShown) {
+        await settled("Dice", 3000);
+        await touch("Dice");
+        report.rolls++;
+        await until("the roll", () => !dump().canRollDice || dump().seatColor !== "Yellow", 5000);
+      } else {
+        await new Promise(r => requestAnimationFrame(() => r()));
+      }
+    }
+    await until("the result", () => view() === "SettlementPop", 10000);
+    const d = dump();
+    report.homeByColor = {};
+    d.pieces.forEach(p => { report.homeByColor[p.color] = (report.homeByColor[p.color] || 0) + (p.step === 57 ? 1 : 0); });
   }
 
   window.addEventListener("load", () => {
+    if (mode === "match") {
+      wholeMatch().catch(e => { report.error = String(e && e.message || e); }).finally(send);
+      return;
+    }
+    if (mode === "offline") {
+      offline().catch(e => { report.error = String(e && e.message || e); send(); });
+      return;
+    }
+    if (mode === "offline-visit") {
+      offlineVisit().catch(e => { report.error = String(e && e.message || e); }).finally(send);
+      return;
+    }
+    if (mode === "reload") {
+      reload().catch(e => { report.error = String(e && e.message || e); send(); });
+      return;
+    }
+    if (mode === "reload-continue") {
+      reloaded().catch(e => { report.error = String(e && e.message || e); }).finally(send);
+      return;
+    }
     play().catch(e => { report.error = String(e && e.message || e); }).finally(send);
   });
 })();

@@ -11,8 +11,12 @@
 #include "app/SceneLookup.hpp"
 #include "engine/Engine.hpp"
 #include "engine/base/Log.hpp"
+#include "engine/data/Prefs.hpp"
 #include "engine/data/Resources.hpp"
+#include "engine/data/SaveQueue.hpp"
+#include "engine/input/Keys.hpp"
 #include "engine/input/Pointer.hpp"
+#include "engine/platform/Letterbox.hpp"
 #include "engine/platform/web/WebAudio.hpp"
 #include "engine/platform/web/WebCanvas.hpp"
 #include "engine/platform/web/WebRenderer.hpp"
@@ -20,8 +24,19 @@
 #include "engine/SceneManager.hpp"
 
 // clang-format off
+// Above home (the board, a pop-up) the page keeps one history entry of its own, so a phone's back gesture
+// stays in the game: it arrives as the Back key, which closes the pop-up on top or asks to pause.
 EM_JS(void, page_set_view, (const char* name), {
-    document.documentElement.setAttribute("data-view", UTF8ToString(name));
+    const view = UTF8ToString(name);
+    document.documentElement.setAttribute("data-view", view);
+    const inGame = view !== "" && view !== "HomeView";
+    if (inGame && !(history.state && history.state.ludo)) history.pushState({ludo: true}, "");
+});
+EM_JS(void, page_history_install, (), {
+    window.addEventListener("popstate", () => {
+        const view = document.documentElement.getAttribute("data-view");
+        if (view && view !== "HomeView" && Module.input) Module.input.push([4, 0, 0]);
+    });
 });
 // clang-format on
 
@@ -62,6 +77,10 @@ bool WebApp::Start(std::optional<uint64_t> seed, std::string* error) {
     engine_->SetRenderer(std::move(renderer));
     if (auto audio = engine::WebAudio::Open()) engine_->SetAudio(std::move(audio));
 
+    canvas_->SetCanvasSize(engine::Letterbox::CanvasFor(canvas_->OutputSize()));
+    engine_->SetCanvasSize(engine::Letterbox::CanvasFor(canvas_->OutputSize()));
+
+    page_history_install();
     RegisterAllComponents();
     PrepareResources(*engine_);
     automation_ = MakeGameAutomation(*engine_);
@@ -82,17 +101,36 @@ bool WebApp::Start(std::optional<uint64_t> seed, std::string* error) {
 
 void WebApp::Frame(double nowMs) {
     const double start = emscripten_get_now();
+    bool busy = canvas_->FitToPage();
+    if (busy) renderer_->Invalidate();
+    const engine::Vec2 canvas = engine::Letterbox::CanvasFor(canvas_->OutputSize());
+    canvas_->SetCanvasSize(canvas);
+    engine_->SetCanvasSize(canvas);
+    std::vector<engine::WebInputEvent> events;
+    for (engine::WebInputEvent e; canvas_->Poll(e);) events.push_back(e);
+    busy = busy || !events.empty() || pendingRelease_;
+    // Nothing moves and nothing arrived: no frame until the next thing is due, so an idle page costs nothing.
+    if (!busy && lastMs_ >= 0) {
+        const double idle = std::min(engine_->NextFrameIn(), double{MaxIdle});
+        if (idle > 1.0 / 60.0 && nowMs - lastMs_ < idle * 1000.0 - HalfFrameMs) {
+            idled_ = true;
+            return;
+        }
+    }
     float dt = 1.0f / 60.0f;
-    if (lastMs_ >= 0) dt = static_cast<float>(std::clamp((nowMs - lastMs_) / 1000.0, 0.0, double{MaxStep}));
+    if (lastMs_ >= 0) {
+        // After an idle wait, the wait goes by in one step, as in the desktop loop.
+        const double most = idled_ ? double{MaxIdle + MaxStep} : double{MaxStep};
+        dt = static_cast<float>(std::clamp((nowMs - lastMs_) / 1000.0, 0.0, most));
+    }
+    idled_ = false;
     lastMs_ = nowMs;
 
-    if (canvas_->FitToPage()) renderer_->Invalidate();
     if (pendingRelease_) {
         engine_->Pointer().Up(*pendingRelease_);
         pendingRelease_.reset();
     }
-    engine::WebInputEvent e;
-    while (canvas_->Poll(e)) {
+    for (const engine::WebInputEvent& e : events) {
         using Type = engine::WebInputEvent::Type;
         switch (e.type) {
             case Type::PointerDown:
@@ -105,11 +143,15 @@ void WebApp::Frame(double nowMs) {
                 engine_->Pointer().Move(e.canvas);
                 break;
             case Type::Back:
-                // As on the desktop: Escape closes the pop-up on top through its close button.
-                if (engine::Node* button = SceneLookup::TopPopupCloseButton(engine_->CurrentScene());
-                    button && !pendingRelease_) {
-                    pendingRelease_ = engine::CanvasPositionOf(button);
-                    engine_->Pointer().Down(*pendingRelease_);
+                // As on the desktop: Escape closes the pop-up on top through its close button; with none, the
+                // screen underneath decides (the board asks to pause).
+                if (engine::Node* button = SceneLookup::TopPopupCloseButton(engine_->CurrentScene())) {
+                    if (!pendingRelease_) {
+                        pendingRelease_ = engine::CanvasPositionOf(button);
+                        engine_->Pointer().Down(*pendingRelease_);
+                    }
+                } else {
+                    engine_->Keys().Press({engine::Key::Escape, false});
                 }
                 break;
             case Type::Resized:
@@ -126,6 +168,12 @@ void WebApp::Frame(double nowMs) {
         frameMs_.clear();
         renderMs_.clear();
     }
+}
+
+void WebApp::SaveNow() {
+    if (!engine_) return;
+    engine_->GetPrefs().SaveIfDirty();
+    (void)engine_->Saves().Flush();  // a failure is logged where the save was asked for
 }
 
 // The page can tell which view is on top: scripts and styles may follow it.

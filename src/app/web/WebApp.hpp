@@ -31,6 +31,9 @@ public:
     // One frame; `nowMs` is the page's animation clock.
     void Frame(double nowMs);
 
+    // Writes the preferences and any save that waits: the page may be hidden for good at any moment.
+    void SaveNow();
+
     // Where the node at a scene path lies on the page, in CSS pixels; false when it is missing or hidden.
     bool Locate(const std::string& path, engine::Vec2& page, std::string* why);
     std::string DumpLine();
@@ -41,6 +44,8 @@ public:
     std::string TakeFrameTimes();
 
     static constexpr float MaxStep = 0.1f;  // a hidden tab or a stall never jumps game time further
+    static constexpr float MaxIdle = 0.5f;  // the longest an idle page goes without a frame
+    static constexpr double HalfFrameMs = 8;
 
 private:
     void Publish();
@@ -50,6 +55,7 @@ private:
     engine::WebRenderer* renderer_ = nullptr;  // owned by the engine
     std::unique_ptr<GameAutomation> automation_;
     double lastMs_ = -1;
+    bool idled_ = false;  // the last animation frames were skipped: nothing was due
     std::optional<engine::Vec2> pendingRelease_;  // Escape's tap lifts on the frame after it pressed
     std::vector<double> frameMs_, renderMs_;
     std::string publishedView_;

@@ -12,9 +12,9 @@ public:
     // Breathes the node's local scale to 0.1 more on every axis and back, 0.3 s each way (in-sine).
     static void PlayBreath(engine::Node* node);
 
-    // Steps a second an endless animation asks for: a window where nothing else moves draws this often
-    // instead of at the display rate.
-    static constexpr float EndlessPace = 20;
+    // Steps a second an endless animation asks for: a window or a page where nothing else moves draws this often
+    // instead of at the display rate. A slow pulse looks smooth at ten, and a phone's battery lasts.
+    static constexpr float EndlessPace = 10;
 };
 
 }  // namespace core

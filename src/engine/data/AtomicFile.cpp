@@ -174,6 +174,26 @@ std::optional<std::string> AtomicFile::Read(const std::filesystem::path& file, b
     return out;
 }
 
+bool AtomicFile::Exists(const std::filesystem::path& file) {
+    std::error_code ec;
+    return std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::not_found;
+}
+
+bool AtomicFile::Remove(const std::filesystem::path& file, std::string& error) {
+    if (::unlink(file.c_str()) == 0 || errno == ENOENT) return true;
+    error = Describe("cannot remove", file, errno);
+    return false;
+}
+
+bool AtomicFile::Move(const std::filesystem::path& from, const std::filesystem::path& to, std::string& error) {
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        error = Describe("cannot move " + from.string() + " to", to, errno);
+        return false;
+    }
+    SyncFolder(FolderOf(to));
+    return true;
+}
+
 bool AtomicFile::MoveNoReplace(const std::filesystem::path& from, const std::filesystem::path& to,
                                std::string& error) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {

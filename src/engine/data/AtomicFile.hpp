@@ -37,6 +37,16 @@ public:
     [[nodiscard]] static std::optional<std::string> Read(const std::filesystem::path& file, bool& missing,
                                                          std::string& error, size_t maxBytes = SIZE_MAX);
 
+    // Whether anything of that name is there (a dangling link counts: it must not be written through).
+    static bool Exists(const std::filesystem::path& file);
+
+    // Removes `file`; a file already missing is no failure.
+    [[nodiscard]] static bool Remove(const std::filesystem::path& file, std::string& error);
+
+    // Renames `from` to `to`, replacing what `to` held.
+    [[nodiscard]] static bool Move(const std::filesystem::path& from, const std::filesystem::path& to,
+                                   std::string& error);
+
     // Renames `from` to `to` unless `to` already exists.
     [[nodiscard]] static bool MoveNoReplace(const std::filesystem::path& from, const std::filesystem::path& to,
                                             std::string& error);

@@ -161,6 +161,7 @@ void PointerInput::Dispatch(Scene& scene) {
         Node* target = TargetAt(scene, e.pos);
         switch (e.kind) {
             case Kind::Down:
+                pressedAt_ = e.pos;
                 HandleDown(target);
                 break;
             case Kind::Up:

@@ -48,6 +48,8 @@ public:
     Node* TargetAt(Scene& scene, Vec2 canvasPos) const;
 
     Node* Pressed() const { return pressed_.Get(); }
+    // Where the last press went down, in canvas units: a handler of its click may ask what the finger meant.
+    Vec2 PressedAt() const { return pressedAt_; }
     Node* Hovered() const { return hovered_.Get(); }
     bool HasPending() const { return !queue_.empty(); }
     // Forgets the press and hover without notifying anyone (a scene switch).
@@ -72,6 +74,7 @@ private:
     Ref<Node> pressed_;
     Ref<Node> hovered_;
     bool down_ = false;
+    Vec2 pressedAt_;
 };
 
 // The component as a pointer handler, or nullptr; the type is looked at once per component.

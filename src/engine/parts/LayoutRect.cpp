@@ -1,5 +1,8 @@
 #include "engine/parts/LayoutRect.hpp"
 
+#include <utility>
+#include <vector>
+
 #include "engine/scene/Node.hpp"
 
 namespace engine {
@@ -14,6 +17,25 @@ Vec2 LayoutRect::LowerLeftOf(const Node* node) {
     if (!r) return {};
     const Vec2 s = r->Size();
     return {-r->pivot->x * s.x, -r->pivot->y * s.y};
+}
+
+void LayoutRect::KeepAnchored(Node* root, const std::function<void()>& change) {
+    if (!root) return;
+    const Vec2 before = SizeOf(root);
+    std::vector<std::pair<Ref<LayoutRect>, Vec2>> kept;
+    std::vector<Node*> stack;
+    for (auto it = root->Children().rbegin(); it != root->Children().rend(); ++it) stack.push_back(it->get());
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        if (auto* rect = n->GetComponent<LayoutRect>()) kept.emplace_back(rect, rect->AnchoredPosition());
+        for (auto it = n->Children().rbegin(); it != n->Children().rend(); ++it) stack.push_back(it->get());
+    }
+    change();
+    if (SizeOf(root) == before) return;
+    // Parents first: a child's anchor is read in its parent's rect, which its own position does not change.
+    for (auto& [ref, at] : kept)
+        if (LayoutRect* rect = ref.Get()) rect->SetAnchoredPosition(at);
 }
 
 Vec2 LayoutRect::ParentSize() const {

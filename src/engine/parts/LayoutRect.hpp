@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "engine/scene/Component.hpp"
@@ -49,6 +50,10 @@ public:
     // An anchored position read from a template is applied once the tree is attached (OnCreate),
     // because it depends on the parent's rect.
     void SetTemplateAnchoredPosition(Vec2 p) { pendingAnchored_ = p; }
+
+    // Runs `change` (which resizes `root`'s rect) so that every layout rectangle below `root` keeps its anchored
+    // position: what hangs from an edge follows the edge. Nothing moves when the size stayed the same.
+    static void KeepAnchored(Node* root, const std::function<void()>& change);
 
     // Size of the rect of `node` (0 without a LayoutRect) and its pivot offset: the lower-left corner.
     static Vec2 SizeOf(const Node* node);

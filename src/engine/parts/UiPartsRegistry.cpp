@@ -14,6 +14,7 @@
 #include "engine/data/Resources.hpp"
 #include "engine/parts/StaticCache.hpp"
 #include "engine/parts/Text.hpp"
+#include "engine/parts/PortraitPose.hpp"
 #include "engine/parts/UIScaler.hpp"
 
 namespace engine {
@@ -114,7 +115,15 @@ void RegisterUiParts() {
               {{"Left", TextAlign::Left}, {"Center", TextAlign::Center}, {"Right", TextAlign::Right}});
 
     ComponentRegistry::Register<GroupOpacity>("GroupOpacity").Field("alpha", &GroupOpacity::alpha);
-    ComponentRegistry::Register<UIScaler>("UIScaler").Field("referenceResolution", &UIScaler::referenceResolution);
+    ComponentRegistry::Register<UIScaler>("UIScaler")
+        .Field("referenceResolution", &UIScaler::referenceResolution)
+        .Field("portraitResolution", &UIScaler::portraitResolution);
+    ComponentRegistry::Register<PortraitPose>("PortraitPose")
+        .Field("position", &PortraitPose::position)
+        .Field("scale", &PortraitPose::scale)
+        .Field("size", &PortraitPose::size)
+        .Field("anchorMin", &PortraitPose::anchorMin)
+        .Field("anchorMax", &PortraitPose::anchorMax);
     ComponentRegistry::Register<Camera>("Camera")
         .Field("pixelWidth", &Camera::pixelWidth)
         .Field("pixelHeight", &Camera::pixelHeight);

@@ -1,6 +1,7 @@
 #include "engine/platform/Letterbox.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -17,6 +18,12 @@ Letterbox Letterbox::Fit(Vec2 canvas, float outputWidth, float outputHeight) {
     box.x = (outputWidth - box.width) / 2;
     box.y = (outputHeight - box.height) / 2;
     return box;
+}
+
+Vec2 Letterbox::CanvasFor(Vec2 output) {
+    if (!(output.x > 0) || !(output.y > output.x)) return {1920, 1080};
+    const float tall = std::round(PortraitWidth * output.y / output.x);
+    return {PortraitWidth, std::clamp(tall, PortraitMinHeight, PortraitMaxHeight)};
 }
 
 Affine Letterbox::CanvasToPixels() const {

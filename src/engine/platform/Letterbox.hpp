@@ -13,6 +13,10 @@ struct Letterbox {
     Vec2 canvas{1920, 1080};
 
     static Letterbox Fit(Vec2 canvas, float outputWidth, float outputHeight);
+    // The canvas for an output of that shape: 1920 by 1080 unless it is taller than wide; then 1080 wide and as
+    // tall as the output's shape asks, between 1920 and 2400 (a phone held upright is about 1080 by 2400).
+    static Vec2 CanvasFor(Vec2 output);
+    static constexpr float PortraitWidth = 1080, PortraitMinHeight = 1920, PortraitMaxHeight = 2400;
 
     // Canvas space to output pixels, as an affine map (it flips y).
     Affine CanvasToPixels() const;

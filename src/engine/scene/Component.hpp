@@ -31,6 +31,9 @@ public:
     // Counts the components freed before they ever started: while it stands still, every component waiting to
     // start is still there.
     static uint64_t UnstartedFrees() { return unstartedFrees_; }
+    // The display canvas changed its size (the screen turned): called on every component of the scene, parents'
+    // before their children's, whether or not its node is active.
+    virtual void OnCanvasChanged() {}
 
 protected:
     virtual void OnCreate() {}

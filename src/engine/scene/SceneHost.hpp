@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 
+#include "engine/base/Math.hpp"
+
 namespace engine {
 
 class Node;
@@ -42,6 +44,8 @@ public:
     virtual PointerInput& Pointer() = 0;
     virtual Resources& Res() = 0;
     virtual AudioBackend& Audio() = 0;
+    // The display canvas in canvas units: 1920 by 1080 on a wide screen, taller than wide on an upright one.
+    virtual Vec2 CanvasSize() const { return {1920, 1080}; }
 
 protected:
     SceneHost();  // the newest host alive is the main one

@@ -1,7 +1,5 @@
 #include "match/record/RecordStore.hpp"
 
-#include <cerrno>
-#include <cstdio>
 #include <ctime>
 #include <system_error>
 
@@ -46,11 +44,11 @@ RecordStore::Loaded RecordStore::LoadCurrent(const Check& check) {
     Loaded out;
     const auto file = CurrentFile();
     (void)saves_->Flush(file);  // a failure is logged; what is on disk is what there is to load
-    std::error_code ec;
     // Left by a save that was interrupted.
     engine::AtomicFile::RemoveStaleTemps(file);
     engine::AtomicFile::RemoveStaleTemps(LastFile());
-    if (std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::not_found) return out;
+    // Asked of the platform's files: in the page they live in its storage, not in its file system.
+    if (!engine::AtomicFile::Exists(file)) return out;
 
     std::string error;
     std::optional<MatchRecord> record = ReadFile(file, error);
@@ -67,8 +65,10 @@ RecordStore::Loaded RecordStore::LoadCurrent(const Check& check) {
         return out;
     }
     if (record->finished) {
-        if (::rename(file.c_str(), LastFile().c_str()) != 0)
-            engine::Log::Warning("Finished match " + file.string() + " not moved to " + LastFile().string());
+        std::string moveError;
+        if (!engine::AtomicFile::Move(file, LastFile(), moveError))
+            engine::Log::Warning("Finished match " + file.string() + " not moved to " + LastFile().string() + ": " +
+                                 moveError);
         return out;
     }
     out.record = std::move(record);
@@ -82,8 +82,7 @@ bool RecordStore::SetAside(const std::string& problem) {
     std::string error = "no free name beside it";
     for (int n = 0; n < 1000; ++n) {
         const std::filesystem::path aside = n == 0 ? stem : stem + "-" + std::to_string(n);
-        std::error_code ec;
-        if (std::filesystem::symlink_status(aside, ec).type() != std::filesystem::file_type::not_found) continue;
+        if (engine::AtomicFile::Exists(aside)) continue;
         if (engine::AtomicFile::MoveNoReplace(file, aside, error)) {
             engine::Log::Warning("Saved match " + problem + "; kept as " + aside.filename().string());
             return true;
@@ -124,8 +123,8 @@ bool RecordStore::Finish(const MatchRecord& record) {
     }
     const auto from = CurrentFile();
     const auto to = LastFile();
-    if (::rename(from.c_str(), to.c_str()) != 0) {
-        engine::Log::Error("Finished match not kept as " + to.string() + ": " + std::generic_category().message(errno));
+    if (!engine::AtomicFile::Move(from, to, error)) {
+        engine::Log::Error("Finished match not kept as " + to.string() + ": " + error);
         return false;
     }
     return true;
@@ -133,10 +132,9 @@ bool RecordStore::Finish(const MatchRecord& record) {
 
 bool RecordStore::Clear() {
     saves_->Drop(CurrentFile());
-    std::error_code ec;
-    std::filesystem::remove(CurrentFile(), ec);
-    if (ec) {
-        engine::Log::Error("Saved match " + CurrentFile().string() + " not removed: " + ec.message());
+    std::string error;
+    if (!engine::AtomicFile::Remove(CurrentFile(), error)) {
+        engine::Log::Error("Saved match " + CurrentFile().string() + " not removed: " + error);
         return false;
     }
     return true;

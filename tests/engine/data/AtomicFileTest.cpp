@@ -78,4 +78,31 @@ TEST(AtomicFileTest, AFileOverTheLimitIsRefusedAndOneAtItIsRead) {
     EXPECT_EQ(fits->size(), 100u);
 }
 
+// What a saved match's store asks of the platform: is it there, move it over the last one, take it away.
+TEST(AtomicFileTest, ExistsMoveAndRemoveWorkOnTheFilesThemselves) {
+    TempDir dir;
+    const fs::path current = dir.Path() / "match.json";
+    const fs::path last = dir.Path() / "last-match.json";
+    std::string error;
+    EXPECT_FALSE(AtomicFile::Exists(current));
+    fs::create_symlink(dir.Path() / "nowhere", current);
+    EXPECT_TRUE(AtomicFile::Exists(current)) << "a dangling link is something there";
+    fs::remove(current);
+
+    WriteBytes(current, "new");
+    WriteBytes(last, "old");
+    ASSERT_TRUE(AtomicFile::Move(current, last, error)) << error;
+    EXPECT_FALSE(AtomicFile::Exists(current));
+    bool missing = false;
+    EXPECT_EQ(AtomicFile::Read(last, missing, error).value_or(""), "new");
+
+    EXPECT_FALSE(AtomicFile::Move(current, last, error)) << "nothing to move";
+    EXPECT_NE(error.find("match.json"), std::string::npos) << error;
+    EXPECT_TRUE(AtomicFile::Exists(last)) << "a failed move leaves the target alone";
+
+    ASSERT_TRUE(AtomicFile::Remove(last, error)) << error;
+    EXPECT_FALSE(AtomicFile::Exists(last));
+    EXPECT_TRUE(AtomicFile::Remove(last, error)) << "already gone is no failure";
+}
+
 }  // namespace

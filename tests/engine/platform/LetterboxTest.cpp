@@ -67,4 +67,24 @@ TEST(LetterboxTest, AnOutputWithoutAreaHasNoCanvas) {
     EXPECT_EQ(b.ToCanvas({10, 10}), (Vec2{0, 0}));
 }
 
+TEST(LetterboxTest, ATallerThanWideOutputGetsAnUprightCanvasAsTallAsItsShapeWithinBounds) {
+    struct Case {
+        const char* name;
+        Vec2 output, canvas;
+    } cases[] = {
+        {"a wide window", {1280, 720}, {1920, 1080}},
+        {"a square one stays wide", {800, 800}, {1920, 1080}},
+        {"a phone upright", {412, 915}, {1080, 2399}},
+        {"9:16", {720, 1280}, {1080, 1920}},
+        {"barely taller than wide", {900, 1000}, {1080, 1920}},
+        {"a very tall strip", {300, 1500}, {1080, 2400}},
+        {"no area", {0, 0}, {1920, 1080}},
+    };
+    for (const auto& c : cases) {
+        const Vec2 got = Letterbox::CanvasFor(c.output);
+        EXPECT_FLOAT_EQ(got.x, c.canvas.x) << c.name;
+        EXPECT_FLOAT_EQ(got.y, c.canvas.y) << c.name;
+    }
+}
+
 }  // namespace

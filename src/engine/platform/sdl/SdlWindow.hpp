@@ -65,7 +65,7 @@ public:
 
     void SetCanvasSize(Vec2 canvas) { canvas_ = canvas; }
 
-    static constexpr int MinWidth = 800, MinHeight = 450;
+    static constexpr int MinWidth = 450, MinHeight = 450;  // a narrow window is an upright one
 
 private:
     SdlWindow() = default;

@@ -17,7 +17,13 @@ EM_JS(void, storage_notice, (const char* why), {
     const text = "Settings will not be kept: " + UTF8ToString(why) + ".";
     console.warn(text);
     const el = document.getElementById("notice");
-    if (el) { el.textContent = text; el.hidden = false; }
+    if (el) {
+        el.textContent = text;
+        el.hidden = false;
+        // Said once, then out of the way of the board.
+        setTimeout(() => { el.classList.add("fading"); }, 5000);
+        setTimeout(() => { el.hidden = true; el.classList.remove("fading"); }, 6000);
+    }
     document.documentElement.setAttribute("data-storage", "unavailable");
 });
 EM_JS(int, storage_usable, (), {
@@ -49,6 +55,10 @@ EM_JS(int, storage_set, (const char* key, const unsigned char* bytes, int size, 
     } catch (e) {
         return e && (e.name === "QuotaExceededError" || e.code === 22) ? 0 : -1;
     }
+});
+// 1 there, 0 missing, -1 storage unusable.
+EM_JS(int, storage_has, (const char* key), {
+    try { return window.localStorage.getItem(UTF8ToString(key)) !== null ? 1 : 0; } catch (e) { return -1; }
 });
 EM_JS(int, storage_remove, (const char* key), {
     try { window.localStorage.removeItem(UTF8ToString(key)); return 1; } catch (e) { return -1; }
@@ -123,6 +133,24 @@ std::optional<std::string> AtomicFile::Read(const std::filesystem::path& file, b
     }
     std::unique_ptr<unsigned char, decltype(&std::free)> owned(data, &std::free);
     return std::string(reinterpret_cast<const char*>(data), static_cast<size_t>(size));
+}
+
+bool AtomicFile::Exists(const std::filesystem::path& file) {
+    return storage_has(KeyOf(file).c_str()) == 1;
+}
+
+bool AtomicFile::Remove(const std::filesystem::path& file, std::string& error) {
+    return storage_remove(KeyOf(file).c_str()) >= 0 || Failed(-1, file, error);
+}
+
+bool AtomicFile::Move(const std::filesystem::path& from, const std::filesystem::path& to, std::string& error) {
+    bool missing = false;
+    const auto bytes = Read(from, missing, error);
+    if (!bytes) return false;
+    // Written before the old item goes: a page closed in between keeps both, and the next start moves it again.
+    if (!Store(to, *bytes, false, error)) return false;
+    if (storage_remove(KeyOf(from).c_str()) < 0) return Failed(-1, from, error);
+    return true;
 }
 
 bool AtomicFile::MoveNoReplace(const std::filesystem::path& from, const std::filesystem::path& to, std::string& error) {

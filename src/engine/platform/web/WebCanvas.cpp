@@ -67,7 +67,8 @@ EM_JS(void, canvas_install, (const char* selector), {
 EM_JS(int, canvas_fit, (const char* selector), {
     const canvas = document.querySelector(UTF8ToString(selector));
     if (!canvas) return 0;
-    const dpr = window.devicePixelRatio || 1;
+    // Sharper than twice the CSS pixels is not seen on a phone, and costs four times the pixels to fill.
+    const dpr = Math.min(2, window.devicePixelRatio || 1);
     const r = canvas.getBoundingClientRect();
     const w = Math.max(1, Math.round(r.width * dpr)), h = Math.max(1, Math.round(r.height * dpr));
     if (canvas.width === w && canvas.height === h) return 0;

@@ -23,6 +23,11 @@ public:
 
     // Resizes the canvas's pixels when the page changed; true when it did (the frame must be drawn whole).
     bool FitToPage();
+    // The display canvas the page's events are mapped to.
+    void SetCanvasSize(Vec2 canvas) {
+        canvasSize_ = canvas;
+        box_ = Letterbox::Fit(canvasSize_, output_.x, output_.y);
+    }
     // Pixels of the canvas.
     Vec2 OutputSize() const { return output_; }
     // The next queued event; false when there is none.
