@@ -105,6 +105,7 @@ std::string CheckValues(const RawOptions& raw, Options& o) {
 std::string CommandLine::Usage() {
     return "Usage: ludo [OPTIONS]\n"
            "       ludo simulate [OPTIONS]   play matches on the rules alone (see ludo simulate --help)\n"
+           "       ludo verify RECORD...     check the dice of a room's record (see ludo verify --help)\n"
            "Ludo for two to four seats on one screen, played by people or the computer.\n"
            "\n"
            "  --windowed WxH     open a window of that size (default 1280x720)\n"

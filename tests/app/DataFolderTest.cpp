@@ -70,8 +70,10 @@ TEST(DataFolderTest, ASecondCopySaysTheFolderIsInUseAndLeavesTheFirstCopysFilesA
     TempDir work;
     const fs::path data = work.Path() / "data";
     // The first copy starts a match, plays a roll and waits for a person's tap: its files stay as they are.
-    WriteAll(work.Path() / "first.script",
-             "wait 4\ntap StartBtn\nwait 3\nroll 6\nkey space\nsettle\ndump\nwait 3600\n");
+    // Headless frames run as fast as they can, so it waits many virtual hours to outlive the second copy.
+    std::string waits;
+    for (int i = 0; i < 200; ++i) waits += "wait 3600\n";
+    WriteAll(work.Path() / "first.script", "wait 4\ntap StartBtn\nwait 3\nroll 6\nkey space\nsettle\ndump\n" + waits);
     const fs::path firstOut = work.Path() / "first.txt";
     Background first(firstOut, {"--headless", "--seed", "7", "--data-dir", data.string(), "--script",
                                 (work.Path() / "first.script").string()});
@@ -80,7 +82,14 @@ TEST(DataFolderTest, ASecondCopySaysTheFolderIsInUseAndLeavesTheFirstCopysFilesA
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_FALSE(ReadAll(firstOut).empty()) << "the first copy never reached its match";
     ASSERT_TRUE(fs::exists(data / "match.json"));
-    const auto before = FilesOf(data);
+    // Its saves are paced, so the last of them may land just after the dump: wait until the folder holds still.
+    auto before = FilesOf(data);
+    for (int still = 0; still < 5 && std::chrono::steady_clock::now() < deadline;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        auto now = FilesOf(data);
+        still = now == before ? still + 1 : 0;
+        before = std::move(now);
+    }
 
     WriteAll(work.Path() / "second.script", "wait 4\ndump\n");
     const std::vector<std::string> second = {"--data-dir", data.string(), "--script",
