@@ -89,7 +89,15 @@ bool RoomJournal::Append(std::string_view code, const RoomEntry& entry) {
     if (fd_ < 0) return false;
     line_ = RoomEntry::Encode(code, entry);
     line_ += '\n';
-    if (!WriteAll(fd_, line_)) return false;
+    const off_t end = ::lseek(fd_, 0, SEEK_END);
+    if (!WriteAll(fd_, line_)) {
+        // A line cut short (a full disk) goes, so the next one is not glued to it and read as one damaged line.
+        if (end >= 0 && ::ftruncate(fd_, end) != 0) {
+            ::close(fd_);
+            fd_ = -1;  // the tail cannot be mended: refuse every later intent rather than append after it
+        }
+        return false;
+    }
     ++appended_;
     return true;
 }

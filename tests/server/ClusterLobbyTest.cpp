@@ -75,11 +75,11 @@ protected:
 
     // Client 1 makes a room on node a for two people; client 2 takes the other seat; client 1 starts.
     std::string MakeRoom() {
-        online::CreateRoom spec;
-        spec.seats = {{0, false, ""}, {2, false, ""}};
-        spec.computerDelayMs = 0;
+        online::CreateRoom create;
+        create.seats = {{0, false, ""}, {2, false, ""}};
+        create.computerDelayMs = 0;
         a->lobby->Connected(1, "127.0.0.1");
-        a->lobby->Received(1, spec);
+        a->lobby->Received(1, create);
         a->lobby->Flush();
         auto joined = a->inbox->Of(1, "joined");
         EXPECT_EQ(joined.size(), 1u);
@@ -229,10 +229,10 @@ TEST_F(ClusterLobbyTest, PlayPausesWhileTheStoreIsAwayAndGoesOnWithNothingTwice)
 TEST_F(ClusterLobbyTest, OneFlushWritesEveryRoomsEntriesBeforeTheirOutcomes) {
     std::vector<std::string> codes;
     for (ClientId c = 11; c <= 13; ++c) {
-        online::CreateRoom spec;
-        spec.seats = {{0, false, ""}, {2, true, "easy"}};
+        online::CreateRoom create;
+        create.seats = {{0, false, ""}, {2, true, "easy"}};
         a->lobby->Connected(c, "127.0.0.1");
-        a->lobby->Received(c, spec);
+        a->lobby->Received(c, create);
         EXPECT_TRUE(a->inbox->Of(c, "joined").empty());  // waits for the store
         EXPECT_TRUE(a->lobby->NeedsFlush());
     }
@@ -250,10 +250,10 @@ TEST_F(ClusterLobbyTest, OneFlushWritesEveryRoomsEntriesBeforeTheirOutcomes) {
 TEST_F(ClusterLobbyTest, WhileTheStoreIsAwayNoRoomIsMade) {
     redis.Stop();
     a->lobby->Tick();
-    online::CreateRoom spec;
-    spec.seats = {{0, false, ""}, {2, false, ""}};
+    online::CreateRoom create;
+    create.seats = {{0, false, ""}, {2, false, ""}};
     a->lobby->Connected(1, "127.0.0.1");
-    a->lobby->Received(1, spec);
+    a->lobby->Received(1, create);
     a->lobby->Flush();
     EXPECT_EQ(a->lobby->RoomCount(), 0u);
     ASSERT_FALSE(a->inbox->Of(1, "error").empty());
