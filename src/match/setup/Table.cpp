@@ -35,6 +35,8 @@ std::string_view LevelName(Level level) {
             return "Normal";
         case Level::Hard:
             return "Hard";
+        case Level::Expert:
+            return "Expert";
     }
     return "Normal";
 }
@@ -42,7 +44,7 @@ std::string_view LevelName(Level level) {
 std::string PolicyName(Level level) { return core::StringUtils::Lower(LevelName(level)); }
 
 std::optional<Level> LevelFromName(std::string_view name) {
-    for (Level l : {Level::Easy, Level::Normal, Level::Hard})
+    for (Level l : {Level::Easy, Level::Normal, Level::Hard, Level::Expert})
         if (SameLetters(LevelName(l), name)) return l;
     return std::nullopt;
 }

@@ -12,10 +12,11 @@
 namespace match {
 
 enum class SeatPlayer { Person, Computer };
-enum class Level { Easy, Normal, Hard };
+enum class Level { Easy, Normal, Hard, Expert };
+inline constexpr int LevelCount = 4;
 
-std::string_view LevelName(Level level);  // "Easy", "Normal", "Hard"
-// The policy a computer of `level` plays by, as records and dumps name it: "easy", "normal", "hard".
+std::string_view LevelName(Level level);  // "Easy", "Normal", "Hard", "Expert"
+// The policy a computer of `level` plays by, as records and dumps name it: "easy", "normal", "hard", "expert".
 std::string PolicyName(Level level);
 // Any case; none for anything else.
 std::optional<Level> LevelFromName(std::string_view name);
