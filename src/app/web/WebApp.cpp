@@ -109,6 +109,9 @@ void WebApp::Frame(double nowMs) {
     std::vector<engine::WebInputEvent> events;
     for (engine::WebInputEvent e; canvas_->Poll(e);) events.push_back(e);
     busy = busy || !events.empty() || pendingRelease_;
+    if (busy || lastInputMs_ < 0) lastInputMs_ = nowMs;
+    const bool resting = nowMs - lastInputMs_ >= RestAfterMs;
+    engine_->Tweens().SetPacedResting(resting);
     // Nothing moves and nothing arrived: no frame until the next thing is due, so an idle page costs nothing.
     if (!busy && lastMs_ >= 0) {
         const double idle = std::min(engine_->NextFrameIn(), double{MaxIdle});
