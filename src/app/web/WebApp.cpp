@@ -22,6 +22,7 @@
 #include "engine/platform/web/WebRenderer.hpp"
 #include "engine/platform/web/WebTimer.hpp"
 #include "engine/scene/SceneManager.hpp"
+#include "engine/tween/TweenManager.hpp"
 
 // clang-format off
 // Above home (the board, a pop-up) the page keeps one history entry of its own, so a phone's back gesture
@@ -109,8 +110,9 @@ void WebApp::Frame(double nowMs) {
     std::vector<engine::WebInputEvent> events;
     for (engine::WebInputEvent e; canvas_->Poll(e);) events.push_back(e);
     busy = busy || !events.empty() || pendingRelease_;
-    if (busy || lastInputMs_ < 0) lastInputMs_ = nowMs;
-    const bool resting = nowMs - lastInputMs_ >= RestAfterMs;
+    // Input, or anything but the endless pulses moving (a computer's turn), keeps the page awake.
+    if (busy || lastActiveMs_ < 0 || engine_->NextFrameIn() <= 0) lastActiveMs_ = nowMs;
+    const bool resting = nowMs - lastActiveMs_ >= RestAfterMs;
     engine_->Tweens().SetPacedResting(resting);
     // Nothing moves and nothing arrived: no frame until the next thing is due, so an idle page costs nothing.
     if (!busy && lastMs_ >= 0) {

@@ -94,8 +94,9 @@ bool NullAudio::ReadStreamedWaveLength(AudioClipAsset& clip) {
     return true;
 }
 
-bool NullAudio::ReadMp3Length(AudioClipAsset& clip) {
-    const auto& b = clip.bytes;
+namespace {
+// The length of an MP3 file of `fileSize` bytes from its first `b.size()` bytes (enough for its tag and two frames).
+bool Mp3Seconds(const std::vector<uint8_t>& b, uint64_t fileSize, float& seconds) {
     size_t pos = 0;
     if (b.size() >= 10 && std::memcmp(b.data(), "ID3", 3) == 0) {  // a tag before the frames: skipped whole
         pos = 10 + ((size_t(b[6] & 0x7F) << 21) | (size_t(b[7] & 0x7F) << 14) | ((b[8] & 0x7F) << 7) | (b[9] & 0x7F));
@@ -112,16 +113,39 @@ bool NullAudio::ReadMp3Length(AudioClipAsset& clip) {
         (std::memcmp(b.data() + tag, "Xing", 4) == 0 || std::memcmp(b.data() + tag, "Info", 4) == 0) &&
         (Be32(b.data() + tag + 4) & 1)) {
         const double frames = Be32(b.data() + tag + 8);
-        clip.seconds = static_cast<float>(frames * first->samples / first->sampleRate);
+        seconds = static_cast<float>(frames * first->samples / first->sampleRate);
         return true;
     }
-    clip.seconds = static_cast<float>(static_cast<double>(b.size() - pos) * 8 / first->bitrate);
+    seconds = static_cast<float>(static_cast<double>(fileSize - pos) * 8 / first->bitrate);
     return true;
+}
+}  // namespace
+
+bool NullAudio::ReadMp3Length(AudioClipAsset& clip) {
+    return Mp3Seconds(clip.bytes, clip.bytes.size(), clip.seconds);
+}
+
+bool NullAudio::ReadStreamedMp3Length(AudioClipAsset& clip) {
+    std::ifstream in(clip.source, std::ios::binary | std::ios::ate);
+    if (!in) return false;
+    const uint64_t fileSize = static_cast<uint64_t>(in.tellg());
+    // The head only: a tag before the frames is short, and two frames and the encoder's tag fit in 4 KB.
+    std::vector<uint8_t> head(static_cast<size_t>(std::min<uint64_t>(fileSize, 10)));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()))) return false;
+    size_t want = 4096;
+    if (head.size() == 10 && std::memcmp(head.data(), "ID3", 3) == 0)
+        want += 20 + ((size_t(head[6] & 0x7F) << 21) | (size_t(head[7] & 0x7F) << 14) | ((head[8] & 0x7F) << 7) |
+                      (head[9] & 0x7F));
+    head.resize(static_cast<size_t>(std::min<uint64_t>(fileSize, want)));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()))) return false;
+    return Mp3Seconds(head, fileSize, clip.seconds);
 }
 
 // Accepts a RIFF/WAVE or MP3 file and reads its length; the null back end plays nothing.
 bool NullAudio::Decode(AudioClipAsset& clip) {
-    if (clip.streamed) return ReadStreamedWaveLength(clip);
+    if (clip.streamed) return ReadStreamedWaveLength(clip) || ReadStreamedMp3Length(clip);
     if (!ReadWaveLength(clip) && !ReadMp3Length(clip)) return false;
     std::vector<uint8_t>().swap(clip.bytes);  // nothing plays it: its length is all that is needed
     return true;

@@ -51,6 +51,8 @@ public:
     // Reads an MPEG layer III file's length into clip.seconds, keeping its bytes: from the encoder's frame count
     // when the first frame carries one, else from the first frame's bit rate; false when it is not one.
     static bool ReadMp3Length(AudioClipAsset& clip);
+    // The same for a streamed clip, from the head of the file at clip.source.
+    static bool ReadStreamedMp3Length(AudioClipAsset& clip);
     int CreateSource() override { return nextSource_++; }
     void DestroySource(int) override {}
     void Play(int s, std::shared_ptr<const AudioClipAsset> c, bool loop, float v) override {

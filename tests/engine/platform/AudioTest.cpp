@@ -142,4 +142,37 @@ TEST(NullAudioTest, AnMp3FilesLengthComesFromItsEncodersTagOrItsBitRate) {
     }
 }
 
+TEST(NullAudioTest, AStreamedMp3ClipsLengthComesFromTheHeadOfItsFile) {
+    testing_support::TempDir dir;
+    const char* low = "\xFF\xF3\x58\xC0";  // 180-byte frames of 576 samples at 16,000 Hz
+    const std::string id3 = std::string("ID3\x04\x00\x00\x00\x00\x08\x00", 10) + std::string(1024, 't');
+    struct Case {
+        const char* name;
+        std::string file;
+        bool accepted;
+        float seconds;
+    };
+    // Longer than the head the reader looks at: the bit rate's length needs the whole file's size.
+    const std::vector<Case> cases = {
+        {"bit rate", Repeat(Mp3Frame(low, 180), 100), true, 3.6f},
+        {"encoder's tag after a long ID3 tag",
+         id3 + Mp3Frame(low, 180, 9, "Info", 500) + Repeat(Mp3Frame(low, 180), 99), true, 18.0f},
+        {"not a sound", std::string(8000, 'x'), false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AudioClipAsset clip;
+        clip.path = "Audios/music";
+        clip.streamed = true;
+        clip.source = (dir.Path() / (std::string(c.name) + ".mp3")).string();
+        std::ofstream(clip.source, std::ios::binary) << c.file;
+        NullAudio audio;
+        EXPECT_EQ(audio.Decode(clip), c.accepted);
+        if (c.accepted) {
+            EXPECT_NEAR(clip.seconds, c.seconds, 1e-4);
+        }
+        EXPECT_TRUE(clip.bytes.empty());
+    }
+}
+
 }  // namespace
