@@ -3,7 +3,8 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_GEN ?=
 WERROR ?= $(if $(CI),ON,OFF)
 
-.PHONY: all setup setup-test setup-web build run test soak web web-build web-test-build bench fuzz install clean
+.PHONY: all setup setup-test setup-web build run serve test soak web web-build web-test-build bench fuzz install clean \
+	cluster-test
 
 all: build
 
@@ -22,6 +23,11 @@ build: setup build/CMakeCache.txt
 run: build
 	./build/src/app/ludo $(ARGS)
 
+# The room server on 127.0.0.1:7777 (see docs/ONLINE.md); SERVE_ARGS="--web build-web" also serves the page.
+serve: setup build/CMakeCache.txt
+	cmake --build build -j $(JOBS) --target ludo-server
+	./build/src/server/ludo-server $(SERVE_ARGS)
+
 build-test/CMakeCache.txt:
 	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DENABLE_SANITIZERS=ON -DLUDO_WERROR=$(WERROR)
 
@@ -29,6 +35,17 @@ test: setup-test build-test/CMakeCache.txt
 	cmake --build build-test -j $(JOBS)
 	cd build-test && ctest --output-on-failure -j $(JOBS) --timeout 600
 	@scripts/test-web.sh
+
+# Three ludo-server nodes on one Redis, all on 127.0.0.1, play ROOMS rooms to the end through a SIGKILL, a SIGTERM
+# and Redis stopped for REDIS_STOP seconds (tests/cluster/cluster_play.py).
+ROOMS ?= 200
+REDIS_STOP ?= 10
+# Debian's interpreter, which has python3-websockets and python3-redis, also where another comes first on the PATH.
+CLUSTER_PYTHON ?= /usr/bin/python3
+cluster-test: setup-test build/CMakeCache.txt
+	cmake --build build -j $(JOBS) --target ludo ludo-server
+	$(CLUSTER_PYTHON) tests/cluster/cluster_play.py --server build/src/server/ludo-server --ludo build/src/app/ludo \
+		--rooms $(ROOMS) --redis-stop-s $(REDIS_STOP) $(CLUSTER_ARGS)
 
 # The game for the browser, in build-web/. Debian's WebAssembly compiler needs Debian's node modules, also
 # where another node comes first on the PATH.

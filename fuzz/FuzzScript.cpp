@@ -1,14 +1,19 @@
-// Feeds arbitrary bytes to the automation script reader (--script files come from outside). Besides crashes and
-// leaks it checks that every command it accepts is in range, and that the commands written back as a script read
-// again the same.
+// Feeds arbitrary bytes to the automation script reader (--script files come from outside), through the file
+// reader a real run uses. Besides crashes and leaks it checks that loading the file and parsing its bytes agree,
+// that every command it accepts is in range, and that the commands written back as a script read again the same.
 #include <cmath>
-#include <cstdio>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "app/Script.hpp"
+#include "engine/data/InputFile.hpp"
 
 namespace {
 
@@ -56,10 +61,47 @@ std::string Line(const app::ScriptCommand& c) {
     return {};
 }
 
+std::string scriptFile;  // one file, rewritten for every input
+
+bool WriteInput(const uint8_t* data, size_t size) {
+    const int fd = ::open(scriptFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd, data + done, size - done);
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    return ::close(fd) == 0 && done == size;
+}
+
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    char folder[] = "/tmp/fuzz-script-XXXXXX";
+    if (!::mkdtemp(folder)) __builtin_trap();
+    static std::string made;
+    made = folder;
+    scriptFile = made + "/input.script";
+    std::atexit([] {
+        ::unlink(scriptFile.c_str());
+        ::rmdir(made.c_str());
+    });
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const auto loaded = app::Script::Parse(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (scriptFile.empty()) LLVMFuzzerInitialize(nullptr, nullptr);
+    if (!WriteInput(data, size)) __builtin_trap();
+    const auto loaded = app::Script::Load(scriptFile);
+    if (size > engine::InputFile::ScriptCap) {
+        if (loaded.script || loaded.errorLine != 0) __builtin_trap();
+        return 0;
+    }
+    const auto parsed = app::Script::Parse(std::string_view(reinterpret_cast<const char*>(data), size));
+    // The reader refuses nothing a regular file under the cap holds: the file and its bytes read the same.
+    if (static_cast<bool>(loaded.script) != static_cast<bool>(parsed.script) || loaded.error != parsed.error)
+        __builtin_trap();
     if (!loaded.script) {
         // A refusal names its line.
         if (loaded.errorLine <= 0 || loaded.error.empty()) __builtin_trap();

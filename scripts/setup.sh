@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need, only when some are missing.
-#   setup.sh          the desktop game
-#   setup.sh --test   and what its tests need, the browser test's too (the WebAssembly compiler and Chromium)
-#                     unless LUDO_SKIP_BROWSER_TEST=1
+#   setup.sh          the desktop game and the room server (Boost.Asio and Beast headers, OpenSSL's libcrypto,
+#                     hiredis)
+#   setup.sh --test   and what its tests need (python3-websockets and Redis for the server's), the browser test's
+#                     too (the WebAssembly compiler and Chromium) unless LUDO_SKIP_BROWSER_TEST=1
 #   setup.sh --web    what the browser build needs (the WebAssembly compiler, the headers it shares and the
 #                     MP3 encoder for the page's music)
 set -euo pipefail
@@ -14,11 +15,12 @@ else
         build-essential cmake pkg-config
         libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
         fonts-dejavu-core nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
+        libboost-dev libssl-dev libhiredis-dev
     )
 fi
 if [ "${1:-}" = "--test" ]; then
-    packages+=(xvfb xauth xdotool imagemagick desktop-file-utils)
-    [ "${LUDO_SKIP_BROWSER_TEST:-0}" = 1 ] || packages+=(emscripten node-acorn chromium python3 python3-websockets lame)
+    packages+=(xvfb xauth xdotool imagemagick desktop-file-utils python3 python3-websockets redis-server python3-redis)
+    [ "${LUDO_SKIP_BROWSER_TEST:-0}" = 1 ] || packages+=(emscripten node-acorn chromium lame)
 fi
 
 missing=()

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <ostream>
 
 #include "app/AppIdentity.hpp"
@@ -13,6 +14,9 @@
 #include "engine/scene/SceneManager.hpp"
 #include "engine/input/Keys.hpp"
 #include "engine/input/Pointer.hpp"
+#include "engine/data/AtomicFile.hpp"
+#include "engine/data/InputFile.hpp"
+#include "engine/data/Prefs.hpp"
 #include "engine/data/Resources.hpp"
 #include "engine/platform/Letterbox.hpp"
 #include "engine/platform/sdl/FontFinder.hpp"
@@ -23,11 +27,30 @@
 #include "match/record/RecordStore.hpp"
 #include "match/setup/CurrentTable.hpp"
 #include "ui/UIButton.hpp"
+#include "ui/UIManager.hpp"
 
 namespace app {
 App::App(Options options, std::ostream& out, std::ostream& err) : options_(std::move(options)), out_(out), err_(err) {}
 
 App::~App() = default;
+
+App::Scratch::~Scratch() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+}
+
+// A folder of this run's own, with a copy of the preferences so that the balance and the switches are the
+// player's: the other copy's files are never written, and no match of theirs is offered to continue (two copies
+// playing one match would fork it).
+std::filesystem::path App::ScratchDataDir(const std::filesystem::path& shared) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "ludo-unsaved-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) return "/dev/null/ludo-unsaved";  // never a folder: every save fails
+    scratch_.path = pattern;
+    const auto prefs = engine::InputFile::Read(shared / engine::Prefs::FileName, engine::InputFile::Kind::Prefs);
+    std::string error;
+    if (prefs.bytes) (void)engine::AtomicFile::WriteNew(scratch_.path / engine::Prefs::FileName, *prefs.bytes, error);
+    return scratch_.path;
+}
 
 int App::Run() {
     const AppPaths::Found assets = AppPaths::FindAssets(AppPaths::DefaultAssetSearch(options_.assets));
@@ -58,6 +81,22 @@ int App::Run() {
         }
     }
 
+    const std::filesystem::path dataDir = AppPaths::DefaultDataDir(options_.dataDir);
+    std::filesystem::path runDataDir = dataDir;
+    // A replay saves no match: it may run beside the copy that plays in the folder.
+    if (options_.replay.empty()) {
+        folderLock_ = engine::FolderLock(dataDir);
+        if (folderLock_.GetState() == engine::FolderLock::State::Busy) {
+            busyNotice_ = "Another copy of the game is using " + dataDir.string();
+            if (options_.headless) {
+                err_ << "ludo: " << busyNotice_ << "; a run without a window stops rather than play unsaved\n";
+                return 1;
+            }
+            err_ << "ludo: " << busyNotice_ << "; this copy plays on without saving\n";
+            runDataDir = ScratchDataDir(dataDir);
+        }
+    }
+
     engine::WindowOptions wo;
     wo.title = Identity().title;
     wo.headless = options_.headless;
@@ -74,7 +113,7 @@ int App::Run() {
     engine::EngineOptions eo;
     eo.app = Identity();
     eo.assetsRoot = *assets.folder;
-    eo.dataDir = AppPaths::DefaultDataDir(options_.dataDir);
+    eo.dataDir = runDataDir;
     // Headless runs replay exactly: timers follow the frame clock and loads finish in a fixed frame.
     eo.virtualTimer = options_.headless;
     eo.loaderThread = !options_.headless;
@@ -109,8 +148,11 @@ int App::Run() {
     engine_->SetCanvasSize(canvas);
 
     const std::string startPath = std::string("Scenes/") + StartScene;
-    if (!engine_->Res().Resolve(engine::ResourceKind::Template, startPath)) {
-        err_ << "ludo: the start scene \"" << startPath << "\" is missing from " << assets.folder->string() << '\n';
+    if (std::string why; !engine_->Res().Resolve(engine::ResourceKind::Template, startPath, &why)) {
+        if (why.empty())
+            err_ << "ludo: the start scene \"" << startPath << "\" is missing from " << assets.folder->string() << '\n';
+        else
+            err_ << "ludo: cannot start the scene \"" << startPath << "\": " << why << '\n';
         return 1;
     }
     if (!engine_->Scenes().LoadScene(StartScene, &error)) {
@@ -146,8 +188,17 @@ int App::Run() {
         err_ << "ludo: cannot write the screenshot '" << options_.screenshot.string() << "'\n";
         if (status == 0) status = 1;
     }
-    if (!engine_->Shutdown()) {  // saves the preferences
+    if (!engine_->Shutdown()) {  // saves the preferences and the match record that waits
         err_ << "ludo: the preferences could not be saved; changes made in this run are lost\n";
+        if (status == 0) status = 1;
+    }
+    if (!busyNotice_.empty()) {
+        err_ << "ludo: " << busyNotice_ << "; nothing of this run was saved\n";
+        if (status == 0) status = 1;
+    }
+    if (const std::string& problem = match::RecordStore::SaveProblem(); !problem.empty()) {
+        err_ << "ludo: the match in progress could not be saved (" << problem
+             << "); the moves made since its last save are lost\n";
         if (status == 0) status = 1;
     }
     return status;
@@ -174,6 +225,11 @@ bool App::QuitPending() {
 
 bool App::Frame() {
     if (!loop_->Frame()) return false;
+    // Said on screen for the whole run, from the first frame the game's UI is up.
+    if (!busyNotice_.empty() && ui::UIManager::inst && busyShownOn_ != ui::UIManager::inst) {
+        ui::UIManager::inst->ShowNotice(FolderInUseKind, busyNotice_);
+        busyShownOn_ = ui::UIManager::inst;
+    }
     if (reportStart_) ReportStart();
     // Headless, nobody would ever read the loading screen's message: stop instead of waiting for ever.
     if (options_.headless && startFailure_.empty()) startFailure_ = automation_->StartFailure();

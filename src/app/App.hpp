@@ -9,12 +9,17 @@
 #include "app/GameAutomation.hpp"
 #include "app/GameLoop.hpp"
 #include "app/ScriptRunner.hpp"
+#include "engine/data/FolderLock.hpp"
 
 namespace engine {
 class Engine;
 class SdlRenderer;
 class SdlWindow;
 }  // namespace engine
+
+namespace ui {
+class UIManager;
+}
 
 namespace app {
 
@@ -25,8 +30,8 @@ class App : public ScriptHost {
 public:
     explicit App(Options options, std::ostream& out, std::ostream& err);
     ~App() override;
-    // The exit status: 0; 1 when the game cannot start or load its assets, or loses data (preferences or the
-    // screenshot not written); 2 for bad input.
+    // The exit status: 0; 1 when the game cannot start or load its assets, or loses data (preferences, the
+    // match or the screenshot not written; another copy using the data folder); 2 for bad input.
     int Run();
     // A program that plays the game itself (the soak) instead of a script or the frame loop; its result is the
     // exit status.
@@ -48,6 +53,7 @@ public:
 
     static constexpr const char* StartScene = "Loading";
     static constexpr const char* StartButton = "StartBtn";  // on the home view
+    static constexpr const char* FolderInUseKind = "FolderInUse";  // the notice of a second copy
 
 private:
     bool FrameLimitReached() const;
@@ -57,7 +63,13 @@ private:
     // With LUDO_START_REPORT set: after the first frame in which the start button takes a tap, says how long
     // the start took.
     void ReportStart();
+    std::filesystem::path ScratchDataDir(const std::filesystem::path& shared);
 
+    // This run's own folder when the shared one is busy; removed last, once the engine has stopped saving.
+    struct Scratch {
+        std::filesystem::path path;
+        ~Scratch();
+    } scratch_;
     Options options_;
     std::ostream& out_;
     std::ostream& err_;
@@ -71,6 +83,9 @@ private:
     static constexpr uint64_t ReplayEndFrames = 150;  // 2.5 s to show the result
     std::string startFailure_;  // set when a headless run stopped because the game could not load
     bool reportStart_ = false;  // until the start has been reported
+    engine::FolderLock folderLock_;  // held for the whole run: one copy per data folder
+    std::string busyNotice_;         // set when another copy holds the folder
+    const ui::UIManager* busyShownOn_ = nullptr;
 };
 
 }  // namespace app

@@ -30,8 +30,24 @@ inline bool Missing(const std::optional<std::string>& v) {
     return v && (v->empty() || v->rfind("--", 0) == 0);
 }
 
+// An option that takes a value, given twice ("--seed 1 --seed 2"): which of the two was meant cannot be told.
+inline std::string Repeated(CLI::App& app, const std::vector<std::string>& args) {
+    std::vector<std::string> seen;
+    for (const std::string& arg : args) {
+        if (arg.rfind("--", 0) != 0 || arg.size() < 3) continue;
+        const std::string name = arg.substr(0, arg.find('='));
+        const CLI::Option* option = app.get_option_no_throw(name);
+        if (!option || option->get_type_size() == 0) continue;  // a flag, or not ours
+        for (const std::string& s : seen)
+            if (s == name) return name + " is given twice; give it once";
+        seen.push_back(name);
+    }
+    return {};
+}
+
 // Parses `args` (without the program name) into `app`, which allows extras; empty when it went well, else why.
 inline std::string Parse(CLI::App& app, const std::vector<std::string>& args) {
+    if (std::string twice = Repeated(app, args); !twice.empty()) return twice;
     std::vector<std::string> reversed(args.rbegin(), args.rend());  // CLI11 takes the arguments last first
     try {
         app.parse(reversed);

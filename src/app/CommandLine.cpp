@@ -1,6 +1,8 @@
 #include "app/CommandLine.hpp"
 
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 
 #include <CLI/CLI.hpp>
 
@@ -83,7 +85,16 @@ std::string CheckValues(const RawOptions& raw, Options& o) {
     }
     if (raw.dataDir) o.dataDir = *raw.dataDir;
     if (raw.assets) o.assets = *raw.assets;
-    if (raw.screenshot) o.screenshot = *raw.screenshot;
+    if (raw.screenshot) {
+        // Found out now, not after the whole run has been played for a picture that cannot be kept.
+        const std::filesystem::path file = *raw.screenshot;
+        const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+        std::error_code ec;
+        if (std::filesystem::is_directory(file, ec)) return "--screenshot: '" + file.string() + "' is a folder";
+        if (!std::filesystem::is_directory(folder, ec))
+            return "--screenshot: the folder '" + folder.string() + "' does not exist";
+        o.screenshot = file;
+    }
     if (raw.script) o.script = *raw.script;
     if (raw.replay) o.replay = *raw.replay;
     return {};
@@ -94,6 +105,7 @@ std::string CheckValues(const RawOptions& raw, Options& o) {
 std::string CommandLine::Usage() {
     return "Usage: ludo [OPTIONS]\n"
            "       ludo simulate [OPTIONS]   play matches on the rules alone (see ludo simulate --help)\n"
+           "       ludo verify RECORD...     check the dice of a room's record (see ludo verify --help)\n"
            "Ludo for two to four seats on one screen, played by people or the computer.\n"
            "\n"
            "  --windowed WxH     open a window of that size (default 1280x720)\n"

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.hpp"
 #include "engine/parts/Text.hpp"
+#include "ui/UIManager.hpp"
 
 namespace app {
 namespace {
@@ -38,6 +39,13 @@ nlohmann::json SceneAutomation::Dump() {
         }
     }
     if (!tips.empty()) out["tips"] = std::move(tips);
+    // Lasting signs (a match not being saved): listed while they show.
+    nlohmann::json notices = nlohmann::json::array();
+    if (engine::Node* bars = engine_.CurrentScene().Find("UILayer"))
+        if (engine::Node* list = bars->FindChild(ui::UIManager::NoticesName))
+            for (size_t i = 0; i < list->ChildCount(); ++i)
+                if (auto* text = list->Child(i)->GetComponentInChildren<engine::Text>()) notices.push_back(text->text);
+    if (!notices.empty()) out["notices"] = std::move(notices);
     return out;
 }
 

@@ -8,11 +8,13 @@
 #include "engine/data/Prefs.hpp"
 #include "engine/data/Resources.hpp"
 #include "engine/input/Pointer.hpp"
+#include "engine/parts/Text.hpp"
 #include "match/GameData.hpp"
 #include "match/GameManager.hpp"
 #include "match/setup/CurrentTable.hpp"
 #include "match/MatchProbe.hpp"
 #include "match/MatchRegistry.hpp"
+#include "screens/HomeView.hpp"
 #include "screens/LoadingScene.hpp"
 #include "screens/ScreensRegistry.hpp"
 #include "ui/UiRegistry.hpp"
@@ -47,6 +49,14 @@ public:
         }
         out["seats"] = seats;
         if (m && m->State().Over()) out["winner"] = table.WinnerLine(static_cast<size_t>(m->State().winner));
+        // What the home view offers of the saved match, while it shows.
+        if (engine::Node* node = engine_.CurrentScene().Find("HomeView"))
+            if (const auto* home = node->GetComponent<screens::HomeView>()) {
+                const engine::Node* button = home->continueBtn.Get();
+                const engine::Text* line = home->savedLine.Get();
+                out["home"] = {{"continue", button && button->ActiveSelf()},
+                               {"savedLine", line ? std::string(line->text) : std::string()}};
+            }
         return out;
     }
 

@@ -2,10 +2,9 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
+#include "engine/data/InputFile.hpp"
 #include "engine/input/Keys.hpp"
 
 namespace app {
@@ -24,6 +23,9 @@ bool ParseWhole(std::string_view s, T& out) {
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && end == s.data() + s.size();
 }
+
+// A line may hold anything, control bytes included: it is echoed in a form safe for a terminal.
+std::string Shown(std::string_view s) { return engine::InputFile::Printable(s, 80); }
 
 }  // namespace
 
@@ -52,7 +54,7 @@ ScriptLoad Script::Parse(std::string_view text) {
         if (word == "wait") {
             c.kind = ScriptCommand::Kind::Wait;
             if (!ParseWhole(arg, c.seconds) || !std::isfinite(c.seconds) || c.seconds < 0 || c.seconds > MaxWait)
-                return refuse("wait needs a number of seconds from 0 to 3600, got '" + std::string(arg) + "'");
+                return refuse("wait needs a number of seconds from 0 to 3600, got '" + Shown(arg) + "'");
         } else if (word == "tap") {
             c.kind = ScriptCommand::Kind::Tap;
             if (arg.empty()) return refuse("tap needs a node path, e.g. tap Canvas/ViewLayer/HomeView/startBtn");
@@ -60,7 +62,7 @@ ScriptLoad Script::Parse(std::string_view text) {
         } else if (word == "roll") {
             c.kind = ScriptCommand::Kind::Roll;
             if (!ParseWhole(arg, c.face) || c.face < 1 || c.face > 6)
-                return refuse("roll needs a face from 1 to 6, got '" + std::string(arg) + "'");
+                return refuse("roll needs a face from 1 to 6, got '" + Shown(arg) + "'");
         } else if (word == "screenshot") {
             c.kind = ScriptCommand::Kind::Screenshot;
             if (arg.empty()) return refuse("screenshot needs a file name, e.g. screenshot shot.png");
@@ -68,12 +70,12 @@ ScriptLoad Script::Parse(std::string_view text) {
         } else if (word == "step") {
             c.kind = ScriptCommand::Kind::Step;
             if (!ParseWhole(arg, c.seconds) || !std::isfinite(c.seconds) || c.seconds < MinStep || c.seconds > MaxStep)
-                return refuse("step needs a frame length in seconds from 0.001 to 1, got '" + std::string(arg) + "'");
+                return refuse("step needs a frame length in seconds from 0.001 to 1, got '" + Shown(arg) + "'");
         } else if (word == "key") {
             c.kind = ScriptCommand::Kind::Key;
             if (!engine::KeyInput::FromName(arg))
                 return refuse("key needs a key name (space, enter, tab, left, right, up, down, 1 to 4, escape), got '" +
-                              std::string(arg) + "'");
+                              Shown(arg) + "'");
             c.text = arg;
         } else if (word == "settle") {
             c.kind = ScriptCommand::Kind::Settle;
@@ -82,7 +84,7 @@ ScriptLoad Script::Parse(std::string_view text) {
             c.kind = ScriptCommand::Kind::Dump;
             if (!arg.empty()) return refuse("dump takes no argument");
         } else {
-            return refuse("unknown command '" + std::string(word) +
+            return refuse("unknown command '" + Shown(word) +
                           "' (wait, tap, roll, key, settle, screenshot, dump, step)");
         }
         script.commands_.push_back(std::move(c));
@@ -91,16 +93,13 @@ ScriptLoad Script::Parse(std::string_view text) {
 }
 
 ScriptLoad Script::Load(const std::filesystem::path& file) {
-    // A folder opens like a file here and reads as nothing: a script that would silently do nothing.
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec))
-        return {std::nullopt, "the script '" + file.string() + "' is a folder, not a file", 0};
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {std::nullopt, "cannot read the script '" + file.string() + "'", 0};
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return {std::nullopt, "cannot read the script '" + file.string() + "'", 0};
-    return Parse(text.str());
+    engine::InputFile::Result r = engine::InputFile::Read(file, engine::InputFile::Kind::Script);
+    if (!r.bytes) {
+        if (r.status == engine::InputFile::Status::NotAFile && std::filesystem::is_directory(file))
+            return {std::nullopt, "the script '" + file.string() + "' is a folder, not a file", 0};
+        return {std::nullopt, "cannot read the script '" + file.string() + "': " + r.why, 0};
+    }
+    return Parse(*r.bytes);
 }
 
 }  // namespace app

@@ -1,6 +1,14 @@
 #include "app/ScriptRunner.hpp"
 
+#include "engine/data/InputFile.hpp"
+
 namespace app {
+namespace {
+
+// Script text reaches the terminal escaped: a line may hold control bytes.
+std::string Shown(const std::string& s) { return engine::InputFile::Printable(s); }
+
+}  // namespace
 
 ScriptRunner::Result ScriptRunner::Run(const Script& script, ScriptHost& host, std::ostream& out) {
     for (const ScriptCommand& c : script.Commands()) {
@@ -15,7 +23,7 @@ ScriptRunner::Result ScriptRunner::Run(const Script& script, ScriptHost& host, s
                 break;
             case ScriptCommand::Kind::Tap: {
                 std::string why;
-                if (!host.Tap(c.text, &why)) return stop("tap " + c.text + ": " + why);
+                if (!host.Tap(c.text, &why)) return stop("tap " + Shown(c.text) + ": " + Shown(why));
                 break;
             }
             case ScriptCommand::Kind::Roll:
@@ -31,7 +39,7 @@ ScriptRunner::Result ScriptRunner::Run(const Script& script, ScriptHost& host, s
                 break;
             }
             case ScriptCommand::Kind::Screenshot:
-                if (!host.Screenshot(c.text)) return stop("screenshot: cannot write '" + c.text + "'");
+                if (!host.Screenshot(c.text)) return stop("screenshot: cannot write '" + Shown(c.text) + "'");
                 break;
             case ScriptCommand::Kind::Step:
                 host.SetFrameStep(c.seconds);

@@ -1,5 +1,6 @@
 #include "app/SimulateCommand.hpp"
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -7,6 +8,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <iterator>
 #include <ostream>
 #include <string_view>
 #include <thread>
@@ -58,9 +60,14 @@ struct Raw {
 };
 
 std::atomic<bool> interrupted{false};
-extern "C" void OnInterrupt(int) {
+std::atomic<int> stopSignal{0};
+extern "C" void OnInterrupt(int signal) {
+    stopSignal.store(signal);
     interrupted.store(true);
 }
+
+// Ctrl-C, a kill and a closed terminal all end the run the same way: with the figures so far.
+constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 std::string Thousands(uint64_t n) {
     std::string s = std::to_string(n);
@@ -84,6 +91,17 @@ std::string Bar(uint64_t done, uint64_t total, double seconds) {
 
 }  // namespace
 
+unsigned SimulateCommand::UsableCores() {
+    // The cores this process may run on (taskset, a container's cpuset), not all of the machine's.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0) {
+        const int n = CPU_COUNT(&set);
+        if (n > 0) return static_cast<unsigned>(n);
+    }
+    return std::thread::hardware_concurrency();
+}
+
 std::string SimulateCommand::Usage() {
     return "Usage: ludo simulate [--matches N] [--seats 2|3|4] [--players P1,P2,...] [--rules OPT,...]\n"
            "                     [--seed S] [--threads T] [--json FILE | --csv FILE] [--records DIR]\n"
@@ -105,12 +123,13 @@ std::string SimulateCommand::Usage() {
            }() +
            "\n"
            "  --seed S         match k's draws depend only on S and k (default 1)\n"
-           "  --threads T      threads to play on (default: the number of cores)\n"
+           "  --threads T      threads to play on (default: the cores this process may use)\n"
            "  --json FILE      also write the figures as JSON\n"
            "  --csv FILE       also write the figures as CSV\n"
            "  --records DIR    write each match's record to DIR as match-<k>.json (watch one with --replay)\n"
            "\n"
-           "Ctrl-C stops the run and prints the figures of the matches finished so far.\n";
+           "Ctrl-C (or SIGTERM, SIGHUP) stops the run and prints the figures of the matches finished so far;\n"
+           "the JSON or CSV file is written with them, and the exit status is 128 + the signal's number.\n";
 }
 
 SimulateCommand::Parsed SimulateCommand::Parse(const std::vector<std::string>& args, unsigned cores) {
@@ -208,17 +227,19 @@ int SimulateCommand::Run(const Options& options, std::ostream& out, std::ostream
     const match::sim::RunConfig& config = options.run;
     if (!config.records.empty()) {
         std::string error;
+        // A folder that cannot be made is a bad argument, found before anything is played.
         if (!engine::AtomicFile::MakeFolder(config.records, error)) {
             err << "ludo simulate: --records: " << error << '\n';
-            return 1;
+            return 2;
         }
     }
     interrupted.store(false);
+    stopSignal.store(0);
     struct sigaction action {
-    }, previous{};
+    }, previous[std::size(StopSignals)]{};
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, &previous);
+    for (size_t i = 0; i < std::size(StopSignals); ++i) sigaction(StopSignals[i], &action, &previous[i]);
     const auto began = std::chrono::steady_clock::now();
     auto seconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(); };
     std::function<void(uint64_t)> progress;
@@ -226,10 +247,12 @@ int SimulateCommand::Run(const Options& options, std::ostream& out, std::ostream
     SimReport::Run report{config, match::sim::MatchRunner::Run(config, interrupted, progress), 0, false};
     report.seconds = seconds();
     report.stopped = report.tally.matches < config.matches;
-    sigaction(SIGINT, &previous, nullptr);
+    for (size_t i = 0; i < std::size(StopSignals); ++i) sigaction(StopSignals[i], &previous[i], nullptr);
     if (terminal) out << "\r\033[K";
     out << SimReport::Table(report) << std::flush;
-    int status = report.stopped ? 130 : 0;
+    // The shell's status for a run ended by a signal: 128 + its number (130, 143, 129).
+    const int signal = stopSignal.load();
+    int status = report.stopped ? 128 + (signal ? signal : SIGINT) : 0;
     if (!config.records.empty()) {
         const uint64_t failed = report.tally.recordsFailed;
         out << report.tally.matches - failed << " match records in " << config.records.string() << '\n';
@@ -252,7 +275,7 @@ int SimulateCommand::Run(const Options& options, std::ostream& out, std::ostream
 }
 
 int SimulateCommand::Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const Parsed parsed = Parse(args, std::thread::hardware_concurrency());
+    const Parsed parsed = Parse(args, UsableCores());
     if (!parsed.options) {
         err << "ludo simulate: " << parsed.error << "\n\n" << Usage();
         return 2;

@@ -27,6 +27,8 @@ public:
     // anything runs or is written.
     static Parsed Parse(const std::vector<std::string>& args, unsigned cores);
     static std::string Usage();
+    // The default thread count: the cores in this process's CPU affinity.
+    static unsigned UsableCores();
 
     // Runs the matches and prints the table; writes the JSON or CSV file. Ctrl-C stops it early with the table
     // of the matches finished. `terminal`: stdout is a terminal, which gets a progress bar.

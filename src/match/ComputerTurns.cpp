@@ -1,5 +1,6 @@
 #include "match/ComputerTurns.hpp"
 
+#include "match/flow/TurnFlow.hpp"
 #include "match/model/PolicyRegistry.hpp"
 
 namespace match {
@@ -16,10 +17,9 @@ const char* ComputerTurns::PolicyName(Level level) {
     return "normal";
 }
 
-void ComputerTurns::Seat(const Table& table, uint64_t seed) {
+void ComputerTurns::Seat(const Table& table) {
     for (size_t i = 0; i < policies_.size(); ++i) {
         policies_[i].reset();
-        streams_[i] = model::RandomStream{model::RandomStream::Derive(seed, i, 0x5EA7), 0};
         if (i < table.seats.size() && table.seats[i].player == SeatPlayer::Computer)
             policies_[i] = model::PolicyRegistry::Make(PolicyName(table.seats[i].level));
     }
@@ -32,9 +32,7 @@ bool ComputerTurns::Plays(int32_t seat) const {
 int32_t ComputerTurns::Choose(const model::MatchState& s, const model::RuleSet& rules, const model::MoveList& moves) {
     const auto i = static_cast<size_t>(s.seat);
     if (!Plays(s.seat)) return moves[0];
-    // The stream stands where the die's draws stand, so a match continued or taken back to this state makes the
-    // same choice again.
-    model::RandomStream stream{model::RandomStream::Derive(s.die.seed, i, 0x5EA7), s.die.counter << 16};
+    model::RandomStream stream = TurnFlow::ChoiceStream(s);
     const int32_t piece = policies_[i]->Choose(s, rules, moves, stream);
     return moves.Contains(piece) ? piece : moves[0];
 }

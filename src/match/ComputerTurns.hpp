@@ -7,7 +7,6 @@
 #include "match/model/MatchState.hpp"
 #include "match/model/Outcome.hpp"
 #include "match/model/Policy.hpp"
-#include "match/model/RandomStream.hpp"
 #include "match/model/RuleSet.hpp"
 #include "match/setup/Table.hpp"
 
@@ -22,7 +21,7 @@ public:
     static constexpr float MarkPause = 0.7f;
 
     // Seats as the table has them, in turn order; people get no policy.
-    void Seat(const Table& table, uint64_t seed);
+    void Seat(const Table& table);
     bool Plays(int32_t seat) const;
     // The computer's move for the seat to play; `moves` is not empty.
     int32_t Choose(const model::MatchState& s, const model::RuleSet& rules, const model::MoveList& moves);
@@ -32,7 +31,6 @@ public:
 
 private:
     std::array<std::unique_ptr<model::Policy>, model::Seats::Max> policies_;
-    std::array<model::RandomStream, model::Seats::Max> streams_{};
 };
 
 }  // namespace match

@@ -105,7 +105,7 @@ void GameManager::StartGame() {
     if (!seats) return;  // logged
     rules_ = nextRules_;
     state_ = model::MatchModel::Start(*seats, rules_, core::Random::FreshSeed(), drawn);
-    computer_.Seat(table_, state_.die.seed);
+    computer_.Seat(table_);
     BoardPlacer(*this).PlaceAll(state_, rules_);
     if (MatchFeel* f = feel_.Get()) f->MatchStarts();
     // Dropped when a turn was dealt meanwhile (an undo right after a match is continued): never dealt twice.

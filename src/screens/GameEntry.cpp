@@ -7,14 +7,38 @@
 #include "engine/base/Log.hpp"
 #include "match/GameView.hpp"
 #include "match/record/MatchReplay.hpp"
+#include "match/record/RecordStore.hpp"
 #include "ui/UIManager.hpp"
 
 namespace screens {
+
+GameEntry* GameEntry::watching = nullptr;
 
 void GameEntry::OnCreate() {
     ui::BaseComponent::OnCreate();
     engine::Engine::Get().SetTargetFrameRate(60);
     core::AudioManager::Init();
+    // A match that cannot be written is said on screen for as long as it lasts, not only in the log.
+    match::RecordStore::SetSaveWatcher(ShowSaveProblem);
+    watching = this;
+}
+
+void GameEntry::ShowSaveProblem(const std::string& problem) {
+    ui::UIManager* ui = ui::UIManager::inst;
+    if (!ui) return;
+    if (problem.empty())
+        ui->ClearNotice(MatchNoticeKind);
+    else
+        ui->ShowNotice(MatchNoticeKind, std::string(match::RecordStore::NotSavedMessage));
+}
+
+void GameEntry::OnDestroy() {
+    // A scene entered again has a new entry by now, whose watcher stays.
+    if (watching == this) {
+        match::RecordStore::SetSaveWatcher(nullptr);
+        watching = nullptr;
+    }
+    ui::BaseComponent::OnDestroy();
 }
 
 void GameEntry::OnStart() {
@@ -26,6 +50,8 @@ void GameEntry::OnStart() {
     }
     // The bar first, so that it already listens to "TopView" when the home view announces itself.
     ui->ShowUIBar("MenuUI", true);
+    // A write that failed before this scene began (the scene was entered again) still holds.
+    ShowSaveProblem(match::RecordStore::SaveProblem());
     if (match::MatchReplay::Requested())
         ui->EnterView("GameView", {std::string(match::GameView::ReplayArg)});
     else

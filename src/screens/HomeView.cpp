@@ -54,7 +54,9 @@ void HomeView::ShowSavedMatch() {
                 b, [this] { OnContinueClick(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
     }
     if (engine::Text* line = savedLine.Get())
-        line->text = saved.loaded.setAside ? std::string(match::RecordStore::SetAsideMessage) : std::string();
+        line->text = saved.loaded.setAside     ? std::string(match::RecordStore::SetAsideMessage)
+                     : saved.loaded.unreadable ? std::string(match::RecordStore::UnreadMessage)
+                                               : std::string();
 }
 
 void HomeView::OnContinueClick() {

@@ -216,6 +216,12 @@ void UIManager::TellDataLoss(const std::string& kind, const std::string& text) {
     ShowTextTip(text);
 }
 
+void UIManager::ShowNotice(const std::string& kind, const std::string& text) {
+    Notices::Show(UILayer.Get(), kind, text);
+}
+
+void UIManager::ClearNotice(const std::string& kind) { Notices::Clear(UILayer.Get(), kind); }
+
 // Instantiated at the root, a view moves to the layer its own template names.
 engine::Node* UIManager::Place(engine::Node* node, const std::string& what) {
     auto* view = node->GetComponent<BaseView>();

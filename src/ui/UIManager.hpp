@@ -11,6 +11,7 @@
 #include "engine/scene/Value.hpp"
 #include "ui/BaseComponent.hpp"
 #include "ui/BaseView.hpp"
+#include "ui/Notices.hpp"
 
 namespace ui {
 
@@ -40,6 +41,11 @@ public:
     // Tells the player in a text tip that something of theirs was not kept; once per kind of loss.
     void TellDataLoss(const std::string& kind, const std::string& text);
     static constexpr const char* SettingsNotSaved = "Settings could not be saved";
+    // A lasting line under the top of the screen, over every view, until cleared: for a loss that goes on (the
+    // match is not being saved). One line per kind; showing a kind again replaces its text.
+    void ShowNotice(const std::string& kind, const std::string& text);
+    void ClearNotice(const std::string& kind);
+    static constexpr const char* NoticesName = Notices::NodeName;  // under UILayer, a child per kind
     // Adjusts the mask of a pop-up's or tip's layer for the view being opened or closed.
     void RefreshMask(BaseView* view, bool closing);
 
@@ -77,6 +83,7 @@ private:
 
     int32_t loadingCount = 0;
     std::set<std::string> toldLosses_;
+
 };
 
 }  // namespace ui

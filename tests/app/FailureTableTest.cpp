@@ -112,6 +112,15 @@ const std::vector<Case>& Cases() {
          1, "Preferences not saved[^\n]*\n(.|\n)*the preferences could not be saved",
          "^[^\n]*\"tips\":\\[\"Settings could not be saved\"\\][^\n]*\n(?![^\n]*tips)[^\n]*\"topView\":\"SettingPop\"",
          nullptr},
+        {"MatchNotSaved",
+         "a match that cannot be saved keeps a sign on screen, is told at exit by name and ends the run with 1",
+         [](const fs::path& work, const fs::path&) {
+             return std::vector<std::string>{
+                 "--headless", "--seed", "5", "--data-dir", UnwritableDataDir(work).string(), "--script",
+                 Script(work, "wait 4\ntap StartBtn\nwait 3\nroll 6\nkey space\nsettle\nwait 5\ndump\n")};
+         },
+         1, "Saved match [^\n]* not removed(.|\n)*the match in progress could not be saved \\([^)]+\\); the moves made",
+         "\"notices\":\\[\"This match is not being saved\"\\]", nullptr},
         {"MissingSoundHeadless", "a sound missing from the assets stops a headless run with 1",
          [](const fs::path& work, const fs::path& data) {
              const fs::path copy = work / "assets";

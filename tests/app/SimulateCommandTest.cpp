@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include <chrono>
 #include <condition_variable>
@@ -151,25 +155,59 @@ private:
     std::string text_;
 };
 
-// Ctrl-C in the middle of a run: the table of the finished matches, status 130, and the file still written.
+// Ctrl-C, a kill or a closed terminal in the middle of a run: the table of the finished matches, the file still
+// written, and the shell's status for the signal.
 TEST(SimulateCommand, AnInterruptPrintsTheFinishedMatches) {
-    testing_support::TempDir dir;
-    const auto parsed = SimulateCommand::Parse(
-        {"--matches", "2000000000", "--threads", "2", "--csv", (dir.Path() / "partial.csv").string()}, 4);
-    ASSERT_TRUE(parsed.options) << parsed.error;
-    WatchedBuffer buffer;
-    std::ostream out(&buffer);
-    std::ostringstream err;
-    // The progress bar appears once the run is under way, with the handler in place.
-    std::thread interrupter([&] {
-        if (buffer.WaitForText()) ::kill(::getpid(), SIGINT);
-    });
-    const int status = SimulateCommand::Run(*parsed.options, out, err, true);
-    interrupter.join();
-    EXPECT_EQ(status, 130) << err.str();
-    const std::string text = buffer.Text();
-    EXPECT_NE(text.find("(stopped; 2000000000 were asked for)"), std::string::npos) << text;
-    EXPECT_TRUE(std::filesystem::exists(dir.Path() / "partial.csv"));
+    const struct {
+        int signal;
+        int status;
+        const char* file;
+    } cases[] = {{SIGINT, 130, "partial.csv"}, {SIGTERM, 143, "partial.json"}, {SIGHUP, 129, "partial.csv"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(strsignal(c.signal));
+        testing_support::TempDir dir;
+        const std::string file = (dir.Path() / c.file).string();
+        const bool json = file.ends_with(".json");
+        const auto parsed =
+            SimulateCommand::Parse({"--matches", "2000000000", "--threads", "2", json ? "--json" : "--csv", file}, 4);
+        ASSERT_TRUE(parsed.options) << parsed.error;
+        WatchedBuffer buffer;
+        std::ostream out(&buffer);
+        std::ostringstream err;
+        // The progress bar appears once the run is under way, with the handlers in place.
+        std::thread interrupter([&] {
+            if (buffer.WaitForText()) ::kill(::getpid(), c.signal);
+        });
+        const int status = SimulateCommand::Run(*parsed.options, out, err, true);
+        interrupter.join();
+        EXPECT_EQ(status, c.status) << err.str();
+        const std::string text = buffer.Text();
+        EXPECT_NE(text.find("(stopped; 2000000000 were asked for)"), std::string::npos) << text;
+        std::ifstream written(file);
+        std::stringstream figures;
+        figures << written.rdbuf();
+        // The figures of the finished matches: the JSON says how many were asked for, the CSV has a row a seat.
+        EXPECT_NE(figures.str().find(json ? "\"requested\": 2000000000" : "\n1,Yellow,random,"), std::string::npos)
+            << figures.str().substr(0, 300);
+    }
+}
+
+// Under taskset or a cpuset the default is the cores the process may use, not the machine's.
+TEST(SimulateCommand, TheDefaultThreadsFollowTheCpuAffinity) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(0, &one);
+        if (::sched_setaffinity(0, sizeof one, &one) != 0) ::_exit(3);
+        const auto parsed = SimulateCommand::Parse({}, SimulateCommand::UsableCores());
+        ::_exit(SimulateCommand::UsableCores() == 1 && parsed.options && parsed.options->run.threads == 1 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/parts/Text.hpp"
 #include "match/record/MatchJournal.hpp"
 #include "match/record/RecordStore.hpp"
+#include "screens/GameEntry.hpp"
 #include "screens/HomeView.hpp"
 #include "ui/UIManager.hpp"
 
@@ -69,6 +70,43 @@ TEST(SavedMatchTest, HomeOffersContinueForASoundRecordAndSaysSoWhenOneWasSetAsid
         EXPECT_EQ(aside, c.line.empty() ? 0u : 1u) << "a bad record is kept, never deleted";
         EXPECT_EQ(fs::exists(folder / "match.json"), c.continueShown);
     }
+}
+
+}  // namespace
+
+namespace {
+
+const engine::Node* Notice(const std::string& kind) {
+    engine::Node* layer = ui::UIManager::inst ? ui::UIManager::inst->UILayer.Get() : nullptr;
+    const engine::Node* list = layer ? layer->FindChild(ui::UIManager::NoticesName) : nullptr;
+    return list ? list->FindChild(kind) : nullptr;
+}
+
+// A full disk in the middle of a match: the player sees it on screen for as long as it lasts, not in a tip that
+// fades, and the sign goes with the first save that lands again.
+TEST(SavedMatchTest, AMatchThatCannotBeSavedKeepsASignOnScreenUntilASaveLands) {
+    screens_test::ScreenTest t;
+    t.Preload();
+    t.EnterScene("Game");
+    const fs::path folder = t.engine->GetPrefs().File().parent_path();
+    const auto parsed = match::MatchRecord::Parse(RecordInProgress());
+    ASSERT_TRUE(parsed.record);
+    ASSERT_EQ(Notice(screens::GameEntry::MatchNoticeKind), nullptr);
+
+    match::RecordStore full("/dev/null/full-disk", nullptr);  // every write there fails
+    EXPECT_FALSE(full.Save(*parsed.record));
+    EXPECT_FALSE(match::RecordStore::SaveProblem().empty());
+    t.RunUntil([] { return false; }, 10);  // long after any tip would have faded
+    const engine::Node* sign = Notice(screens::GameEntry::MatchNoticeKind);
+    ASSERT_NE(sign, nullptr);
+    EXPECT_TRUE(sign->ActiveInHierarchy());
+    EXPECT_EQ(sign->GetComponentInChildren<engine::Text>()->text, std::string(match::RecordStore::NotSavedMessage));
+
+    match::RecordStore room(folder, nullptr);
+    EXPECT_TRUE(room.Save(*parsed.record));
+    EXPECT_TRUE(match::RecordStore::SaveProblem().empty());
+    t.RunUntil([] { return false; }, 0.1);
+    EXPECT_EQ(Notice(screens::GameEntry::MatchNoticeKind), nullptr);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/data/InputFile.hpp"
+
 namespace engine {
 namespace {
 
@@ -141,37 +143,10 @@ bool AtomicFile::WriteNew(const std::filesystem::path& file, std::string_view by
 
 std::optional<std::string> AtomicFile::Read(const std::filesystem::path& file, bool& missing, std::string& error,
                                             size_t maxBytes) {
-    missing = false;
-    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.Valid()) {
-        missing = errno == ENOENT;
-        error = Describe("cannot open", file, errno);
-        return std::nullopt;
-    }
-    struct stat st {};
-    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = "cannot read " + file.string() + ": not a regular file";
-        return std::nullopt;
-    }
-    const auto tooLarge = [&] {
-        error = "cannot read " + file.string() + ": larger than " + std::to_string(maxBytes) + " bytes";
-        return std::nullopt;
-    };
-    if (static_cast<uintmax_t>(st.st_size) > maxBytes) return tooLarge();
-    std::string out;
-    char buf[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd.Get(), buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = Describe("cannot read", file, errno);
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        out.append(buf, static_cast<size_t>(n));
-        if (out.size() > maxBytes) return tooLarge();  // it grew while being read
-    }
-    return out;
+    InputFile::Result r = InputFile::Read(file, maxBytes);
+    missing = r.status == InputFile::Status::Missing;
+    if (!r.bytes) error = std::move(r.error);
+    return std::move(r.bytes);
 }
 
 bool AtomicFile::Exists(const std::filesystem::path& file) {

@@ -33,7 +33,8 @@ public:
     [[nodiscard]] static bool WriteNew(const std::filesystem::path& file, std::string_view bytes, std::string& error);
 
     // The whole content; empty optional when the file is missing or cannot be read (`missing` tells which).
-    // A file larger than `maxBytes` is refused without being read.
+    // Read through InputFile: a FIFO or device is refused without blocking, a file larger than `maxBytes`
+    // without being read.
     [[nodiscard]] static std::optional<std::string> Read(const std::filesystem::path& file, bool& missing,
                                                          std::string& error, size_t maxBytes = SIZE_MAX);
 

@@ -50,7 +50,11 @@ std::optional<std::filesystem::path> ResourcePath::ResolveInside(const std::file
         if (why) *why = "resource " + Quoted(relative) + " resolves outside the assets";
         return std::nullopt;
     }
-    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+    // A named pipe or a device in the assets would block or never end when read: named, and not used.
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        if (why && std::filesystem::exists(file, ec)) *why = "resource " + Quoted(relative) + " is not a regular file";
+        return std::nullopt;
+    }
     return file;
 }
 

@@ -3,12 +3,11 @@
 #include <cassert>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Log.hpp"
+#include "engine/data/InputFile.hpp"
 #include "engine/data/ResourcePath.hpp"
 #include "engine/data/Template.hpp"
 
@@ -56,11 +55,16 @@ void LoadRequest::Complete(std::shared_ptr<Resource> result, std::string error) 
 
 namespace {
 
-bool ReadFile(const std::filesystem::path& file, std::vector<uint8_t>& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+// Assets may be replaced by anything (a FIFO, a device, a huge file): read bounded and without blocking.
+bool ReadFile(const std::filesystem::path& file, ResourceKind kind, std::vector<uint8_t>& out, std::string& error) {
+    InputFile::Result r =
+        InputFile::Read(file, kind == ResourceKind::Template ? InputFile::Kind::Template : InputFile::Kind::Asset);
+    if (!r.bytes) {
+        error = r.why;
+        return false;
+    }
+    out.assign(r.bytes->begin(), r.bytes->end());
+    return true;
 }
 
 uint32_t Be32(const uint8_t* p) {
@@ -183,8 +187,9 @@ std::optional<std::filesystem::path> Resources::Find(ResourceKind kind, const st
     return file;
 }
 
-std::optional<std::filesystem::path> Resources::Resolve(ResourceKind kind, const std::string& path) const {
-    return Find(kind, path, nullptr);
+std::optional<std::filesystem::path> Resources::Resolve(ResourceKind kind, const std::string& path,
+                                                       std::string* why) const {
+    return Find(kind, path, why);
 }
 
 void Resources::StreamAudio(const std::string& path) {
@@ -215,8 +220,9 @@ Resources::Outcome Resources::Load(ResourceKind kind, const std::string& path) c
     // A streamed clip is read by the back end as it plays; reading it here would only hold it in memory.
     const bool streamed = kind == ResourceKind::AudioClip && IsStreamed(path);
     std::vector<uint8_t> bytes;
-    if (!streamed && !ReadFile(*file, bytes)) {
-        out.error = name + ": cannot be read";
+    std::string readError;
+    if (!streamed && !ReadFile(*file, kind, bytes, readError)) {
+        out.error = name + ": cannot be read (" + readError + ")";
         return out;
     }
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());

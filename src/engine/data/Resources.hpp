@@ -75,8 +75,10 @@ public:
     std::shared_ptr<LoadRequest> LoadAsync(ResourceKind kind, const std::string& path);
     // Reads at once (main thread: it may log). Null and *error when absent, refused or unreadable.
     std::shared_ptr<Resource> LoadSync(ResourceKind kind, const std::string& path, std::string* error = nullptr);
-    // The file that holds `path` as `kind`; nullopt when the path is refused or holds no such file.
-    std::optional<std::filesystem::path> Resolve(ResourceKind kind, const std::string& path) const;
+    // The file that holds `path` as `kind`; nullopt when the path is refused or holds no such file (`why` then
+    // says what is wrong, and stays empty when nothing is there).
+    std::optional<std::filesystem::path> Resolve(ResourceKind kind, const std::string& path,
+                                                 std::string* why = nullptr) const;
     const std::filesystem::path& Root() const { return root_; }
     // Audio clips at `path` loaded from now on are streamed: the back end plays them from their file instead
     // of keeping them decoded (long music). The game names them; a clip already loaded keeps its form.

@@ -8,6 +8,7 @@
 #include "engine/data/ComponentRegistry.hpp"
 #include "engine/scene/SceneHost.hpp"
 #include "engine/data/FieldContext.hpp"
+#include "engine/data/InputFile.hpp"
 #include "engine/base/Log.hpp"
 
 namespace engine {
@@ -38,7 +39,9 @@ public:
         // "[json.exception.parse_error.101] parse error at line 1, column 5: syntax error ..." -> "line 1, ..."
         const std::string what = ex.what();
         const size_t at = what.find("at line ");
-        message = at != std::string::npos ? what.substr(at + 3) : "byte " + std::to_string(position) + ": " + what;
+        // It quotes the bytes it read, which may be anything: made safe for a terminal.
+        message = InputFile::Printable(
+            at != std::string::npos ? what.substr(at + 3) : "byte " + std::to_string(position) + ": " + what, 400);
         return false;
     }
 };

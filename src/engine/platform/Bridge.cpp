@@ -1,12 +1,11 @@
 #include "engine/platform/Bridge.hpp"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/base/Log.hpp"
+#include "engine/data/InputFile.hpp"
 
 namespace engine {
 
@@ -21,13 +20,12 @@ void DesktopStringBridge::EnsureLoaded() {
 
 void DesktopStringBridge::Load() {
     const std::string name = file_.string();
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) {
-        Log::Warning(Format("String resources \"{0}\": cannot read the file; no strings", {name}));
+    const InputFile::Result read = InputFile::Read(file_, InputFile::Kind::Template);
+    if (!read.bytes) {
+        Log::Warning(Format("String resources \"{0}\": cannot read the file ({1}); no strings", {name, read.why}));
         return;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    const nlohmann::json doc = nlohmann::json::parse(*read.bytes, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         Log::Warning(Format("String resources \"{0}\": not a JSON object; no strings", {name}));
         return;

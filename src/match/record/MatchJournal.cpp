@@ -153,10 +153,12 @@ bool MatchJournal::SeatIsComputer(int32_t seat) const {
            head_.seats[static_cast<size_t>(seat)].computer;
 }
 
-bool MatchJournal::CanUndo() const {
+bool MatchJournal::CanUndo() const { return UndoSeat().has_value(); }
+
+std::optional<int32_t> MatchJournal::UndoSeat() const {
     for (size_t i = moves_.size(); i-- > 0;)
-        if (moves_[i].piece != MatchRecord::Passed && !SeatIsComputer(seatOf_[i])) return true;
-    return false;
+        if (moves_[i].piece != MatchRecord::Passed && !SeatIsComputer(seatOf_[i])) return seatOf_[i];
+    return std::nullopt;
 }
 
 bool MatchJournal::Undo() {

@@ -32,6 +32,8 @@ public:
 
     // Whether some move made by a person can be taken back.
     bool CanUndo() const;
+    // The seat whose move an undo takes back; none when there is nothing to undo.
+    std::optional<int32_t> UndoSeat() const;
     // Takes back the last move made by a person and everything after it. The face of that turn waits again and
     // the die's draws stand where they stood after it was rolled, so an undo never re-rolls. False: nothing to undo.
     bool Undo();

@@ -4,6 +4,7 @@
 
 #include "core/utils/StringUtils.hpp"
 #include "engine/base/Log.hpp"
+#include "engine/data/InputFile.hpp"
 #include "match/GameManager.hpp"
 #include "match/model/PolicyRegistry.hpp"
 
@@ -73,7 +74,7 @@ std::optional<Table> MatchRecorder::TableOf(const MatchRecord& record, std::stri
     std::vector<std::string> unknown;
     table.rules = model::RuleSet::FromNames(record.rules, &unknown);
     if (!unknown.empty()) {
-        error = "uses the unknown rule " + unknown.front();
+        error = "uses the unknown rule " + engine::InputFile::Printable(unknown.front(), 80);  // from the file
         return std::nullopt;
     }
     table.allowUndo = record.allowUndo;

@@ -1,11 +1,11 @@
 #include "match/record/RecordStore.hpp"
 
 #include <ctime>
-#include <system_error>
 
 #include "engine/base/Log.hpp"
 #include "engine/Engine.hpp"
 #include "engine/data/AtomicFile.hpp"
+#include "engine/data/InputFile.hpp"
 #include "engine/data/SaveQueue.hpp"
 
 namespace match {
@@ -23,16 +23,11 @@ RecordStore::~RecordStore() {
 }
 
 std::optional<MatchRecord> RecordStore::ReadFile(const std::filesystem::path& file, std::string& error) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    // Checked before reading, so a huge file is not read whole into memory.
-    if (!ec && size > MatchRecord::MaxBytes) {
-        error = file.string() + " is larger than a record can be";
-        return std::nullopt;
-    }
+    // The platform's files: on the desktop the bounded reader that never blocks (a huge file is not read into
+    // memory, a FIFO does not stall the start), in the page its storage.
     bool missing = false;
     std::string readError;
-    const auto text = engine::AtomicFile::Read(file, missing, readError, MatchRecord::MaxBytes);
+    const auto text = engine::AtomicFile::Read(file, missing, readError, engine::InputFile::RecordCap);
     if (!text) {
         error = file.string() + " cannot be read (" + readError + ")";
         return std::nullopt;
@@ -63,6 +58,7 @@ RecordStore::Loaded RecordStore::LoadCurrent(const Check& check) {
     }
     if (!record) {
         out.problem = error;
+        out.unreadable = true;
         out.setAside = SetAside(error);
         return out;
     }
@@ -97,20 +93,43 @@ bool RecordStore::SetAside(const std::string& problem) {
 
 namespace {
 
-// A save that waits and fails later can only say so in the log.
-void LogFailure(bool ok, const std::string& error) {
+struct SaveHealth {
+    std::string problem;
+    RecordStore::SaveWatcher watcher;
+};
+
+SaveHealth& Health() {
+    static SaveHealth health;
+    return health;
+}
+
+// The watcher (the screen) hears of each change: a failure, or the first write that lands after one.
+void Report(const std::string& problem) {
+    SaveHealth& h = Health();
+    if (problem == h.problem) return;
+    h.problem = problem;
+    if (h.watcher) h.watcher(h.problem);
+}
+
+// Every write of the match in progress ends here, whether it was made at once or waited; the log has each failure.
+void Written(bool ok, const std::string& error) {
     if (!ok) engine::Log::Error("Match not saved: " + error);
+    Report(ok ? std::string() : (error.empty() ? std::string("cannot write") : error));
 }
 
 }  // namespace
 
-bool RecordStore::Save(const MatchRecord& record) { return saves_->Save(CurrentFile(), text_.Of(record), LogFailure); }
+const std::string& RecordStore::SaveProblem() { return Health().problem; }
+
+void RecordStore::SetSaveWatcher(SaveWatcher watcher) { Health().watcher = std::move(watcher); }
+
+bool RecordStore::Save(const MatchRecord& record) { return saves_->Save(CurrentFile(), text_.Of(record), Written); }
 
 bool RecordStore::Save(Source record) {
     source_ = std::move(record);
     // Only this store's address goes into the queue: the function that makes the bytes fits in place.
     return saves_->Save(CurrentFile(), engine::SaveQueue::Bytes([this] { return std::string(text_.Of(source_())); }),
-                        LogFailure);
+                        Written);
 }
 
 bool RecordStore::Flush() { return saves_->Flush(CurrentFile()); }
@@ -119,10 +138,9 @@ bool RecordStore::Finish(const MatchRecord& record) {
     // Written in place first: a kill before the rename finds a finished record there and completes the move.
     // Written at once, since the rename must move this record and not one that waits.
     std::string error;
-    if (!saves_->WriteNow(CurrentFile(), text_.Of(record), error)) {
-        engine::Log::Error("Match not saved: " + error);
-        return false;
-    }
+    const bool written = saves_->WriteNow(CurrentFile(), text_.Of(record), error);
+    Written(written, error);
+    if (!written) return false;
     const auto from = CurrentFile();
     const auto to = LastFile();
     if (!engine::AtomicFile::Move(from, to, error)) {
@@ -137,6 +155,8 @@ bool RecordStore::Clear() {
     std::string error;
     if (!engine::AtomicFile::Remove(CurrentFile(), error)) {
         engine::Log::Error("Saved match " + CurrentFile().string() + " not removed: " + error);
+        // The new match is then not recorded at all (the old record must not pass for it): as good as unsaved.
+        Report("cannot remove " + CurrentFile().string() + ": " + error);
         return false;
     }
     return true;

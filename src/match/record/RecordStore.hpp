@@ -27,6 +27,10 @@ public:
     static constexpr std::string_view LastFileName = "last-match.json";
     // What the home view says when the record was bad.
     static constexpr std::string_view SetAsideMessage = "The saved match could not be read and was set aside";
+    // The same when it could not be moved either (a read-only folder): it stays where it is, unused.
+    static constexpr std::string_view UnreadMessage = "The saved match could not be read";
+    // The lasting sign while the match in progress cannot be written.
+    static constexpr std::string_view NotSavedMessage = "This match is not being saved";
 
     // Saves through the running engine's queue when there is one: every store of the process then reads what
     // another one saved, however recently.
@@ -40,6 +44,7 @@ public:
     struct Loaded {
         std::optional<MatchRecord> record;  // an unfinished match that can be continued
         bool setAside = false;              // the file was bad and has been moved out of the way
+        bool unreadable = false;            // the file was bad (set aside or, when it could not be, left)
         std::string problem;                // why, for the log and the tests
     };
     // Returns a phrase when a record that parses is still unusable (one that does not replay to its digest).
@@ -72,6 +77,13 @@ public:
     // Moves the match in progress out of the way ("match.json.corrupt-<unix time>"), with one log line that
     // says `problem`; true when it was kept.
     bool SetAside(const std::string& problem);
+
+    // Why the last write of the match in progress failed; empty once a write lands again. Process-wide: every
+    // store of the process writes the same file.
+    static const std::string& SaveProblem();
+    // Told on the main thread each time the answer changes (a failure, or the first write that lands after).
+    using SaveWatcher = std::function<void(const std::string& problem)>;
+    static void SetSaveWatcher(SaveWatcher watcher);
 
     // Reads and parses any record file (a player's own, for a replay); `error` names the file and the fault.
     static std::optional<MatchRecord> ReadFile(const std::filesystem::path& file, std::string& error);

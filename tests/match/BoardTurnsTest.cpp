@@ -22,7 +22,7 @@ namespace {
 
 constexpr ColorEnum Yellow = ColorEnum::Yellow, Blue = ColorEnum::Blue, Red = ColorEnum::Red, Green = ColorEnum::Green;
 
-class TurnFlow : public ::testing::Test {
+class BoardTurns : public ::testing::Test {
 protected:
     void SetUp() override {
         core::Random::FixSeed(11);
@@ -53,7 +53,7 @@ struct MoveCase {
     int32_t toStep, toCell;
 };
 
-TEST_F(TurnFlow, MovesWalkOneCellPerPipWrappingEnteringTheColumnAndBouncing) {
+TEST_F(BoardTurns, MovesWalkOneCellPerPipWrappingEnteringTheColumnAndBouncing) {
     const MoveCase cases[] = {
         {"Blue wraps from 51 to 0", Blue, 38, 0, 39, 0},
         {"Blue enters its column after cell 12", Blue, 50, 1, 52, 52},
@@ -78,7 +78,7 @@ TEST_F(TurnFlow, MovesWalkOneCellPerPipWrappingEnteringTheColumnAndBouncing) {
     }
 }
 
-TEST_F(TurnFlow, ExactFinishRestsInTheCentreAndASixRollsAgain) {
+TEST_F(BoardTurns, ExactFinishRestsInTheCentreAndASixRollsAgain) {
     Piece* p = P(Green, 2);
     ASSERT_NO_FATAL_FAILURE(Setup(Green, {{p, 51}}));
     const int32_t seat = m->CurrPlayerIndex();
@@ -94,7 +94,7 @@ TEST_F(TurnFlow, ExactFinishRestsInTheCentreAndASixRollsAgain) {
     EXPECT_FALSE(table.Over());
 }
 
-TEST_F(TurnFlow, ASixWithEveryPieceAtHomeLightsAllFourAndLeavesOntoTheStartCell) {
+TEST_F(BoardTurns, ASixWithEveryPieceAtHomeLightsAllFourAndLeavesOntoTheStartCell) {
     ASSERT_NO_FATAL_FAILURE(Setup(Red, {}));
     const int32_t seat = m->CurrPlayerIndex();
     ASSERT_NO_FATAL_FAILURE(table.Roll(5));
@@ -109,7 +109,7 @@ TEST_F(TurnFlow, ASixWithEveryPieceAtHomeLightsAllFourAndLeavesOntoTheStartCell)
     EXPECT_TRUE(table.Highlighted().empty());
 }
 
-TEST_F(TurnFlow, WithNothingOnTheBoardAnOrdinaryRollPassesHalfASecondAfterTheResult) {
+TEST_F(BoardTurns, WithNothingOnTheBoardAnOrdinaryRollPassesHalfASecondAfterTheResult) {
     ASSERT_NO_FATAL_FAILURE(Setup(Blue, {}));
     const int32_t seat = m->CurrPlayerIndex();
     m->ForceNextFace(2);
@@ -129,7 +129,7 @@ TEST_F(TurnFlow, WithNothingOnTheBoardAnOrdinaryRollPassesHalfASecondAfterTheRes
     EXPECT_TRUE(m->Feel()->DieWaiting());
 }
 
-TEST_F(TurnFlow, CapturesOnTheCellWhereTheMoveEnds) {
+TEST_F(BoardTurns, CapturesOnTheCellWhereTheMoveEnds) {
     {
         SCOPED_TRACE("leaving home onto an opponent on the start cell");
         Piece* victim = P(Red, 0);
@@ -166,7 +166,7 @@ struct ShareCase {
     std::vector<engine::Vec3> offsets;  // mover first, then the others in order
 };
 
-TEST_F(TurnFlow, SharedCellsLayOutTheirPiecesInQuadrants) {
+TEST_F(BoardTurns, SharedCellsLayOutTheirPiecesInQuadrants) {
     const ShareCase cases[] = {
         // Safe cell 22: Blue step 9, Yellow step 22.
         {"two colours on a safe cell sit on the diagonal", {{Blue, 9}}, Yellow, 20, 1, {{-11, 10, 0}, {11, -11, 0}}},
@@ -200,7 +200,7 @@ TEST_F(TurnFlow, SharedCellsLayOutTheirPiecesInQuadrants) {
     }
 }
 
-TEST_F(TurnFlow, DifferentColoursInTheirColumnsNeverMeet) {
+TEST_F(BoardTurns, DifferentColoursInTheirColumnsNeverMeet) {
     Piece *red = P(Red, 0), *blue = P(Blue, 0);
     ASSERT_NO_FATAL_FAILURE(Setup(Red, {{red, 52}, {blue, 53}}));
     const engine::Vec3 bluePos = blue->GetNode()->LocalPosition();
@@ -214,7 +214,7 @@ TEST_F(TurnFlow, DifferentColoursInTheirColumnsNeverMeet) {
     EXPECT_EQ(table.Played("eat"), 0u);
 }
 
-TEST_F(TurnFlow, TheFourthFinishEndsTheMatchAtOnceAndAReplayStartsAfresh) {
+TEST_F(BoardTurns, TheFourthFinishEndsTheMatchAtOnceAndAReplayStartsAfresh) {
     std::vector<std::pair<Piece*, int32_t>> placed;
     for (int i = 0; i < 3; ++i) placed.emplace_back(P(Yellow, i), 57);
     Piece* last = P(Yellow, 3);
