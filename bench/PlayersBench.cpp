@@ -76,3 +76,5 @@ BENCHMARK_CAPTURE(Think, normal_4_seats, "normal", 4);
 BENCHMARK_CAPTURE(Think, normal_2_seats, "normal", 2);
 BENCHMARK_CAPTURE(Think, hard_4_seats, "hard", 4)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Think, hard_2_seats, "hard", 2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Think, expert_4_seats, "expert", 4)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Think, expert_2_seats, "expert", 2)->Unit(benchmark::kMillisecond);

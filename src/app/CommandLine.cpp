@@ -105,6 +105,7 @@ std::string CheckValues(const RawOptions& raw, Options& o) {
 std::string CommandLine::Usage() {
     return "Usage: ludo [OPTIONS]\n"
            "       ludo simulate [OPTIONS]   play matches on the rules alone (see ludo simulate --help)\n"
+           "       ludo review RECORD        each seat's chances over a recorded match (see ludo review --help)\n"
            "       ludo verify RECORD...     check the dice of a room's record (see ludo verify --help)\n"
            "Ludo for two to four seats on one screen, played by people or the computer.\n"
            "\n"
@@ -118,7 +119,8 @@ std::string CommandLine::Usage() {
            "  --screenshot FILE  write the last frame as a PNG\n"
            "  --script FILE      run the automation script in FILE, then stop\n"
            "  --replay FILE      play back the match record in FILE (with --headless: then stop)\n"
-           "  --table SEATS      who plays, for this run: colour=person|easy|normal|hard, e.g. yellow=person,red=hard\n"
+           "  --table SEATS      who plays, for this run: colour=person|easy|normal|hard|expert,\n"
+           "                     e.g. yellow=person,red=hard\n"
            "  --help             show this text\n"
            "  --version          show the version\n"
            "\n"

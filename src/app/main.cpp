@@ -9,6 +9,7 @@
 
 #include "app/App.hpp"
 #include "app/CommandLine.hpp"
+#include "app/ReviewCommand.hpp"
 #include "app/SimulateCommand.hpp"
 #include "app/VerifyCommand.hpp"
 
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
 #endif
     if (argc > 1 && std::string_view(argv[1]) == "simulate")
         return app::SimulateCommand::Main(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
+    if (argc > 1 && std::string_view(argv[1]) == "review")
+        return app::ReviewCommand::Main(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
     if (argc > 1 && std::string_view(argv[1]) == "verify")
         return app::VerifyCommand::Main(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
     const app::CommandLine::Result parsed = app::CommandLine::Parse(argc, argv);

@@ -13,6 +13,8 @@ const char* ComputerTurns::PolicyName(Level level) {
             return "normal";
         case Level::Hard:
             return "hard";
+        case Level::Expert:
+            return "expert";
     }
     return "normal";
 }

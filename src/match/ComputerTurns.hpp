@@ -26,7 +26,7 @@ public:
     // The computer's move for the seat to play; `moves` is not empty.
     int32_t Choose(const model::MatchState& s, const model::RuleSet& rules, const model::MoveList& moves);
 
-    // The policy name a level plays by ("easy", "normal", "hard").
+    // The policy name a level plays by ("easy", "normal", "hard", "expert").
     static const char* PolicyName(Level level);
 
 private:

@@ -128,7 +128,7 @@ void TablePop::TogglePlayer(size_t seat) {
 void TablePop::CycleLevel(size_t seat) {
     if (seat >= table_.seats.size() || table_.seats[seat].player != SeatPlayer::Computer) return;
     auto& s = table_.seats[seat];
-    s.level = static_cast<match::Level>((static_cast<int>(s.level) + 1) % 3);
+    s.level = static_cast<match::Level>((static_cast<int>(s.level) + 1) % match::LevelCount);
     Keep();
 }
 

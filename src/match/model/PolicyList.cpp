@@ -1,6 +1,6 @@
 #include "match/model/PolicyRegistry.hpp"
 #include "match/model/RandomPolicy.hpp"
-#include "match/players/EasyPolicy.hpp"
+#include "match/players/ExpertPolicy.hpp"
 #include "match/players/HardPolicy.hpp"
 #include "match/players/NormalPolicy.hpp"
 
@@ -10,9 +10,11 @@ namespace match::model {
 std::span<const PolicyInfo> PolicyRegistry::All() {
     static const PolicyInfo list[] = {
         {"random", "a uniformly random legal move", &RandomPolicy::Make},
-        {"easy", "the easy computer: the first of yard, exact finish, ring, board", &players::EasyPolicy::Make},
+        {"easy", "the easy computer: the normal one, playing some moves at random", &players::NormalPolicy::MakeEasy},
         {"normal", "the normal computer: weighs captures, safety, danger and progress", &players::NormalPolicy::Make},
         {"hard", "the hard computer: plays each move out many times as normal", &players::HardPolicy::Make},
+        {"expert", "the expert computer: the hard search, refined by rollouts of every move",
+         &players::ExpertPolicy::Make},
     };
     return list;
 }

@@ -26,30 +26,37 @@ float Worth(int32_t step) {
 
 // The chance that a piece of `seat` on ring cell `cell` is still there when `seat` plays again: each other seat
 // hits it with the share of rolls that reach it (1 to 6 cells behind, or a six from its yard onto its start cell).
-float Survives(const MatchState& s, int32_t seat, int32_t cell) {
+// A sharp count adds the hits after a six: a second roll from 7 to 12 cells behind, or from the start cell.
+float Survives(const MatchState& s, int32_t seat, int32_t cell, bool sharp) {
     float survive = 1;
     for (int32_t o = 0; o < s.SeatCount(); ++o) {
         if (o == seat) continue;
         const int32_t color = s.ColorOf(o);
-        uint32_t reach = 0;  // bit d: a roll of d hits
+        const int32_t start = Board::StartCell[static_cast<size_t>(color)];
+        uint32_t reach = 0;  // bit d: a roll of d hits; bit 6 + d: a six and then d
         for (int32_t p = 0; p < MatchState::PiecesPerSeat; ++p) {
             const int32_t step = s.Step(o, p);
             if (step == 0) {
-                if (cell == Board::StartCell[static_cast<size_t>(color)]) reach |= 1u << 6;
+                if (cell == start) reach |= 1u << 6;
+                const int32_t ahead = (cell - start + Board::RingCells) % Board::RingCells;
+                if (sharp && ahead >= 1 && ahead <= 6) reach |= 1u << (6 + ahead);
                 continue;
             }
             if (step > Board::TurnStep) continue;
             const int32_t behind = (cell - Board::CellOf(color, step) + Board::RingCells) % Board::RingCells;
-            if (behind >= 1 && behind <= 6 && step + behind <= Board::TurnStep) reach |= 1u << behind;
+            const int32_t most = sharp ? 12 : 6;
+            if (behind >= 1 && behind <= most && step + behind <= Board::TurnStep) reach |= 1u << behind;
         }
-        survive *= 1.0f - static_cast<float>(__builtin_popcount(reach)) / 6.0f;
+        float hit = static_cast<float>(__builtin_popcount(reach & 0x7Eu)) / 6.0f;
+        if (!(reach & (1u << 6))) hit += static_cast<float>(__builtin_popcount(reach & 0x1F80u)) / 36.0f;
+        survive *= 1.0f - hit;
     }
     return survive;
 }
 
 }  // namespace
 
-float HardPolicy::Evaluate(const MatchState& s, const model::RuleSet& rules, int32_t seat) {
+float HardPolicy::Evaluate(const MatchState& s, const model::RuleSet& rules, int32_t seat, bool sharp) {
     if (s.Over()) return s.winner == seat ? Won : -Won;
     const bool noSafe = rules.Has(model::RuleOption::NoSafeCells);
     std::array<float, model::Seats::Max> worth{};
@@ -59,7 +66,7 @@ float HardPolicy::Evaluate(const MatchState& s, const model::RuleSet& rules, int
             float w = Worth(step);
             if (step >= 1 && step <= Board::TurnStep) {
                 const int32_t cell = Board::CellOf(s.ColorOf(q), step);
-                if (!Board::IsSafe(cell) || noSafe) w *= Survives(s, q, cell);
+                if (!Board::IsSafe(cell) || noSafe) w *= Survives(s, q, cell, sharp);
             }
             worth[static_cast<size_t>(q)] += w;
         }
@@ -74,8 +81,12 @@ float HardPolicy::Evaluate(const MatchState& s, const model::RuleSet& rules, int
     return worth[static_cast<size_t>(seat)] - 0.5f * mean - 0.5f * best;
 }
 
-float HardPolicy::Value(const MatchState& s, const model::RuleSet& rules, int32_t seat, int32_t depth) {
-    if (s.Over() || depth == 0) return Evaluate(s, rules, seat);
+float HardPolicy::Value(const MatchState& s, const model::RuleSet& rules, int32_t seat, int32_t depth) const {
+    if (deadline_ && (late_ || (++nodes_ % 512 == 0 && std::chrono::steady_clock::now() > *deadline_))) {
+        late_ = true;
+        return 0;
+    }
+    if (s.Over() || depth == 0) return Evaluate(s, rules, seat, sharp_);
     if (s.pips == 0) {
         float sum = 0;
         for (int32_t pips = 1; pips <= 6; ++pips) {
@@ -86,13 +97,13 @@ float HardPolicy::Value(const MatchState& s, const model::RuleSet& rules, int32_
         return sum / 6.0f;
     }
     const model::MoveList moves = MatchModel::LegalMoves(s, rules);
-    if (moves.Empty()) return Evaluate(s, rules, seat);
+    if (moves.Empty()) return Evaluate(s, rules, seat, sharp_);
     if (s.seat != seat) {
         // Opponents are expected to play as the normal computer; a fixed stream keeps the search deterministic.
         RandomStream ties{s.seat, 0};
         MatchState next = s;
         if (!MatchModel::Advance(next, rules, NormalPolicy::Best(s, rules, moves, ties)))
-            return Evaluate(s, rules, seat);
+            return Evaluate(s, rules, seat, sharp_);
         return Value(next, rules, seat, depth - 1);
     }
     float best = -2 * Won;
@@ -101,6 +112,16 @@ float HardPolicy::Value(const MatchState& s, const model::RuleSet& rules, int32_
         if (MatchModel::Advance(next, rules, p)) best = std::max(best, Value(next, rules, seat, depth - 1));
     }
     return best;
+}
+
+std::optional<float> HardPolicy::SearchUntil(const MatchState& after, const model::RuleSet& rules, int32_t seat,
+                                             std::chrono::steady_clock::time_point deadline) const {
+    deadline_ = &deadline;
+    nodes_ = 0;
+    late_ = false;
+    const float v = Value(after, rules, seat, depth_);
+    deadline_ = nullptr;
+    return late_ ? std::nullopt : std::optional<float>(v);
 }
 
 int32_t HardPolicy::Choose(const MatchState& s, const model::RuleSet& rules, const model::MoveList& moves,
@@ -113,7 +134,7 @@ int32_t HardPolicy::Choose(const MatchState& s, const model::RuleSet& rules, con
         MatchState next = s;
         if (!MatchModel::Advance(next, rules, p)) continue;
         // A tiny nudge towards the normal computer's taste separates moves the search finds equal.
-        const float v = Value(next, rules, s.seat, Depth) + 1e-3f * NormalPolicy::Score(s, rules, p);
+        const float v = Value(next, rules, s.seat, depth_) + 1e-3f * NormalPolicy::Score(s, rules, p);
         if (v > best + 1e-6f) {
             best = v;
             choice = p;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "match/model/Policy.hpp"
 
@@ -13,6 +15,9 @@ namespace match::players {
 // piece on an open cell counted by its chance to survive the opponents' next rolls. Deterministic.
 class HardPolicy : public model::Policy {
 public:
+    // `sharp`: the evaluation also counts hits that take a six and a second roll (the expert's leaves).
+    explicit HardPolicy(bool sharp = false, int32_t depth = Depth) : sharp_(sharp), depth_(depth) {}
+
     // Moves looked through after the one chosen now; rolls in between are averaged.
     static constexpr int32_t Depth = 3;
 
@@ -21,10 +26,23 @@ public:
     static std::unique_ptr<model::Policy> Make() { return std::make_unique<HardPolicy>(); }
 
     // How good `s` is for `seat`: its pieces' worth less the opponents' on average; a won match counts most.
-    static float Evaluate(const model::MatchState& s, const model::RuleSet& rules, int32_t seat);
+    static float Evaluate(const model::MatchState& s, const model::RuleSet& rules, int32_t seat, bool sharp = false);
+    // The search's value for `seat` of the state after one of its moves.
+    float Search(const model::MatchState& after, const model::RuleSet& rules, int32_t seat) const {
+        return Value(after, rules, seat, depth_);
+    }
+    // The same, given up (nothing) once the clock passes `deadline`: a deeper search than the clock allows.
+    std::optional<float> SearchUntil(const model::MatchState& after, const model::RuleSet& rules, int32_t seat,
+                                     std::chrono::steady_clock::time_point deadline) const;
 
 private:
-    float Value(const model::MatchState& s, const model::RuleSet& rules, int32_t seat, int32_t depth);
+    float Value(const model::MatchState& s, const model::RuleSet& rules, int32_t seat, int32_t depth) const;
+    bool sharp_;
+    int32_t depth_;
+    // Only for SearchUntil: the clock is read every so many positions.
+    mutable const std::chrono::steady_clock::time_point* deadline_ = nullptr;
+    mutable uint32_t nodes_ = 0;
+    mutable bool late_ = false;
 };
 
 }  // namespace match::players

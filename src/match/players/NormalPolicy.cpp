@@ -11,6 +11,9 @@ using model::MatchState;
 
 constexpr float Capture = 10, LeaveYard = 8, Finish = 7, EnterColumn = 5, SafeCell = 4;
 constexpr float Threat = -3, Escape = 3, Progress = 0.15f, WalkBack = -3;
+constexpr float AnotherRoll = 5;    // what a roll more is worth, beside a capture's or a finish's own weight
+constexpr float Face = 1.5f;        // a die face the seat can still play, where rolls past the finish are lost
+constexpr float FinishingFace = 2;  // and a face that would finish one of its pieces there
 
 // Opponent pieces that can reach `cell` with one roll: on the ring one to six cells behind it (and not about
 // to turn into their own column first), or in their yard when `cell` is their start cell (a six brings them).
@@ -50,6 +53,31 @@ bool AloneOn(const MatchState& s, int32_t piece, int32_t step) {
     return true;
 }
 
+// How many of the faces 1..6 would move one of the seat's pieces, with `piece` moved to `to`.
+int32_t UsableFaces(const MatchState& s, const model::RuleSet& rules, int32_t piece, int32_t to) {
+    int32_t faces = 0;
+    for (int32_t pips = 1; pips <= 6; ++pips)
+        for (int32_t p = 0; p < MatchState::PiecesPerSeat; ++p) {
+            const int32_t step = p == piece ? to : s.Step(s.seat, p);
+            if (model::MatchModel::CanMove(step, pips, rules)) {
+                ++faces;
+                break;
+            }
+        }
+    return faces;
+}
+
+// The faces that would finish one of the seat's pieces, with `piece` moved to `to`: pieces at different
+// distances from the finish make more rolls count.
+int32_t FinishingFaces(const MatchState& s, int32_t piece, int32_t to) {
+    uint32_t faces = 0;
+    for (int32_t p = 0; p < MatchState::PiecesPerSeat; ++p) {
+        const int32_t step = p == piece ? to : s.Step(s.seat, p);
+        if (step != 0 && step < Board::EndStep && Board::EndStep - step <= 6) faces |= 1u << (Board::EndStep - step);
+    }
+    return __builtin_popcount(faces);
+}
+
 }  // namespace
 
 float NormalPolicy::Score(const MatchState& s, const model::RuleSet& rules, int32_t piece) {
@@ -59,7 +87,11 @@ float NormalPolicy::Score(const MatchState& s, const model::RuleSet& rules, int3
     const bool noSafe = rules.Has(model::RuleOption::NoSafeCells);
     float score = Progress * static_cast<float>(to - from);
     if (from == 0) score += LeaveYard;
-    if (to == Board::EndStep) score += Finish;
+    if (to == Board::EndStep) score += Finish + (rules.Has(model::RuleOption::FinishRollsAgain) ? AnotherRoll : 0);
+    if (rules.Has(model::RuleOption::ExactFinish)) {
+        score += FinishingFace * static_cast<float>(FinishingFaces(s, piece, to) - FinishingFaces(s, piece, from));
+        score += Face * static_cast<float>(UsableFaces(s, rules, piece, to) - UsableFaces(s, rules, piece, from));
+    }
     if (from <= Board::TurnStep && to > Board::TurnStep && to != Board::EndStep) score += EnterColumn;
     if (from != 0 && from + s.pips > Board::EndStep) score += WalkBack;
     if (to <= Board::TurnStep) {
@@ -68,7 +100,8 @@ float NormalPolicy::Score(const MatchState& s, const model::RuleSet& rules, int3
         if (safe)
             score += SafeCell;
         else {
-            if (OpponentOn(s, cell)) score += Capture;
+            if (OpponentOn(s, cell))
+                score += Capture + (rules.Has(model::RuleOption::CaptureRollsAgain) ? AnotherRoll : 0);
             score += Threat * static_cast<float>(Threats(s, cell));
         }
     }
@@ -100,6 +133,8 @@ int32_t NormalPolicy::Best(const MatchState& s, const model::RuleSet& rules, con
 
 int32_t NormalPolicy::Choose(const MatchState& s, const model::RuleSet& rules, const model::MoveList& moves,
                              model::RandomStream& random) {
+    if (slip_ > 0 && moves.Size() > 1 && static_cast<float>(random.Below(1u << 16)) < slip_ * 65536.0f)
+        return moves[random.Below(moves.count)];
     return Best(s, rules, moves, random);
 }
 

@@ -35,12 +35,14 @@ std::string_view LevelName(Level level) {
             return "Normal";
         case Level::Hard:
             return "Hard";
+        case Level::Expert:
+            return "Expert";
     }
     return "Normal";
 }
 
 std::optional<Level> LevelFromName(std::string_view name) {
-    for (Level l : {Level::Easy, Level::Normal, Level::Hard})
+    for (Level l : {Level::Easy, Level::Normal, Level::Hard, Level::Expert})
         if (SameLetters(LevelName(l), name)) return l;
     return std::nullopt;
 }

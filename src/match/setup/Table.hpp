@@ -12,9 +12,10 @@
 namespace match {
 
 enum class SeatPlayer { Person, Computer };
-enum class Level { Easy, Normal, Hard };
+enum class Level { Easy, Normal, Hard, Expert };
+inline constexpr int LevelCount = 4;
 
-std::string_view LevelName(Level level);  // "Easy", "Normal", "Hard"
+std::string_view LevelName(Level level);  // "Easy", "Normal", "Hard", "Expert"
 // Any case; none for anything else.
 std::optional<Level> LevelFromName(std::string_view name);
 

@@ -43,7 +43,7 @@ TableOption::Result TableOption::Parse(std::string_view text) {
             seat.player = SeatPlayer::Computer;
             seat.level = *level;
         } else if (who != "person") {
-            return {std::nullopt, "no player " + Quote(part.substr(eq + 1)) + " (person, easy, normal, hard)"};
+            return {std::nullopt, "no player " + Quote(part.substr(eq + 1)) + " (person, easy, normal, hard, expert)"};
         }
         table.seats.push_back(seat);
     }

@@ -9,7 +9,7 @@
 namespace match {
 
 // The table written as "yellow=person,red=hard": a seat for each colour named (any case), played by a
-// "person" or the computer at "easy", "normal" (also "computer") or "hard". Colours left out have no seat.
+// "person" or the computer at "easy", "normal" (also "computer"), "hard" or "expert". Colours left out have no seat.
 class TableOption {
 public:
     struct Result {

@@ -13,7 +13,7 @@ namespace match {
 
 // The table in the preference store:
 //   "TableSeats" (int, 2..4), per seat n from 1: "TableSeat<n>Color" ("Yellow"...), "TableSeat<n>Player"
-//   ("Person" or "Computer"), "TableSeat<n>Level" ("Easy", "Normal", "Hard"), "TableSeat<n>Name" (empty: the
+//   ("Person" or "Computer"), "TableSeat<n>Level" ("Easy", "Normal", "Hard", "Expert"), "TableSeat<n>Name" (empty: the
 //   default name), and "TableRules", the rule options that are on ("capture-rolls-again,leave-on-one").
 class TablePrefs {
 public:

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
-#include <set>
 #include <vector>
 
-#include "match/Rules.hpp"
 #include "match/model/MatchModel.hpp"
 #include "match/model/PolicyRegistry.hpp"
-#include "match/players/EasyPolicy.hpp"
+#include "match/players/ExpertPolicy.hpp"
 #include "match/players/HardPolicy.hpp"
 #include "match/players/NormalPolicy.hpp"
 
@@ -46,7 +45,7 @@ MatchState Playing(int32_t pips, std::array<uint8_t, 16> steps) {
 TEST(PoliciesTest, EveryLevelIsRegisteredAndPlaysOnlyLegalMovesUnderEveryRuleOption) {
     std::vector<RuleSet> sets{RuleSet{}};
     for (RuleOption o : RuleSet::All()) sets.push_back(RuleSet{}.With(o));
-    for (const char* name : {"easy", "normal", "hard"}) {
+    for (const char* name : {"easy", "normal", "hard", "expert"}) {
         auto policy = PolicyRegistry::Make(name);
         ASSERT_NE(policy, nullptr) << name;
         RandomStream random{9, 0};
@@ -59,21 +58,56 @@ TEST(PoliciesTest, EveryLevelIsRegisteredAndPlaysOnlyLegalMovesUnderEveryRuleOpt
     }
 }
 
-TEST(PoliciesTest, EasyDrawsFromTheSameSetAsTheSeedsComputerRule) {
-    match::players::EasyPolicy easy;
+TEST(PoliciesTest, EasyIsNormalsJudgementWithSomeMovesPlayedAtRandom) {
+    using match::players::NormalPolicy;
     const RuleSet plain;
-    for (const MatchState& s : Positions(plain, 6)) {
-        std::vector<int32_t> steps;
-        for (int p = 0; p < 4; ++p) steps.push_back(s.Step(s.seat, p));
-        const auto want = match::Rules::ComputerChoices(steps, s.pips);
-        std::set<int32_t> expected(want.begin(), want.end()), drawn;
+    NormalPolicy sure(0), easy(NormalPolicy::EasySlip), wild(1);
+    size_t judged = 0, decisions = 0, wildOff = 0;
+    for (const MatchState& s : Positions(plain, 40)) {
         const MoveList moves = MatchModel::LegalMoves(s, plain);
-        for (uint64_t k = 0; k < 64; ++k) {
-            RandomStream random{k, 0};
-            drawn.insert(easy.Choose(s, plain, moves, random));
-        }
-        EXPECT_EQ(drawn, expected) << s;
+        float top = -1e9f;
+        for (uint8_t p : moves) top = std::max(top, NormalPolicy::Score(s, plain, p));
+        auto best = [&](int32_t p) { return NormalPolicy::Score(s, plain, p) > top - 1e-3f; };
+        RandomStream a{decisions, 0}, b{decisions, 1}, c{decisions, 2};
+        EXPECT_TRUE(best(sure.Choose(s, plain, moves, a))) << s;
+        judged += best(easy.Choose(s, plain, moves, b)) ? 1 : 0;
+        wildOff += best(wild.Choose(s, plain, moves, c)) ? 0 : 1;
+        ++decisions;
     }
+    ASSERT_GT(decisions, 500u);
+    // Easy keeps Normal's choice at least where it does not slip, and slips on some of the rest.
+    const double share = static_cast<double>(judged) / static_cast<double>(decisions);
+    EXPECT_GT(share, 1.0 - NormalPolicy::EasySlip - 0.05);
+    EXPECT_LT(share, 0.9);
+    EXPECT_GT(wildOff, decisions / 4) << "a slip of 1 plays at random";
+}
+
+TEST(PoliciesTest, NormalWeighsTheRuleOptionsInForce) {
+    // Yellow 53 + 4 finishes; Yellow 22 (a safe cell) + 4 takes Blue's 13 on cell 26, where Green's 34 and 36
+    // (cells 21 and 23) threaten it.
+    const MatchState capture = Playing(4, {53, 22, 0, 0, 13, 0, 0, 0, 0, 0, 0, 0, 34, 36, 0, 0});
+    // Two pieces home, two in the column three and five from the finish, a two to play: with rolls past the
+    // finish lost, 54 to 56 keeps both distances' finishing rolls, 52 to 54 leaves only the threes.
+    const MatchState column = Playing(2, {54, 52, 57, 57});
+    struct Case {
+        const char* what;
+        const MatchState& s;
+        RuleSet rules;
+        int32_t choice;
+    };
+    const Case cases[] = {
+        {"the finish over a threatened capture", capture, RuleSet{}, 0},
+        {"a capture that rolls again over a finish", capture, RuleSet{}.With(RuleOption::CaptureRollsAgain), 1},
+        {"a finish that rolls again over the capture", capture, RuleSet{}.With(RuleOption::FinishRollsAgain), 0},
+        {"the move that keeps more rolls finishing", column, RuleSet{}.With(RuleOption::ExactFinish), 0},
+    };
+    for (const Case& c : cases)
+        for (uint64_t k = 0; k < 8; ++k) {
+            RandomStream r{k, 0};
+            EXPECT_EQ(match::players::NormalPolicy::Best(c.s, c.rules, MatchModel::LegalMoves(c.s, c.rules), r),
+                      c.choice)
+                << c.what;
+        }
 }
 
 TEST(PoliciesTest, NormalWeighsWhatAGoodPlayerWeighs) {
@@ -114,6 +148,43 @@ TEST(PoliciesTest, HardIsDeterministicForItsStreamAndTakesAWinningFinish) {
     s.steps[0] = 20;
     RandomStream r{3, 0};
     EXPECT_EQ(hard.Choose(s, plain, MatchModel::LegalMoves(s, plain), r), 3);
+}
+
+TEST(PoliciesTest, TheSharpEvaluationFearsAHitAfterASix) {
+    using match::players::HardPolicy;
+    // Yellow's piece on cell 30 stands eight cells ahead of Blue's on cell 22 (Blue's step 9): out of reach of
+    // one roll, in reach of a six and a two.
+    const MatchState s = Playing(0, {30, 0, 0, 0, 9, 0, 0, 0});
+    const RuleSet plain;
+    EXPECT_LT(HardPolicy::Evaluate(s, plain, 0, true), HardPolicy::Evaluate(s, plain, 0, false));
+    const MatchState far = Playing(0, {40, 0, 0, 0, 9, 0, 0, 0});  // eighteen cells: out of reach either way
+    EXPECT_FLOAT_EQ(HardPolicy::Evaluate(far, plain, 0, true), HardPolicy::Evaluate(far, plain, 0, false));
+}
+
+TEST(PoliciesTest, ExpertIsDeterministicForItsStreamTakesAWinningFinishAndStopsAtItsTimeCap) {
+    using match::players::ExpertPolicy;
+    const RuleSet plain;
+    ExpertPolicy expert;
+    for (const MatchState& s : Positions(plain, 1, 12)) {
+        const MoveList moves = MatchModel::LegalMoves(s, plain);
+        RandomStream a{5, 0}, b{5, 0};
+        EXPECT_EQ(expert.Choose(s, plain, moves, a), expert.Choose(s, plain, moves, b)) << s;
+    }
+    MatchState s = Playing(2, {57, 57, 57, 55, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    s.steps[0] = 20;
+    s.steps[4] = 30;
+    for (int32_t seats : {4, 2}) {
+        MatchState at = s;
+        if (seats == 2) at.seats = *Seats::Of(std::vector<int32_t>{0, 2});
+        RandomStream r{3, 0};
+        EXPECT_EQ(expert.Choose(at, plain, MatchModel::LegalMoves(at, plain), r), 3) << seats << " seats";
+    }
+    // A cap already spent still plays a legal move, from the rollouts done before the first look at the clock.
+    ExpertPolicy hurried({3, 1 << 20, 8, 0.0});
+    const MatchState busy = Positions(plain, 1, 1).front();
+    RandomStream r{4, 0};
+    const MoveList moves = MatchModel::LegalMoves(busy, plain);
+    EXPECT_TRUE(moves.Contains(hurried.Choose(busy, plain, moves, r)));
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ TEST(TablePrefsTest, ATableWrittenIsReadBackFromTheFileByANewStore) {
     Table t = Table::WithSeats(3);
     t.seats[0].name = "Ana";
     t.seats[1].player = SeatPlayer::Computer;
-    t.seats[1].level = Level::Hard;
+    t.seats[1].level = Level::Expert;
     t.seats[2].player = SeatPlayer::Computer;
     t.seats[2].level = Level::Easy;
     t.rules = t.rules.With(match::model::RuleOption::LeaveOnOne);
@@ -67,11 +67,11 @@ TEST(TablePrefsTest, BadStoredValuesReadAsTheNearestSoundTableWithOneWarning) {
          [](const Table& t) { EXPECT_EQ(t, Table::WithSeats(2)); }},
         {"seat count as text", [](engine::Prefs& p) { p.SetString("TableSeats", "two"); },
          [](const Table& t) { EXPECT_EQ(t, Table::Seed()); }},
-        {"level Expert",
+        {"level Master",
          [](engine::Prefs& p) {
              TablePrefs::Write(p, Table::WithSeats(2));
              p.SetString("TableSeat2Player", "Computer");
-             p.SetString("TableSeat2Level", "Expert");
+             p.SetString("TableSeat2Level", "Master");
          },
          [](const Table& t) {
              EXPECT_EQ(t.seats[1].player, SeatPlayer::Computer);

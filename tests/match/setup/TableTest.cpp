@@ -145,9 +145,9 @@ TEST(TableOptionTest, ReadsSeatsByColourInTurnOrder) {
     EXPECT_EQ(r.table->seats[1], Computer(ColorEnum::Red, Level::Hard));
     EXPECT_EQ(r.table->Describe(), "yellow=person,red=hard");
 
-    const auto all = match::TableOption::Parse("yellow=easy,blue=normal,red=computer,green=HARD");
+    const auto all = match::TableOption::Parse("yellow=easy,blue=Expert,red=computer,green=HARD");
     ASSERT_TRUE(all.table) << all.error;
-    EXPECT_EQ(all.table->Describe(), "yellow=easy,blue=normal,red=normal,green=hard");
+    EXPECT_EQ(all.table->Describe(), "yellow=easy,blue=expert,red=normal,green=hard");
     EXPECT_EQ(match::TableOption::Parse(all.table->Describe()).table, all.table);
 }
 
@@ -160,7 +160,7 @@ TEST(TableOptionTest, ABadValueIsRefusedNamingThePart) {
         {"", "is not colour=player"},
         {"yellow=person", "at least 2 seats"},
         {"yellow=person,purple=hard", "\"purple\""},
-        {"yellow=person,red=expert", "\"expert\""},
+        {"yellow=person,red=master", "\"master\""},
         {"yellow=person,yellow=hard", "two seats"},
         {"yellow=person,blue=hard", "opposite"},
         {"yellow=person,,red=hard", "is not colour=player"},
