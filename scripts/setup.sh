@@ -4,11 +4,12 @@
 #                     hiredis)
 #   setup.sh --test   and what its tests need (python3-websockets and Redis for the server's), the browser test's
 #                     too (the WebAssembly compiler and Chromium) unless LUDO_SKIP_BROWSER_TEST=1
-#   setup.sh --web    what the browser build needs (the WebAssembly compiler and the headers it shares)
+#   setup.sh --web    what the browser build needs (the WebAssembly compiler, the headers it shares and the
+#                     MP3 encoder for the page's music)
 set -euo pipefail
 
 if [ "${1:-}" = "--web" ]; then
-    packages=(build-essential cmake emscripten node-acorn nlohmann-json3-dev python3)
+    packages=(build-essential cmake emscripten node-acorn nlohmann-json3-dev python3 lame)
 else
     packages=(
         build-essential cmake pkg-config
@@ -19,7 +20,7 @@ else
 fi
 if [ "${1:-}" = "--test" ]; then
     packages+=(xvfb xauth xdotool imagemagick desktop-file-utils python3 python3-websockets redis-server python3-redis)
-    [ "${LUDO_SKIP_BROWSER_TEST:-0}" = 1 ] || packages+=(emscripten node-acorn chromium)
+    [ "${LUDO_SKIP_BROWSER_TEST:-0}" = 1 ] || packages+=(emscripten node-acorn chromium lame)
 fi
 
 missing=()

@@ -33,7 +33,7 @@ public:
     void BindClick();
     // Hands the tap to `onTap`.
     void OnClick();
-    // A finger's tap that reached this piece: handed on as the tap of the movable piece it meant (PieceTouch).
+    // A finger's tap that reached this piece: handed on (OnClick) for the movable piece it meant (PieceTouch).
     void OnTap();
     // The hit area follows the screen's shape.
     void OnCanvasChanged() override;

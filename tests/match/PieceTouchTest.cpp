@@ -66,7 +66,7 @@ protected:
         table.Engine().SetCanvasSize(GetParam().canvas);
         ASSERT_TRUE(table.EnterGame());
         ASSERT_NO_FATAL_FAILURE(table.TurnTo(ColorEnum::Yellow));
-        // Each tap is written down instead of played, so the layout stays as laid.
+        // Every tap a piece hands on is noted instead of played.
         for (Piece* p : table.AllPieces()) p->onTap = [this](Piece& tapped) { dealt.push_back(&tapped); };
     }
 

@@ -101,6 +101,11 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             ok = self.server.finger is not None and self.server.finger.tap(float(at.get("x", 0)), float(at.get("y", 0)))
             self.reply(204 if ok else 503, "text/plain", b"")
             return
+        if self.path.split("?")[0] == "/turn":
+            to = json.loads(self.rfile.read(int(self.headers.get("Content-Length", "0"))) or b"{}")
+            ok = self.server.finger is not None and self.server.finger.turn(bool(to.get("wide")))
+            self.reply(204 if ok else 503, "text/plain", b"")
+            return
         # The driver marks the start and end of a still moment: the browser's processes' CPU time then.
         name = self.rfile.read(int(self.headers.get("Content-Length", "0"))).decode()
         if name == "go-offline":
@@ -201,7 +206,8 @@ def phone_screen(ratio):
 class Finger:
     """Touches on the page through the DevTools protocol, as a phone's screen sends them."""
 
-    def __init__(self, profile):
+    def __init__(self, profile, ratio):
+        self.ratio = ratio
         self.loop = asyncio.new_event_loop()
         self.thread = threading.Thread(target=self.loop.run_forever, daemon=True)
         self.thread.start()
@@ -232,6 +238,18 @@ class Finger:
             time.sleep(0.05)
             up = self.call(self.send("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []}))
             return "error" not in down and "error" not in up
+        except (OSError, asyncio.TimeoutError, websockets.WebSocketException):
+            return False
+
+    def turn(self, wide):
+        """The phone on its side (915 by 412) or upright again, as the screen's size and orientation say."""
+        width, height = (PHONE[1], PHONE[0]) if wide else PHONE
+        orientation = {"type": "landscapePrimary", "angle": 90} if wide else {"type": "portraitPrimary", "angle": 0}
+        try:
+            reply = self.call(self.send("Emulation.setDeviceMetricsOverride", {
+                "width": width, "height": height, "deviceScaleFactor": self.ratio, "mobile": True,
+                "screenOrientation": orientation}))
+            return "error" not in reply
         except (OSError, asyncio.TimeoutError, websockets.WebSocketException):
             return False
 
@@ -267,7 +285,7 @@ def run_case(server, browser, case, timeout):
         emulation = threading.Thread(target=open_emulated, args=(profile, url, commands), daemon=True)
         emulation.start()
     if mode == "match" and websockets:
-        server.finger = Finger(profile)
+        server.finger = Finger(profile, ratio)
     try:
         with server.arrived:
             server.arrived.wait_for(lambda: len(server.reports) > count, timeout=300 if mode == "match" else timeout)
@@ -381,9 +399,9 @@ def check_play(case, report, problems):
                                                                                  PHONE_CELL_CSS))
     for idle in ("idleHome", "idleRoll"):
         frames = (report.get(idle) or {}).get("frame", {}).get("frames", 0)
-        # A still screen draws only what its slow pulses ask for: ten a second, not the display's sixty.
-        if frames > 45:
-            problems.append("%s: %d frames in 3 s of %s with nothing moving" % (case, frames, idle))
+        # A page left alone comes to rest: its pulses hold still and only a few frames a second look for work.
+        if frames > 20:
+            problems.append("%s: %d frames in 3 s of %s at rest" % (case, frames, idle))
     if not report.get("escapeClosed"):
         problems.append("%s: Escape did not close the pop-up" % case)
     seen = report.get("statusSeen") or []
@@ -393,6 +411,8 @@ def check_play(case, report, problems):
         problems.append("%s: the back gesture did not close the pop-up and then ask to pause" % case)
     if report.get("soundsDecoded", 0) < 1:
         problems.append("%s: no sound was decoded" % case)
+    if report.get("musicSeconds", 0) < 40:
+        problems.append("%s: the music was not decoded (longest clip %.1f s)" % (case, report.get("musicSeconds", 0)))
     if report.get("title") != "Ludo":
         problems.append("%s: page title is %r" % (case, report.get("title")))
     if report.get("view") != "GameView":
@@ -512,6 +532,10 @@ def main():
                     problems.append("match-phone: the match did not end with a seat home: %s" % home)
                 if not report.get("moves"):
                     problems.append("match-phone: the person never moved a piece by touch")
+                turns = report.get("turns") or []
+                figures[case]["turns"] = turns
+                if [t.get("wide") for t in turns] != [True, False] or not all(t.get("same") for t in turns):
+                    problems.append("match-phone: turning the phone mid-match lost or changed something: %s" % turns)
             elif case == "slow-phone":
                 pass  # a figure only: when the home view was tappable over the slow link
             elif case == "no-wasm":

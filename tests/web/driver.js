@@ -87,6 +87,9 @@
     report.canvas = [canvas.width, canvas.height, canvas.clientWidth, canvas.clientHeight, window.devicePixelRatio];
     const audio = window.Module && Module.audio;
     report.soundsDecoded = audio ? [...audio.buffers.values()].filter(b => b.buffer).length : 0;
+    // The music is the one long clip: its length says the browser decoded the page's compressed file.
+    report.musicSeconds = audio
+        ? Math.max(0, ...[...audio.buffers.values()].map(b => b.buffer ? b.buffer.duration : 0)) : 0;
     report.downloads = performance.getEntriesByType("resource")
         .filter(e => /ludo\.([0-9a-f]+\.)?(js|wasm|data)$/.test(e.name)).map(e => [e.name.split("/").pop(), Math.round(e.responseEnd)]);
     report.view = view();
@@ -113,9 +116,10 @@
     }, ms);
   }
 
-  // Three seconds with nothing moving: the frames drawn, and marks for the test to read the browser's CPU time.
+  // Three seconds with nothing moving, once the page has come to rest (its pulses hold still four seconds after
+  // the last input): the frames drawn, and marks for the test to read the browser's CPU time.
   async function still(name) {
-    await sleep(500);
+    await sleep(4500);
     call("WebFrameTimes", "string");
     await fetch("/mark", {method: "PUT", body: name + "-start"});
     const from = performance.now();
@@ -269,7 +273,22 @@
     report.touches = (report.touches || 0) + 1;
   }
 
-  // A whole match upright, the person's every roll and move by touch, the computers playing their seats.
+  // Turns the phone (the test's server tells the browser's emulated screen) and waits for the canvas to follow.
+  // Done while the person is to pick a piece, so nothing moves: the board and its offer must come through whole.
+  async function turn(wide) {
+    const board = () => JSON.stringify(dump().pieces.map(p => [p.name, p.step, !!p.highlighted]));
+    const before = board();
+    const r = await fetch("/turn", {method: "PUT", body: JSON.stringify({wide: wide})});
+    if (!r.ok) throw new Error("the phone was not turned: " + r.status);
+    const canvas = document.getElementById("canvas");
+    await until("the canvas to turn", () => (canvas.width > canvas.height) === wide, 5000);
+    for (let i = 0; i < 3; ++i) await new Promise(r => requestAnimationFrame(() => r()));
+    report.turns = report.turns || [];
+    report.turns.push({wide: wide, canvas: [canvas.width, canvas.height], same: board() === before});
+  }
+
+  // A whole match upright, the person's every roll and move by touch, the computers playing their seats; the
+  // phone is turned on its side for a few moves in the middle, and back.
   async function wholeMatch() {
     await until("the game to start", () => window.Module && Module.calledRun, 30000);
     await until("the home view", () => view() === "HomeView", 30000);
@@ -285,7 +304,8 @@
       const mine = d.seatColor === "Yellow";
       const lit = d.pieces.filter(p => p.highlighted);
       if (mine && lit.length) {
-        await touch(lit[0].name);
+        if (report.moves === 3 || report.moves === 6) await turn(report.moves === 3);
+        await touch(dump().pieces.find(p => p.highlighted).name);
         report.moves++;
         await until("the piece to go", () => !dump().pieces.some(p => p.highlighted), 5000);
       } else if (mine && d.canRollDice && d.diceShown) {

@@ -22,6 +22,7 @@
 #include "engine/platform/web/WebRenderer.hpp"
 #include "engine/platform/web/WebTimer.hpp"
 #include "engine/SceneManager.hpp"
+#include "engine/tween/TweenManager.hpp"
 
 // clang-format off
 // Above home (the board, a pop-up) the page keeps one history entry of its own, so a phone's back gesture
@@ -109,6 +110,12 @@ void WebApp::Frame(double nowMs) {
     std::vector<engine::WebInputEvent> events;
     for (engine::WebInputEvent e; canvas_->Poll(e);) events.push_back(e);
     busy = busy || !events.empty() || pendingRelease_;
+    // Input keeps the page awake; so does anything that still moves once the pulses rest (a computer's turn):
+    // a few frames in a row that want the next at once, not the one frame that settles the pulses.
+    movingAtRest_ = restedLastFrame_ && engine_->NextFrameIn() <= 0 ? movingAtRest_ + 1 : 0;
+    if (busy || lastActiveMs_ < 0 || movingAtRest_ >= 3) lastActiveMs_ = nowMs;
+    const bool resting = nowMs - lastActiveMs_ >= RestAfterMs;
+    engine_->Tweens().SetPacedResting(resting);
     // Nothing moves and nothing arrived: no frame until the next thing is due, so an idle page costs nothing.
     if (!busy && lastMs_ >= 0) {
         const double idle = std::min(engine_->NextFrameIn(), double{MaxIdle});
@@ -125,6 +132,7 @@ void WebApp::Frame(double nowMs) {
     }
     idled_ = false;
     lastMs_ = nowMs;
+    restedLastFrame_ = resting;
 
     if (pendingRelease_) {
         engine_->Pointer().Up(*pendingRelease_);

@@ -46,6 +46,9 @@ public:
     static constexpr float MaxStep = 0.1f;  // a hidden tab or a stall never jumps game time further
     static constexpr float MaxIdle = 0.5f;  // the longest an idle page goes without a frame
     static constexpr double HalfFrameMs = 8;
+    // After this long with no input the endless pulses hold still, so a page left alone draws nothing; they wake
+    // with the next input or whatever else moves.
+    static constexpr double RestAfterMs = 4000;
 
 private:
     void Publish();
@@ -55,6 +58,9 @@ private:
     engine::WebRenderer* renderer_ = nullptr;  // owned by the engine
     std::unique_ptr<GameAutomation> automation_;
     double lastMs_ = -1;
+    double lastActiveMs_ = -1;      // the last input, or the last frame at rest where something still moved
+    bool restedLastFrame_ = false;  // the last engine frame ran with the pulses at rest
+    int movingAtRest_ = 0;          // engine frames in a row at rest that wanted the next one at once
     bool idled_ = false;  // the last animation frames were skipped: nothing was due
     std::optional<engine::Vec2> pendingRelease_;  // Escape's tap lifts on the frame after it pressed
     std::vector<double> frameMs_, renderMs_;

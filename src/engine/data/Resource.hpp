@@ -37,12 +37,12 @@ struct SpriteAsset : Resource {
     std::vector<uint8_t> bytes;  // the PNG file
 };
 
-// A WAV clip. `decoded` is the audio back end's own form of it (may be null for the null back end).
+// A WAV or MP3 clip. `decoded` is the audio back end's own form of it (may be null for the null back end).
 // A streamed clip (long music) is neither read nor decoded whole: the back end reads `source` as it plays.
 struct AudioClipAsset : Resource {
     AudioClipAsset() : Resource(ResourceKind::AudioClip) {}
     float seconds = 0;
-    std::vector<uint8_t> bytes;  // the WAV file; left empty for a streamed clip
+    std::vector<uint8_t> bytes;  // the file; left empty for a streamed clip
     std::shared_ptr<void> decoded;
     bool streamed = false;
     std::string source;  // the file on disk, resolved inside the assets root (streamed clips only)

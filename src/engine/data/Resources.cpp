@@ -180,7 +180,11 @@ std::optional<std::filesystem::path> Resources::Find(ResourceKind kind, const st
             return std::nullopt;
         }
     }
-    return ResourcePath::ResolveInside(root_, path + Extension(kind), why);
+    auto file = ResourcePath::ResolveInside(root_, path + Extension(kind), why);
+    // A clip may come compressed instead (the page's music): the WAV file wins where both lie.
+    if (!file && kind == ResourceKind::AudioClip && (!why || why->empty()))
+        file = ResourcePath::ResolveInside(root_, path + ".mp3", why);
+    return file;
 }
 
 std::optional<std::filesystem::path> Resources::Resolve(ResourceKind kind, const std::string& path,
@@ -210,7 +214,8 @@ Resources::Outcome Resources::Load(ResourceKind kind, const std::string& path) c
         return out;
     }
     // Messages name the file as it lies in the assets, not where the assets lie on this machine.
-    const std::string name = path + Extension(kind);
+    const std::string name =
+        path + (kind == ResourceKind::AudioClip && file->extension() == ".mp3" ? ".mp3" : Extension(kind));
     out.severity = Severity::Corrupt;
     // A streamed clip is read by the back end as it plays; reading it here would only hold it in memory.
     const bool streamed = kind == ResourceKind::AudioClip && IsStreamed(path);

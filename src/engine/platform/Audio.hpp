@@ -13,7 +13,8 @@ namespace engine {
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
-    // Turns a WAV file into the back end's playable form; false when it cannot be decoded.
+    // Turns a WAV file (or an MP3 file, where the back end decodes one) into the back end's playable form;
+    // false when it cannot be decoded.
     // A streamed clip comes with its file's path instead of its bytes: the back end checks it here and reads it
     // as it plays. Called on the loader's worker thread.
     virtual bool Decode(AudioClipAsset& clip) = 0;
@@ -47,6 +48,11 @@ public:
     // The same for a streamed clip, from the headers of the file at clip.source (its samples are not read);
     // false when it cannot be opened, is not a WAVE file or holds no samples.
     static bool ReadStreamedWaveLength(AudioClipAsset& clip);
+    // Reads an MPEG layer III file's length into clip.seconds, keeping its bytes: from the encoder's frame count
+    // when the first frame carries one, else from the first frame's bit rate; false when it is not one.
+    static bool ReadMp3Length(AudioClipAsset& clip);
+    // The same for a streamed clip, from the head of the file at clip.source.
+    static bool ReadStreamedMp3Length(AudioClipAsset& clip);
     int CreateSource() override { return nextSource_++; }
     void DestroySource(int) override {}
     void Play(int s, std::shared_ptr<const AudioClipAsset> c, bool loop, float v) override {

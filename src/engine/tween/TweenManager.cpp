@@ -27,7 +27,7 @@ bool TweenManager::Update(float dt) {
         const size_t count = running_.size();
         for (size_t i = 0; i < count; ++i) {
             Tween* t = running_[i].get();
-            if (t->ended_ || t->member_) continue;
+            if (t->ended_ || t->member_ || (pacedResting_ && t->Pace() > 0)) continue;
             t->StepAlone(dt);
         }
     }
@@ -39,7 +39,7 @@ double TweenManager::NextStepIn() const {
     if (!added_.empty()) return 0;
     double in = std::numeric_limits<double>::infinity();
     for (const auto& t : running_) {
-        if (t->ended_ || t->member_) continue;
+        if (t->ended_ || t->member_ || (pacedResting_ && t->Pace() > 0)) continue;
         if (t->Pace() <= 0) return 0;
         in = std::min(in, 1.0 / t->Pace());
     }

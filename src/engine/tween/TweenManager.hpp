@@ -28,6 +28,10 @@ public:
     // Scaled seconds until a tween needs its next step: 0 while one wants every frame (or waits to start),
     // the longest wait its pace allows when only paced tweens run, infinity when none runs.
     double NextStepIn() const;
+    // While resting, paced tweens (the endless decorative ones) hold where they stand and ask for no step; the
+    // others run. They go on from there when the rest ends.
+    void SetPacedResting(bool resting) { pacedResting_ = resting; }
+    bool PacedResting() const { return pacedResting_; }
 
     // These act on tweens playing on their own; a sequence's members are reached through the sequence.
     // Each returns how many tweens it ended.
@@ -45,6 +49,7 @@ private:
 
     std::vector<TweenPtr> running_;
     std::vector<TweenPtr> added_;  // start on the next update
+    bool pacedResting_ = false;
 };
 
 }  // namespace engine

@@ -23,9 +23,9 @@ public:
     MatchRecorder(const MatchRecorder&) = delete;
     MatchRecorder& operator=(const MatchRecorder&) = delete;
 
-    // A new match has just been set up on `manager` for `table`: the old record goes, the new one is written.
+    // A new match has just been set up on `board` for `table`: the old record goes, the new one is written.
     void Begin(RecordedBoard& board, const Table& table);
-    // Puts a rebuilt match on `manager` (already set up for its table) and records it from there on.
+    // Puts a rebuilt match on `board` (already set up for its table) and records it from there on.
     [[nodiscard]] bool Resume(RecordedBoard& board, MatchJournal journal);
     // Forgets the board; the record stays as it is (leaving a match keeps it for Continue).
     void Detach();

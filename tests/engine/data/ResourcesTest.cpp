@@ -224,6 +224,43 @@ TEST_F(ResourcesTest, AStreamedClipComesWithItsFileInsteadOfItsBytes) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
+TEST(ResourcesMp3Test, AClipMayComeAsMp3AndTheWavFileWinsWhereBothLie) {
+    testing_support::TempDir dir;
+    std::string frame("\xFF\xF3\x58\xC0", 4);  // MPEG-2 layer III, 40 kbit/s, 16,000 Hz, mono: 180 bytes
+    frame.resize(180, '\0');
+    std::string mp3;
+    for (int i = 0; i < 10; ++i) mp3 += frame;
+    WriteFile(dir.Path() / "Audios" / "music.mp3", mp3);
+    WriteFile(dir.Path() / "Audios" / "both.mp3", mp3);
+    fs::copy_file(FixtureAssets / "Audios" / "beep.wav", dir.Path() / "Audios" / "both.wav");
+    WriteFile(dir.Path() / "Audios" / "odd.mp3", "not a sound");
+    TestEngine engine{WithAssets(dir.Path())};
+    Resources& res = engine->Res();
+    struct Case {
+        const char* path;
+        const char* file;  // null: refused
+        float seconds;
+    };
+    for (const Case& c : std::vector<Case>{{"Audios/music", "Audios/music.mp3", 0.36f},
+                                           {"Audios/both", "Audios/both.wav", 0.05f},
+                                           {"Audios/odd", nullptr, 0}}) {
+        SCOPED_TRACE(c.path);
+        LogCapture log;
+        std::string error;
+        auto clip = std::dynamic_pointer_cast<const AudioClipAsset>(res.LoadSync(ResourceKind::AudioClip, c.path, &error));
+        if (!c.file) {
+            EXPECT_EQ(clip, nullptr);
+            EXPECT_EQ(error, std::string(c.path) + ".mp3: the audio back end cannot decode it");
+            continue;
+        }
+        ASSERT_NE(clip, nullptr) << error;
+        EXPECT_EQ(clip->file, c.file);
+        EXPECT_NEAR(clip->seconds, c.seconds, 1e-4);
+    }
+    // Other kinds never fall back to a sound's other file.
+    EXPECT_EQ(res.LoadSync(ResourceKind::Template, "Audios/music"), nullptr);
+}
+
 TEST(ResourcesWithoutWorkerTest, AsyncLoadStillCompletesInTheNextFrame) {
     TestEngine engine{WithAssets(FixtureAssets, false)};
     auto request = engine->Res().LoadAsync(ResourceKind::Template, "Prefabs/Plain");

@@ -70,6 +70,30 @@ TEST_F(TweenTest, YoyoBobGoesUpAndBackAlongTheSameCurve) {
     }
 }
 
+TEST_F(TweenTest, RestingPacedTweensHoldStillAndAskForNoFrameWhileTheOthersRun) {
+    Node* pulse = MakeNode("pulse", {0, 200, 0});
+    Node* piece = MakeNode("piece", {0, 0, 0});
+    MoveLocalY(pulse, 210, 0.3f)->SetEase(Ease::Linear)->SetLoops(-1, LoopType::Yoyo)->SetPace(10);
+    engine.Run(0.15, Frame);
+    ASSERT_NEAR(pulse->LocalPosition().y, 205, 1e-3f);
+    EXPECT_NEAR(Tweens().NextStepIn(), 0.1, 1e-9);
+
+    Tweens().SetPacedResting(true);
+    EXPECT_TRUE(std::isinf(Tweens().NextStepIn())) << "a page at rest draws nothing for a pulse";
+    MoveLocalX(piece, 30, 0.3f)->SetEase(Ease::Linear);
+    engine.Frames(1);
+    EXPECT_EQ(Tweens().NextStepIn(), 0) << "a tween with no pace still wants every frame";
+    engine.Run(1.0, Frame);
+    EXPECT_NEAR(piece->LocalPosition().x, 30, 1e-3f) << "the piece's move ends while the pulse rests";
+    EXPECT_NEAR(pulse->LocalPosition().y, 205, 1e-3f);
+    EXPECT_TRUE(std::isinf(Tweens().NextStepIn()));
+
+    Tweens().SetPacedResting(false);
+    engine.Run(0.15, Frame);
+    EXPECT_NEAR(pulse->LocalPosition().y, 210, 1e-3f) << "the pulse goes on from where it rested";
+    Tweens().KillTarget(pulse);
+}
+
 TEST_F(TweenTest, BackwardHalfOfAYoyoMirrorsTheCurveInTime) {
     // In-sine is lopsided, so playing the curve backwards would give a different value than mirroring it.
     float forward = 0, backward = 0;

@@ -82,8 +82,8 @@ SdlAudio::~SdlAudio() {
 bool SdlAudio::Decode(AudioClipAsset& clip) {
     // The mixer opens a stream on the main thread when it plays; here only the file's headers are checked.
     if (clip.streamed) {
-        if (NullAudio::ReadStreamedWaveLength(clip)) return true;
-        Log::Warning("Cannot stream sound " + NameOf(clip) + ": not a readable WAV file");
+        if (NullAudio::ReadStreamedWaveLength(clip) || NullAudio::ReadStreamedMp3Length(clip)) return true;
+        Log::Warning("Cannot stream sound " + NameOf(clip) + ": not a readable WAV or MP3 file");
         return false;
     }
     if (clip.bytes.empty() || clip.bytes.size() > static_cast<size_t>(INT32_MAX)) return false;

@@ -167,9 +167,10 @@ bool WebAudio::Decode(AudioClipAsset& clip) {
         std::ifstream in(clip.source, std::ios::binary);
         clip.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    // The header is checked and the length read here; the page decodes the samples later.
-    if (!NullAudio::ReadWaveLength(clip)) {
-        Log::Warning("Cannot decode sound " + (clip.file.empty() ? clip.path : clip.file) + ": not a WAV file");
+    // The header is checked and the length read here; the page decodes the samples later (every browser
+    // decodes MP3).
+    if (!NullAudio::ReadWaveLength(clip) && !NullAudio::ReadMp3Length(clip)) {
+        Log::Warning("Cannot decode sound " + (clip.file.empty() ? clip.path : clip.file) + ": not a WAV or MP3 file");
         return false;
     }
     const auto& b = clip.bytes;
