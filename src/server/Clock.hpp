@@ -1,25 +1,12 @@
 #pragma once
 
-#include <chrono>
-#include <cstdint>
+#include "cluster/Clock.hpp"
 
 namespace server {
 
-// Milliseconds on a monotonic clock. Rooms read time only through this, so tests drive deadlines and grace
-// periods without waiting for them.
-class Clock {
-public:
-    virtual ~Clock() = default;
-    virtual int64_t NowMs() const = 0;
-};
-
-class SteadyClock final : public Clock {
-public:
-    int64_t NowMs() const override {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(
-                   std::chrono::steady_clock::now().time_since_epoch())
-            .count();
-    }
-};
+// Rooms read time only through this, so tests drive deadlines and grace periods without waiting for them; the
+// cluster's leases read the same clock.
+using Clock = cluster::Clock;
+using SteadyClock = cluster::SteadyClock;
 
 }  // namespace server

@@ -95,20 +95,12 @@ private:
         std::vector<std::string> queued;
         std::vector<SeatHash> seats;
     };
-    class ClockView final : public cluster::Clock {
-    public:
-        explicit ClockView(const server::Clock& c) : clock(c) {}
-        int64_t NowMs() const override { return clock.NowMs(); }
-
-    private:
-        const server::Clock& clock;
-    };
     bool Take(const std::string& code, uint64_t seq);
     void KeepRecords();
     void Forget(const std::string& code);
 
     Options options_;
-    ClockView clock_;
+    const Clock& clock_;
     cluster::LogSink log_;
     cluster::RedisConnection redis_;
     cluster::RoomLeases leases_;
