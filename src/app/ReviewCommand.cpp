@@ -6,12 +6,12 @@
 #include <chrono>
 #include <cstdio>
 #include <ostream>
-#include <thread>
 
 #include <CLI/CLI.hpp>
 
 #include "app/CliArgs.hpp"
 #include "app/ReviewChart.hpp"
+#include "app/SimulateCommand.hpp"
 #include "engine/data/AtomicFile.hpp"
 #include "match/GameData.hpp"
 #include "match/record/RecordStore.hpp"
@@ -60,7 +60,7 @@ std::string ReviewCommand::Usage() {
            "  --rollouts N     matches played out from each position (default " +
            std::to_string(MatchReview::DefaultRollouts) +
            ")\n"
-           "  --threads T      threads to play on (default: the number of cores)\n";
+           "  --threads T      threads to play on (default: the cores this process may use)\n";
 }
 
 ReviewCommand::Parsed ReviewCommand::Parse(const std::vector<std::string>& args, unsigned cores) {
@@ -162,7 +162,7 @@ int ReviewCommand::Run(const Options& options, std::ostream& out, std::ostream& 
 }
 
 int ReviewCommand::Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const Parsed parsed = Parse(args, std::thread::hardware_concurrency());
+    const Parsed parsed = Parse(args, SimulateCommand::UsableCores());
     if (!parsed.options) {
         err << "ludo review: " << parsed.error << "\n\n" << Usage();
         return 2;
