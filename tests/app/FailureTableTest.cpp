@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "RunLudo.hpp"
 #include "support/TestEngine.hpp"
 
 namespace fs = std::filesystem;
@@ -25,40 +26,11 @@ using testing_support::TempDir;
 
 namespace {
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void WriteAll(const fs::path& p, const std::string& bytes) {
-    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-std::string Quote(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-struct Outcome {
-    int status = -1;
-    std::string out, err;
-};
-
-// The binary with `args` under a time limit, so that a run that would never end fails instead of hanging.
-Outcome RunLudo(const fs::path& work, const std::vector<std::string>& args) {
-    std::string cmd = "timeout 240 " + Quote(LUDO_BIN);
-    for (const auto& a : args) cmd += " " + Quote(a);
-    cmd += " >" + Quote((work / "out.txt").string()) + " 2>" + Quote((work / "err.txt").string()) + " </dev/null";
-    const int raw = std::system(cmd.c_str());
-    Outcome r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = ReadAll(work / "out.txt");
-    r.err = ReadAll(work / "err.txt");
-    return r;
-}
+using app_test::Outcome;
+using app_test::Quote;
+using app_test::ReadAll;
+using app_test::RunLudo;
+using app_test::WriteAll;
 
 std::vector<fs::path> Matching(const fs::path& folder, const std::string& prefix) {
     std::vector<fs::path> out;
