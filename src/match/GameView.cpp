@@ -18,6 +18,7 @@
 #include "match/MatchResult.hpp"
 #include "match/PlayerRecords.hpp"
 #include "match/WinGold.hpp"
+#include "match/looks/LookPainter.hpp"
 #include "match/record/MatchRecorder.hpp"
 #include "match/record/MatchReplay.hpp"
 #include "match/setup/CurrentTable.hpp"
@@ -35,6 +36,7 @@ GameView::~GameView() = default;
 void GameView::OnCreate() {
     BaseView::OnCreate();
     GetNode()->AddComponent<MatchKeys>()->gameManager = gameManager;
+    if (GameManager* m = gameManager.Get()) m->GetNode()->AddComponent<LookPainter>();
     engine::Engine& engine = engine::Engine::Get();
     recorder_ = std::make_unique<MatchRecorder>(engine.GetPrefs().File().parent_path(), &engine.Saves());
     if (engine::Node* b = undoBtn.Get()) {
