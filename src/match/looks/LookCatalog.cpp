@@ -1,5 +1,6 @@
 #include "match/looks/LookCatalog.hpp"
 
+#include <filesystem>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -164,19 +165,23 @@ LookCatalog LookCatalog::Parse(const nlohmann::json& j, std::string* error) {
 }
 
 const LookCatalog& LookCatalog::Get() {
+    // Read once for each assets folder (tests run engines over folders of their own).
     static std::optional<LookCatalog> loaded;
-    if (loaded) return *loaded;
+    static std::filesystem::path loadedFrom;
     engine::Engine* e = engine::Engine::TryGet();
     if (!e) {
         static const LookCatalog builtIn = BuiltIn();
         return builtIn;
     }
+    if (loaded && loadedFrom == e->Res().Root()) return *loaded;
+    loadedFrom = e->Res().Root();
     loaded = [e] {
         std::string why;
         const auto res = e->Res().LoadSync(engine::ResourceKind::Template, CatalogPath, &why);
         const auto* tpl = dynamic_cast<const engine::TemplateAsset*>(res.get());
         if (!tpl || !tpl->root) {
-            engine::Log::Warning("Looks: " + std::string(CatalogPath) + " does not load (" + why +
+            engine::Log::Warning("Looks: " + std::string(CatalogPath) + " does not load (" +
+                                 (why.empty() ? std::string("no such file") : why) +
                                  "); only the board's own look is on sale");
             return BuiltIn();
         }
