@@ -10,6 +10,7 @@
 #include "engine/parts/LayoutRect.hpp"
 #include "match/GameData.hpp"
 #include "match/GameManager.hpp"
+#include "match/GameView.hpp"
 #include "match/Piece.hpp"
 #include "ui/UIButton.hpp"
 
@@ -120,6 +121,9 @@ bool MatchKeys::Handle(const engine::KeyPress& press) {
         case Key::Escape:
             core::EventCenter::Dispatch(core::events::PauseRequested, {});
             return true;
+        case Key::S:
+            // SKIP, while it is shown.
+            return Click(GetNode()->FindChild(GameView::SkipName));
     }
     return false;
 }

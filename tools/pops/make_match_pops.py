@@ -197,6 +197,9 @@ def result_pop():
             c["rect"]["size"] = [960, height]
         if at:
             c["rect"]["anchoredPosition"] = list(at)
+        if c["name"] == "Subtitle":
+            # True of every rule set: a quick match's seat has fewer pieces to bring home, not four.
+            c["components"][0]["text"] = "All their pieces are home."
         if c["name"] != "Summary":
             keep.append(c)
     columns = {"Captures": 110, "Sixes": 240, "Home": 370}
