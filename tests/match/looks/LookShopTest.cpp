@@ -81,13 +81,19 @@ TEST(LookShopTest, TheLooksBoughtAndChosenAreKeptAcrossARestart) {
         testing_support::TestEngine t(options);
         t->GetPrefs().SetInt(match::GameData::GoldKey, 20000);
         ASSERT_EQ(LookShop::Buy(LookKind::Board, 2), Result::Bought);
+        const int32_t once = Gold(*t);
+        EXPECT_EQ(once, 20000 - LookCatalog::Get().PriceAt(LookKind::Board, 2));
+        EXPECT_EQ(LookShop::Buy(LookKind::Board, 2), Result::AlreadyOwned) << "a look is bought once";
+        EXPECT_EQ(Gold(*t), once);
         ASSERT_EQ(LookShop::Buy(LookKind::Dice, 1), Result::Bought);
         ASSERT_EQ(LookShop::Buy(LookKind::Board, 1), Result::Bought);
         ASSERT_TRUE(LookShop::Choose(LookKind::Board, 2));
         t.Frames(1);
     }
     testing_support::TestEngine t(options);
+    const LookCatalog& c = LookCatalog::Get();
     const int32_t left = Gold(*t);
+    EXPECT_EQ(left, 20000 - c.PriceAt(LookKind::Board, 2) - c.PriceAt(LookKind::Dice, 1) - c.PriceAt(LookKind::Board, 1));
     EXPECT_EQ(LookShop::Chosen(LookKind::Board), 2u);
     EXPECT_EQ(LookShop::Chosen(LookKind::Dice), 1u);
     EXPECT_TRUE(LookShop::Owns(LookKind::Board, 1));
