@@ -55,7 +55,13 @@ size_t LookShop::Chosen(LookKind kind) {
     const std::string id = prefs->GetString(ChoiceKey(kind));
     const int32_t at = LookCatalog::Get().Find(kind, id);
     if (at < 0 || !Owns(kind, static_cast<size_t>(at))) {
-        engine::Log::Warning(std::string("Looks: \"") + ChoiceKey(kind) + "\" names no look owned here; the first is used");
+        // Asked every turn: said once for each value. The entry stays as it is (a newer game may know the look).
+        static std::string said[2];
+        std::string& last = said[kind == LookKind::Board ? 0 : 1];
+        if (last != id) {
+            last = id;
+            engine::Log::Warning(std::string("Looks: \"") + ChoiceKey(kind) + "\" names no look owned here; the first is used");
+        }
         return 0;
     }
     return static_cast<size_t>(at);
