@@ -20,6 +20,7 @@ void SetText(engine::Node* row, const char* part, const std::string& words) {
 
 void LookRow::Bind(ui::BaseComponent& owner, engine::Node* row) {
     row_ = row;
+    owner_ = &owner;
     if (!row) return;
     shown_ = match::LookShop::Chosen(kind_);
     if (engine::Node* b = row->FindChild("Prev"))
@@ -53,6 +54,7 @@ void LookRow::Step(int by) {
 
 void LookRow::OnBuy() {
     const match::LookShop::Result r = match::LookShop::Buy(kind_, shown_);
+    if (r == match::LookShop::Result::Bought && owner_) owner_->PlaySfx("gold");
     if (r == match::LookShop::Result::TooLittleGold && ui::UIManager::inst) {
         const int32_t price = match::LookCatalog::Get().PriceAt(kind_, shown_);
         ui::UIManager::inst->ShowTextTip("Not enough gold: " + std::to_string(price) + " needed, " +

@@ -16,7 +16,7 @@ namespace screens {
 
 // One row of the settings for a kind of look: "Prev" and "Next" step through the looks on sale (an owned one is
 // put to use at once), "Name" names the one shown, "Price" says its price or "Owned", and "Buy" (shown only for
-// a look not owned) buys it with gold and puts it to use.
+// a look not owned) buys it with gold and puts it to use, with the coins' sound.
 class LookRow {
 public:
     explicit LookRow(match::LookKind kind) : kind_(kind) {}
@@ -31,6 +31,7 @@ public:
 private:
     match::LookKind kind_;
     engine::Ref<engine::Node> row_;
+    ui::BaseComponent* owner_ = nullptr;  // the pop-up that holds this row
     size_t shown_ = 0;
 };
 
