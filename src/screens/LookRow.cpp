@@ -24,11 +24,14 @@ void LookRow::Bind(ui::BaseComponent& owner, engine::Node* row) {
     if (!row) return;
     shown_ = match::LookShop::Chosen(kind_);
     if (engine::Node* b = row->FindChild("Prev"))
-        owner.BindButton(b, [this] { Step(-1); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
+        owner.BindButton(
+            b, [this] { Step(-1); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
     if (engine::Node* b = row->FindChild("Next"))
-        owner.BindButton(b, [this] { Step(1); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
+        owner.BindButton(
+            b, [this] { Step(1); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
     if (engine::Node* b = row->FindChild("Buy"))
-        owner.BindButton(b, [this] { OnBuy(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
+        owner.BindButton(
+            b, [this] { OnBuy(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
 }
 
 void LookRow::Refresh() {

@@ -43,11 +43,16 @@ bool ReadShape(const nlohmann::json& j, const char* key, engine::Shape& out) {
     const auto it = j.find(key);
     if (it == j.end() || !it->is_string()) return false;
     const std::string& s = it->get_ref<const std::string&>();
-    if (s == "Rect") out = engine::Shape::Rect;
-    else if (s == "RoundRect") out = engine::Shape::RoundRect;
-    else if (s == "Circle") out = engine::Shape::Circle;
-    else if (s == "Star") out = engine::Shape::Star;
-    else return false;
+    if (s == "Rect")
+        out = engine::Shape::Rect;
+    else if (s == "RoundRect")
+        out = engine::Shape::RoundRect;
+    else if (s == "Circle")
+        out = engine::Shape::Circle;
+    else if (s == "Star")
+        out = engine::Shape::Star;
+    else
+        return false;
     return true;
 }
 
@@ -136,6 +141,14 @@ void ReadKind(const nlohmann::json& j, const char* key, Reader read, std::vector
     }
 }
 
+// A list whose first look is not free gets `own` in front, in place of any look of the same id.
+template <class Look>
+void PutFirst(std::vector<Look>& looks, Look own) {
+    if (!looks.empty() && looks.front().price == 0) return;
+    std::erase_if(looks, [&](const Look& l) { return l.id == own.id; });
+    looks.insert(looks.begin(), std::move(own));
+}
+
 }  // namespace
 
 bool LookCatalog::IsId(const std::string& id) {
@@ -158,8 +171,8 @@ LookCatalog LookCatalog::Parse(const nlohmann::json& j, std::string* error) {
     ReadKind(j, "boards", ReadBoard, c.boards_, problems);
     ReadKind(j, "dice", ReadDice, c.dice_, problems);
     // The first look is the free one the board starts with; a list without a readable one gets the built-in.
-    if (c.boards_.empty() || c.boards_.front().price != 0) c.boards_.insert(c.boards_.begin(), ClassicBoard());
-    if (c.dice_.empty() || c.dice_.front().price != 0) c.dice_.insert(c.dice_.begin(), ClassicDice());
+    PutFirst(c.boards_, ClassicBoard());
+    PutFirst(c.dice_, ClassicDice());
     if (error) *error = problems;
     return c;
 }

@@ -78,7 +78,8 @@ void LookPainter::PaintDice(engine::Node* dice, const DiceDesign& design) {
                 image->color = design.pip;
                 image->shape = design.pipShape;
                 image->radius = design.pipRadius;
-                if (auto* rect = part->GetComponent<engine::LayoutRect>()) rect->size = {design.pipSize, design.pipSize};
+                if (auto* rect = part->GetComponent<engine::LayoutRect>())
+                    rect->size = {design.pipSize, design.pipSize};
             }
         }
     }
@@ -103,7 +104,9 @@ void LookPainter::PaintWaiting(engine::Node* waiting, const DiceDesign& design) 
     }
 }
 
-const DiceDesign& LookPainter::ChosenDice() { return LookCatalog::Get().Dice().at(LookShop::Chosen(LookKind::Dice)); }
+const DiceDesign& LookPainter::ChosenDice() {
+    return LookCatalog::Get().Dice().at(LookShop::Chosen(LookKind::Dice));
+}
 
 void LookPainter::Paint() {
     engine::Node* board = GetNode();
@@ -116,13 +119,17 @@ void LookPainter::Paint() {
     PaintWaiting(dice ? dice->FindChild(MatchFeel::WaitingName) : nullptr, ChosenDice());
 }
 
-void LookPainter::LooksChanged(const engine::Args&) { Paint(); }
+void LookPainter::LooksChanged(const engine::Args&) {
+    Paint();
+}
 
 void LookPainter::OnEnable() {
     RegisterEvents();
     Paint();
 }
 
-void LookPainter::OnDisable() { UnregisterEvents(); }
+void LookPainter::OnDisable() {
+    UnregisterEvents();
+}
 
 }  // namespace match

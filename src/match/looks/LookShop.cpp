@@ -60,7 +60,8 @@ size_t LookShop::Chosen(LookKind kind) {
         std::string& last = said[kind == LookKind::Board ? 0 : 1];
         if (last != id) {
             last = id;
-            engine::Log::Warning(std::string("Looks: \"") + ChoiceKey(kind) + "\" names no look owned here; the first is used");
+            engine::Log::Warning(std::string("Looks: \"") + ChoiceKey(kind) +
+                                 "\" names no look owned here; the first is used");
         }
         return 0;
     }

@@ -13,14 +13,15 @@ using match::LookKind;
 using nlohmann::json;
 
 json Board(const std::string& id, int price) {
-    return {{"id", id},           {"name", id},         {"price", price},     {"table", "#10394B"},
-            {"frame", "#F4EBDD"}, {"border", "#3E2C23"}, {"lines", "#3E2C23"}, {"cell", "#FFFFFF"},
-            {"cellShape", "Rect"}, {"cellRadius", 0},    {"star", "#90A4AE"},  {"yard", "#FFFFFF"}};
+    return {{"id", id},           {"name", id},         {"price", price},
+            {"table", "#10394B"}, {"frame", "#F4EBDD"}, {"border", "#3E2C23"},
+            {"lines", "#3E2C23"}, {"cell", "#FFFFFF"},  {"cellShape", "Rect"},
+            {"cellRadius", 0},    {"star", "#90A4AE"},  {"yard", "#FFFFFF"}};
 }
 
 json Dice(const std::string& id, int price) {
-    return {{"id", id},         {"name", id},          {"price", price},    {"face", "#FFFFFF"},
-            {"edge", "#D5DEE3"}, {"pip", "#263238"},    {"pipShape", "Circle"}, {"pipSize", 12}, {"pipRadius", 0}};
+    return {{"id", id},         {"name", id},           {"price", price}, {"face", "#FFFFFF"}, {"edge", "#D5DEE3"},
+            {"pip", "#263238"}, {"pipShape", "Circle"}, {"pipSize", 12},  {"pipRadius", 0}};
 }
 
 // What the game sells: at least three of each kind, the first the free look the board is drawn with.
@@ -50,27 +51,68 @@ TEST(LookCatalogTest, ALookThatDoesNotReadIsLeftOutAndTheFirstStaysFree) {
         size_t boards, dice;
         bool problem;
     } cases[] = {
-        {"sound", {{"boards", {Board("classic", 0), Board("b", 5)}}, {"dice", {Dice("classic", 0), Dice("d", 5)}}}, 2,
-         2, false},
+        {"sound",
+         {{"boards", {Board("classic", 0), Board("b", 5)}}, {"dice", {Dice("classic", 0), Dice("d", 5)}}},
+         2,
+         2,
+         false},
         {"a bad colour",
-         {{"boards", {Board("classic", 0), [] { json b = Board("b", 5); b["cell"] = "#12345"; return b; }()}},
+         {{"boards",
+           {Board("classic", 0),
+            [] {
+                json b = Board("b", 5);
+                b["cell"] = "#12345";
+                return b;
+            }()}},
           {"dice", {Dice("classic", 0)}}},
-         1, 1, true},
+         1,
+         1,
+         true},
         {"a shape not drawn",
          {{"boards", {Board("classic", 0)}},
-          {"dice", {Dice("classic", 0), [] { json d = Dice("d", 5); d["pipShape"] = "Blob"; return d; }()}}},
-         1, 1, true},
-        {"a negative price", {{"boards", {Board("classic", 0), Board("b", -1)}}, {"dice", {Dice("classic", 0)}}}, 1, 1,
+          {"dice",
+           {Dice("classic", 0),
+            [] {
+                json d = Dice("d", 5);
+                d["pipShape"] = "Blob";
+                return d;
+            }()}}},
+         1,
+         1,
+         true},
+        {"a negative price",
+         {{"boards", {Board("classic", 0), Board("b", -1)}}, {"dice", {Dice("classic", 0)}}},
+         1,
+         1,
          true},
         {"a price as text",
-         {{"boards", {Board("classic", 0), [] { json b = Board("b", 5); b["price"] = "5"; return b; }()}},
+         {{"boards",
+           {Board("classic", 0),
+            [] {
+                json b = Board("b", 5);
+                b["price"] = "5";
+                return b;
+            }()}},
           {"dice", {Dice("classic", 0)}}},
-         1, 1, true},
-        {"an id twice", {{"boards", {Board("classic", 0), Board("b", 5), Board("b", 9)}}, {"dice", {Dice("classic", 0)}}},
-         2, 1, true},
-        {"an id with a comma", {{"boards", {Board("classic", 0), Board("b,c", 5)}}, {"dice", {Dice("classic", 0)}}}, 1,
-         1, true},
+         1,
+         1,
+         true},
+        {"an id twice",
+         {{"boards", {Board("classic", 0), Board("b", 5), Board("b", 9)}}, {"dice", {Dice("classic", 0)}}},
+         2,
+         1,
+         true},
+        {"an id with a comma",
+         {{"boards", {Board("classic", 0), Board("b,c", 5)}}, {"dice", {Dice("classic", 0)}}},
+         1,
+         1,
+         true},
         {"no free first look", {{"boards", {Board("b", 5)}}, {"dice", {Dice("d", 5)}}}, 2, 2, false},
+        {"the board's own look for a price",
+         {{"boards", {Board("b", 5), Board("classic", 9)}}, {"dice", {Dice("classic", 0)}}},
+         2,
+         1,
+         false},
         {"no lists", json::object(), 1, 1, true},
         {"not an object", json::array({1, 2}), 1, 1, true},
     };

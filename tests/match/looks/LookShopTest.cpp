@@ -18,7 +18,9 @@ using match::LookKind;
 using match::LookShop;
 using Result = match::LookShop::Result;
 
-int32_t Gold(engine::Engine& e) { return e.GetPrefs().GetInt(match::GameData::GoldKey, match::GameData::DefaultGold); }
+int32_t Gold(engine::Engine& e) {
+    return e.GetPrefs().GetInt(match::GameData::GoldKey, match::GameData::DefaultGold);
+}
 
 // Each purchase from a fresh folder with a given balance: what it answers, what it costs, what is used after.
 TEST(LookShopTest, ALookIsPaidOnceAndOnlyWithGoldEnough) {
@@ -64,7 +66,8 @@ TEST(LookShopTest, ALookIsPaidOnceAndOnlyWithGoldEnough) {
             &counter);
         EXPECT_EQ(LookShop::Buy(c.kind, c.index), c.result);
         EXPECT_EQ(Gold(*t), c.balanceAfter);
-        EXPECT_EQ(counter.changes, c.result == Result::Bought ? 1 : 0) << "the balance changes through the gold service";
+        EXPECT_EQ(counter.changes, c.result == Result::Bought ? 1 : 0)
+            << "the balance changes through the gold service";
         EXPECT_EQ(LookShop::Chosen(c.kind), c.chosenAfter);
         EXPECT_EQ(LookShop::Owns(c.kind, c.index), c.result == Result::Bought || c.result == Result::AlreadyOwned);
         core::EventCenter::Clear();
@@ -93,7 +96,8 @@ TEST(LookShopTest, TheLooksBoughtAndChosenAreKeptAcrossARestart) {
     testing_support::TestEngine t(options);
     const LookCatalog& c = LookCatalog::Get();
     const int32_t left = Gold(*t);
-    EXPECT_EQ(left, 20000 - c.PriceAt(LookKind::Board, 2) - c.PriceAt(LookKind::Dice, 1) - c.PriceAt(LookKind::Board, 1));
+    EXPECT_EQ(left,
+              20000 - c.PriceAt(LookKind::Board, 2) - c.PriceAt(LookKind::Dice, 1) - c.PriceAt(LookKind::Board, 1));
     EXPECT_EQ(LookShop::Chosen(LookKind::Board), 2u);
     EXPECT_EQ(LookShop::Chosen(LookKind::Dice), 1u);
     EXPECT_TRUE(LookShop::Owns(LookKind::Board, 1));
