@@ -22,9 +22,7 @@ struct Table {
     int64_t lastActMs[2] = {-1000, -1000};
     Clock::time_point start = Clock::now();
 
-    int64_t Now() const {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-    }
+    int64_t Now() const { return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count(); }
     std::string heard;  // the last sentence a client was given, for a run that fails
     void PumpBoth() {
         for (auto& s : seat) {

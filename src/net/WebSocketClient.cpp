@@ -45,8 +45,11 @@ class Session final : public Connection {
 public:
     template <typename... Args>
     Session(asio::io_context& io, std::shared_ptr<Inbox> inbox, WebSocketClient::Url url, Args&&... args)
-        : resolver_(io), ws_(std::forward<Args>(args)...), inbox_(std::move(inbox)),
-          generation_(inbox_->generation), url_(std::move(url)) {}
+        : resolver_(io),
+          ws_(std::forward<Args>(args)...),
+          inbox_(std::move(inbox)),
+          generation_(inbox_->generation),
+          url_(std::move(url)) {}
 
     void Start() override {
         resolver_.async_resolve(url_.host, url_.port,

@@ -32,9 +32,9 @@ public:
     struct Options {
         int64_t firstBackoffMs = 1000;
         int64_t maxBackoffMs = 30000;
-        int64_t gapWaitMs = 500;        // an outcome missing this long is asked for with `sync`
-        int32_t triesBeforeRoom = 5;    // opens that fail before any room was reached, then Failed
-        int32_t maxRedirects = 3;       // `moved` in a row before giving up on a cluster
+        int64_t gapWaitMs = 500;      // an outcome missing this long is asked for with `sync`
+        int32_t triesBeforeRoom = 5;  // opens that fail before any room was reached, then Failed
+        int32_t maxRedirects = 3;     // `moved` in a row before giving up on a cluster
     };
 
     RoomClient();
@@ -54,10 +54,10 @@ public:
     void OnClosed(std::string_view why, int64_t nowMs);
     void Tick(int64_t nowMs);
 
-    bool TakeOpenRequest();                   // true: (re)open the socket now
-    bool TakeCloseRequest();                  // true: close the socket (after sending what is queued)
+    bool TakeOpenRequest();                     // true: (re)open the socket now
+    bool TakeCloseRequest();                    // true: close the socket (after sending what is queued)
     std::optional<std::string> TakeRedirect();  // a cluster's `moved`: open this URL instead
-    std::vector<std::string> TakeOutgoing();  // frames to send, in order
+    std::vector<std::string> TakeOutgoing();    // frames to send, in order
     std::vector<ClientEvent> TakeEvents();
 
     Link LinkState() const { return link_; }

@@ -118,8 +118,7 @@ TEST(WebSocketClientTest, TwoClientsPlayARoomOnARealServer) {
 
     const auto start = std::chrono::steady_clock::now();
     const auto elapsed = [&] {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
-            .count();
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     };
     bool joined = false, started = false;
     while (elapsed() < 60000 && std::min(ann.link.Client().LastSeq(), bob.link.Client().LastSeq()) < 60) {
