@@ -220,6 +220,13 @@ void WebSocketClient::Open(const std::string& url) {
     impl_->connection->Start();
 }
 
+bool WebSocketClient::Trust(const std::string& pemFile, std::string& error) {
+    beast::error_code ec;
+    impl_->tls.load_verify_file(pemFile, ec);
+    if (ec) error = pemFile + ": " + ec.message();
+    return !ec;
+}
+
 void WebSocketClient::Send(std::string text) {
     if (impl_->connection) impl_->connection->Send(std::move(text));
 }
