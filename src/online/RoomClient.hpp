@@ -37,6 +37,8 @@ public:
         int32_t maxRedirects = 3;     // `moved` in a row before giving up on a cluster
     };
 
+    // Two constructors rather than `Options = {}`: a default argument of a nested struct with member
+    // initializers is refused inside its own class. `RoomClient c;` and `RoomClient c(options);` both hold.
     RoomClient();
     explicit RoomClient(Options options);
 
