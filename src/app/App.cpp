@@ -23,6 +23,7 @@
 #include "engine/platform/sdl/SdlAudio.hpp"
 #include "engine/platform/sdl/SdlRenderer.hpp"
 #include "engine/platform/sdl/SdlWindow.hpp"
+#include "match/MatchHint.hpp"
 #include "match/record/MatchReplay.hpp"
 #include "match/record/RecordStore.hpp"
 #include "match/setup/CurrentTable.hpp"
@@ -121,6 +122,8 @@ int App::Run() {
     engine_ = std::make_unique<engine::Engine>(eo);
     // A window's loop sleeps while nothing moves; what the engine's threads hand over wakes it.
     if (!options_.headless) engine_->SetWakeHook([w = window_.get()] { w->Wake(); });
+    // In a window the expert thinks out a hint beside the frames; a headless run keeps it in the frame, exactly.
+    match::MatchHint::SetOffThread(!options_.headless);
 
     engine::SdlRendererOptions ro;
     ro.fonts = engine::FontFinder::Find();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,14 +19,16 @@ struct MatchResult {
         ColorEnum color = ColorEnum::Yellow;
         std::string name;
         model::MatchTally::Seat tally;
+        int32_t hints = 0;  // hints the seat asked for
     };
+    using Hints = std::array<int32_t, model::Seats::Max>;  // by seat of the state
     std::vector<Row> rows;  // by place, the seats without one after them in turn order
     int32_t turns = 0;
     double seconds = 0;  // game time on the board
 
     // The result of the ended match `state` at `table` (seat i of the state is seat i of the table).
     static MatchResult Of(const model::MatchState& state, const model::MatchTally& tally, const Table& table,
-                          double seconds);
+                          double seconds, const Hints& hints = {});
     // "1st", "2nd", "3rd", "4th"; "" for no place.
     static std::string PlaceName(int32_t place);
     // "214 turns in 11 min 20 s".

@@ -85,6 +85,7 @@ void SettlementPop::ShowSummary() {
         set(row, "Captures", std::to_string(r.tally.captures));
         set(row, "Sixes", std::to_string(r.tally.sixes));
         set(row, "Home", std::to_string(r.tally.home));
+        set(row, "Hints", std::to_string(r.hints));
     }
     set(table, "Length", result.LengthLine());
 }

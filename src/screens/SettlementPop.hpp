@@ -14,7 +14,7 @@ public:
     engine::Ref<engine::Node> againBtn;
     engine::Ref<engine::Node> win;  // child i: the banner of colour value i
     engine::Ref<engine::Node> backBtn;
-    engine::Ref<engine::Node> summary;  // Row1..Row4 (Place, Name, Captures, Sixes, Home) and Length
+    engine::Ref<engine::Node> summary;  // Row1..Row4 (Place, Name, Captures, Sixes, Home, Hints) and Length
 
     void OnOpen(const engine::Args& args) override;
     void OnAgainClick();

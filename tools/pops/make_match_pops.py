@@ -199,14 +199,14 @@ def result_pop():
             c["rect"]["anchoredPosition"] = list(at)
         if c["name"] != "Summary":
             keep.append(c)
-    columns = {"Captures": 110, "Sixes": 240, "Home": 370}
+    columns = {"Captures": 0, "Sixes": 125, "Home": 240, "Hints": 355}
     rows = []
     y = 110
     head = [text("Head" + k, k, (x, y), w=130, h=40, size=28, color="#607D8B", bold=True) for k, x in columns.items()]
     y -= 44
     for i in range(4):
         cells = [text("Place", "", (-400, 0), w=70, h=40, size=28, bold=True),
-                 text("Name", "", (-140, 0), w=440, h=40, size=28, bold=True, align="Left")]
+                 text("Name", "", (-210, 0), w=300, h=40, size=28, bold=True, align="Left")]
         cells += [text(k, "0", (x, 0), w=130, h=40, size=28) for k, x in columns.items()]
         rows.append({"name": f"Row{i + 1}", "rect": rect(880, 40, (0, y)), "children": cells})
         y -= 44
