@@ -1,9 +1,11 @@
 #include "app/App.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
+#include <thread>
 
 #include "app/AppIdentity.hpp"
 #include "app/AppPaths.hpp"
@@ -27,6 +29,7 @@
 #include "match/record/MatchReplay.hpp"
 #include "match/record/RecordStore.hpp"
 #include "match/setup/CurrentTable.hpp"
+#include "screens/ReviewPanel.hpp"
 #include "ui/UIButton.hpp"
 #include "ui/UIManager.hpp"
 
@@ -124,6 +127,8 @@ int App::Run() {
     if (!options_.headless) engine_->SetWakeHook([w = window_.get()] { w->Wake(); });
     // In a window the expert thinks out a hint beside the frames; a headless run keeps it in the frame, exactly.
     match::MatchHint::SetOffThread(!options_.headless);
+    // And the review of a match on threads of its own, a few cores' worth; headless in slices of the frames.
+    screens::ReviewPanel::SetThreads(options_.headless ? 0 : std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u));
 
     engine::SdlRendererOptions ro;
     ro.fonts = engine::FontFinder::Find();

@@ -219,10 +219,12 @@ void GameView::GameOver(const engine::Args&) {
     if (const GameManager* m = gameManager.Get()) {
         const MatchJournal* j = recorder_->Journal();
         if (!j || j->State() != m->State()) j = m->Journal();
-        if (j)
+        if (j) {
             MatchResult::Last() = MatchResult::Of(j->State(), j->Tally(), m->GetTable(),
                                                   engine::Engine::Get().Time() - matchStart_,
                                                   hint_.Get() ? hint_->Used() : MatchResult::Hints{});
+            MatchResult::Last().record = j->Record();
+        }
     }
     // Every person at the table has the match in their record; a watched replay counts for no one.
     if (const GameManager* m = gameManager.Get(); m && !replaying_)

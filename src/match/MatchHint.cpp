@@ -16,7 +16,7 @@ namespace match {
 namespace {
 
 constexpr engine::Color Gold{0xFF / 255.0f, 0xC1 / 255.0f, 0x07 / 255.0f, 1};
-constexpr float PieceRingSize = 70;  // outside the focus ring and the movable glow
+constexpr float PieceRingSize = 70;   // outside the focus ring and the movable glow
 constexpr float TargetRingSize = 52;  // about a cell
 constexpr float RingWidth = 6;
 

@@ -2,12 +2,14 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "match/GameData.hpp"
 #include "match/model/MatchState.hpp"
 #include "match/model/MatchTally.hpp"
+#include "match/record/MatchRecord.hpp"
 #include "match/setup/Table.hpp"
 
 namespace match {
@@ -25,6 +27,8 @@ struct MatchResult {
     std::vector<Row> rows;  // by place, the seats without one after them in turn order
     int32_t turns = 0;
     double seconds = 0;  // game time on the board
+    // The whole match as played, from its start, for the review; none when the board held only part of it.
+    std::optional<MatchRecord> record;
 
     // The result of the ended match `state` at `table` (seat i of the state is seat i of the table).
     static MatchResult Of(const model::MatchState& state, const model::MatchTally& tally, const Table& table,
