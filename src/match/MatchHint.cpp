@@ -106,6 +106,9 @@ bool MatchHint::Ask() {
     if ((shownFor_ && *shownFor_ == s) || (job_ && job_->state == s)) return true;  // already asked here
     ++used_[s.seat];
     ClearMarks();
+    // A hint still being thought out for an earlier position is of no use now.
+    if (job_ && job_->thread.joinable()) job_->thread.join();
+    job_.reset();
     auto job = std::make_unique<Job>();
     job->state = s;
     if (OffThread()) {
