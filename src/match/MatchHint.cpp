@@ -42,14 +42,14 @@ void MatchHint::OnDestroy() {
     ClearMarks();
 }
 
-// Above the undo button on a wide screen, beside it on an upright one; as large as the undo button, which on a
-// phone is well over a fingertip.
+// Below the undo button on a wide screen, where SKIP stands on the computers' turns (never at the same time as
+// a hint), beside it on an upright one; as large as the undo button, which on a phone is well over a fingertip.
 void MatchHint::BuildButton() {
     engine::Node* b = GetNode()->AddChild(ButtonName);
-    b->SetLocalPosition({800, 150, 0});
+    b->SetLocalPosition({800, -150, 0});
     auto* rect = b->AddComponent<engine::LayoutRect>();
     rect->size = {220, 120};
-    rect->SetAnchoredPosition({800, 150});
+    rect->SetAnchoredPosition({800, -150});
     auto* edge = b->AddComponent<engine::Image>();
     edge->shape = engine::Shape::RoundRect;
     edge->radius = 30;

@@ -127,9 +127,9 @@ void ReviewPanel::Build(engine::Node* panel) {
         lines_.push_back(line);
     }
 
-    engine::Node* back = Box(root, "BackBtn", {300, 100}, {0, -340, 0}, 0x22343D, 1, engine::Shape::RoundRect, true);
-    Box(back, "Face", {300, 94}, {0, 3, 0}, 0x37505C, 1, engine::Shape::RoundRect);
-    Words(back, "Label", "BACK", {300, 94}, 44, 0xFFFFFF, {0, 3, 0}, true);
+    engine::Node* back = Box(root, "BackBtn", {300, 116}, {0, -334, 0}, 0x22343D, 1, engine::Shape::RoundRect, true);
+    Box(back, "Face", {300, 110}, {0, 3, 0}, 0x37505C, 1, engine::Shape::RoundRect);
+    Words(back, "Label", "BACK", {300, 110}, 44, 0xFFFFFF, {0, 3, 0}, true);
     BindButton(
         back,
         [this] {
@@ -139,18 +139,18 @@ void ReviewPanel::Build(engine::Node* panel) {
         ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
 
     // Over the board while a turn is shown: what it is, and the way back to the review.
-    // Beside the board on a wide screen (where the seat panels leave room), under it on an upright one.
-    engine::Node* bar = Box(panel->Parent() ? panel->Parent() : panel, "ReviewTurnBar", {320, 250}, {-785, -30, 0},
+    // Beside the board on a wide screen (where the seat panels leave room), below the lower panels on an upright one.
+    engine::Node* bar = Box(panel->Parent() ? panel->Parent() : panel, "ReviewTurnBar", {320, 270}, {-785, -30, 0},
                             0x10394B, 0.95f, engine::Shape::RoundRect, true);
     Words(bar, "Label", "", {300, 44}, 32, 0xFFFFFF, {0, 78, 0}, true);
     Words(bar, "Played", "", {300, 40}, 28, 0xCFD8DC, {0, 34, 0});
-    engine::Node* barBack = Box(bar, "BackBtn", {240, 100}, {0, -60, 0}, 0xE08E00, 1, engine::Shape::RoundRect, true);
-    Box(barBack, "Face", {240, 94}, {0, 3, 0}, 0xFFC107, 1, engine::Shape::RoundRect);
-    Words(barBack, "Label", "BACK", {240, 94}, 40, 0x263238, {0, 3, 0}, true);
+    engine::Node* barBack = Box(bar, "BackBtn", {240, 120}, {0, -56, 0}, 0xE08E00, 1, engine::Shape::RoundRect, true);
+    Box(barBack, "Face", {240, 114}, {0, 3, 0}, 0xFFC107, 1, engine::Shape::RoundRect);
+    Words(barBack, "Label", "BACK", {240, 114}, 40, 0x263238, {0, 3, 0}, true);
     BindButton(
         barBack, [this] { BackFromBoard(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
     auto* pose = bar->AddComponent<engine::PortraitPose>();
-    pose->position = {300, -870};
+    pose->position = {0, -1010};
     pose->Fit(pose->Portrait());
     bar->SetActive(false);
     turnBar_ = bar;
@@ -219,12 +219,12 @@ void ReviewPanel::AddMarks() {
         // Under the chart, a button a finger finds easily for the same mark.
         const int32_t color = colors_[static_cast<size_t>(s.seat)];
         engine::Node* b =
-            Box(GetNode(), "MarkBtn" + number, {280, 110}, {-300.0f + 300.0f * static_cast<float>(k), -222, 0},
+            Box(GetNode(), "MarkBtn" + number, {280, 120}, {-300.0f + 300.0f * static_cast<float>(k), -224, 0},
                 0xB0BEC5, 1, engine::Shape::RoundRect, true);
-        Box(b, "Face", {280, 104}, {0, 3, 0}, 0xE3EAEE, 1, engine::Shape::RoundRect);
+        Box(b, "Face", {280, 114}, {0, 3, 0}, 0xE3EAEE, 1, engine::Shape::RoundRect);
         Box(b, "Chip", {18, 60}, {-115, 3, 0}, 0, 1, engine::Shape::RoundRect)->GetComponent<engine::Image>()->color =
             FeelNodes::Main(static_cast<match::ColorEnum>(color & 3));
-        Words(b, "Label", number + " · turn " + std::to_string(s.point), {240, 104}, 34, 0x263238, {12, 3, 0}, true);
+        Words(b, "Label", number + " · turn " + std::to_string(s.point), {240, 114}, 34, 0x263238, {12, 3, 0}, true);
         BindButton(
             b, [this, k] { ShowMark(k); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
         markButtons_.push_back(b);
