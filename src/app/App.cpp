@@ -128,7 +128,8 @@ int App::Run() {
     // In a window the expert thinks out a hint beside the frames; a headless run keeps it in the frame, exactly.
     match::MatchHint::SetOffThread(!options_.headless);
     // And the review of a match on threads of its own, a few cores' worth; headless in slices of the frames.
-    screens::ReviewPanel::SetThreads(options_.headless ? 0 : std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u));
+    screens::ReviewPanel::SetThreads(options_.headless ? 0
+                                                       : std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u));
 
     engine::SdlRendererOptions ro;
     ro.fonts = engine::FontFinder::Find();

@@ -220,9 +220,9 @@ void GameView::GameOver(const engine::Args&) {
         const MatchJournal* j = recorder_->Journal();
         if (!j || j->State() != m->State()) j = m->Journal();
         if (j) {
-            MatchResult::Last() = MatchResult::Of(j->State(), j->Tally(), m->GetTable(),
-                                                  engine::Engine::Get().Time() - matchStart_,
-                                                  hint_.Get() ? hint_->Used() : MatchResult::Hints{});
+            MatchResult::Last() =
+                MatchResult::Of(j->State(), j->Tally(), m->GetTable(), engine::Engine::Get().Time() - matchStart_,
+                                hint_.Get() ? hint_->Used() : MatchResult::Hints{});
             MatchResult::Last().record = j->Record();
         }
     }

@@ -23,7 +23,9 @@ struct MatchResult {
         model::MatchTally::Seat tally;
         int32_t hints = 0;  // hints the seat asked for
     };
-    using Hints = std::array<int32_t, model::Seats::Max>;  // by seat of the state
+    // Hints asked for, by seat of the state.
+    using Hints = std::array<int32_t, model::Seats::Max>;
+
     std::vector<Row> rows;  // by place, the seats without one after them in turn order
     int32_t turns = 0;
     double seconds = 0;  // game time on the board

@@ -16,7 +16,7 @@ public:
     engine::Ref<engine::Node> againBtn;
     engine::Ref<engine::Node> win;  // child i: the banner of colour value i
     engine::Ref<engine::Node> backBtn;
-    engine::Ref<engine::Node> summary;  // Row1..Row4 (Place, Name, Captures, Sixes, Home, Hints) and Length
+    engine::Ref<engine::Node> summary;    // Row1..Row4 (Place, Name, Captures, Sixes, Home, Hints) and Length
     engine::Ref<engine::Node> reviewBtn;  // shown when the match's record can be looked back on
 
     // Opens the review of the match over the summary (again where it was left, when it was opened before).

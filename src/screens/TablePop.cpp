@@ -229,9 +229,7 @@ void TablePop::Refresh() {
         if (r > rules.size() + 1) continue;
         SetText(ChildOf(row, "Title"), undoRow ? UndoTitle : hintsRow ? HintsTitle : rules[r].title);
         SetText(ChildOf(row, "Explain"), undoRow ? UndoExplain : hintsRow ? HintsExplain : rules[r].explain);
-        const bool on = undoRow    ? table_.allowUndo
-                        : hintsRow ? table_.hints
-                                   : table_.rules.Has(rules[r].option);
+        const bool on = undoRow ? table_.allowUndo : hintsRow ? table_.hints : table_.rules.Has(rules[r].option);
         if (engine::Node* sw = ChildOf(row, "Switch")) {
             if (engine::Node* onLook = sw->Child(0)) onLook->SetActive(on);
             if (engine::Node* offLook = sw->Child(1)) offLook->SetActive(!on);
