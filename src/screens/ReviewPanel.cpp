@@ -164,7 +164,11 @@ void ReviewPanel::OnDestroy() {
 
 void ReviewPanel::OnUpdate(float) {
     if (!job_) return;
+#ifdef __EMSCRIPTEN__
+    if (!job_->Finished()) job_->Slice(1 << 20, SliceMs);
+#else
     if (!job_->Finished()) job_->Slice(SliceRollouts);
+#endif
     if (job_->Ready() != drawn_) Redraw();
 }
 

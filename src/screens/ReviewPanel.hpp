@@ -22,8 +22,10 @@ namespace screens {
 class ReviewPanel : public ui::BaseComponent {
 public:
     static constexpr const char* NodeName = "Review";
-    // Rollouts a frame when the review is worked out in slices.
+    // Rollouts a frame when the review is worked out in slices: headless runs take exactly this many, so they
+    // replay exactly; the page takes what fits in SliceMs, since a phone is several times slower.
     static constexpr int32_t SliceRollouts = 50;
+    static constexpr double SliceMs = 4;
 
     // Threads to work a review out on; 0 works it out in slices of the frames (headless runs, the page).
     static void SetThreads(unsigned threads);

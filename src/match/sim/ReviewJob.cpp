@@ -1,6 +1,7 @@
 #include "match/sim/ReviewJob.hpp"
 
 #include <algorithm>
+#include <chrono>
 
 namespace match::sim {
 
@@ -38,13 +39,19 @@ void ReviewJob::Start(unsigned threads) {
     for (unsigned t = 0; t < std::max(1u, threads); ++t) threads_.emplace_back(work);
 }
 
-bool ReviewJob::Slice(int32_t rollouts) {
+bool ReviewJob::Slice(int32_t rollouts, double maxMs) {
     if (!threads_.empty()) return Finished();
+    constexpr int32_t ClockEvery = 4;  // rollouts between two looks at the clock
+    const auto began = std::chrono::steady_clock::now();
     int32_t left = std::max(1, rollouts);
     while (left > 0 && slicePosition_ < positions_.size()) {
+        if (maxMs > 0 &&
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count() > maxMs)
+            break;
         const MatchReview::Position& p = positions_[slicePosition_];
         // A finished match needs no rollouts; the others take theirs in pieces.
-        const int32_t n = p.state.Over() ? rollouts_ - sliceRollout_ : std::min(left, rollouts_ - sliceRollout_);
+        const int32_t piece = maxMs > 0 ? std::min(left, ClockEvery) : left;
+        const int32_t n = p.state.Over() ? rollouts_ - sliceRollout_ : std::min(piece, rollouts_ - sliceRollout_);
         MatchReview::PlayOut(p.state, rules_, sliceRollout_, sliceRollout_ + n,
                              MatchReview::PositionSeed(slicePosition_), sliceWins_);
         sliceRollout_ += n;

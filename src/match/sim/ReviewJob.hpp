@@ -23,8 +23,9 @@ public:
 
     // Works on `threads` threads until done or destroyed. Slice does nothing once threads run.
     void Start(unsigned threads);
-    // Plays at most `rollouts` rollouts on the calling thread; true once every position is done.
-    bool Slice(int32_t rollouts);
+    // Plays at most `rollouts` rollouts on the calling thread, and with `maxMs` above 0 stops once that much time
+    // has gone (looking at the clock every few rollouts); true once every position is done.
+    bool Slice(int32_t rollouts, double maxMs = 0);
 
     size_t Total() const { return positions_.size(); }
     // Positions whose chances are known, and how many of the first positions all are (the chart's line).

@@ -56,6 +56,13 @@ TEST(ReviewJobTest, TheFiguresAreTheSameSlicedOnThreadsOrInOneGo) {
         EXPECT_EQ(job.Swings().size(), 3u);
     }
 
+    // Slices cut by time, as the page's are: wherever they end, the same figures.
+    ReviewJob timed(positions, rules, Rollouts);
+    for (size_t slices = 0; !timed.Slice(1 << 20, 0.05) && slices < 1000000; ++slices) {
+    }
+    ASSERT_TRUE(timed.Finished());
+    ExpectSame(timed.Points(), whole, "slices of 0.05 ms");
+
     ReviewJob threaded(positions, rules, Rollouts);
     threaded.Start(3);
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
