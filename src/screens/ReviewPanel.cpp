@@ -12,6 +12,7 @@
 #include "match/FeelNodes.hpp"
 #include "match/GameData.hpp"
 #include "match/GameManager.hpp"
+#include "match/MatchFeel.hpp"
 #include "match/sim/MatchReview.hpp"
 #include "ui/UIManager.hpp"
 
@@ -246,6 +247,8 @@ void ReviewPanel::ShowPoint(size_t point) {
     if (!job_ || point >= job_->Total() || !board) return;
     const MatchReview::Position& p = job_->Positions()[point];
     if (!board->ShowState(p.state, job_->Rules())) return;  // logged
+    // The panels count what this position has home and light the seat to play next; the end's effects go.
+    if (match::MatchFeel* feel = board->Feel()) feel->MatchStarts();
     shownPoint_ = point;
     if (engine::Node* bar = turnBar_.Get()) {
         auto say = [bar](const char* part, const std::string& words) {
@@ -260,7 +263,8 @@ void ReviewPanel::ShowPoint(size_t point) {
 
 void ReviewPanel::BackFromBoard() {
     match::GameManager* board = match::GameManager::Live();
-    if (board && job_ && job_->Total() > 0) (void)board->ShowState(job_->Positions().back().state, job_->Rules());
+    if (board && job_ && job_->Total() > 0 && board->ShowState(job_->Positions().back().state, job_->Rules()))
+        if (match::MatchFeel* feel = board->Feel()) feel->MatchStarts();
     shownPoint_.reset();
     StepAside(false);
 }
