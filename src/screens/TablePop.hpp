@@ -37,7 +37,7 @@ public:
     static constexpr const char* UndoTitle = "Allow undo";
     static constexpr const char* UndoExplain = "A person's move can be taken back";
     static constexpr const char* HintsTitle = "Hints";
-    static constexpr const char* HintsExplain = "HINT shows the move the expert would play";
+    static constexpr const char* HintsExplain = "HINT shows the expert's move and why";
     void OnStartClick();
 
     const match::Table& Shown() const { return table_; }

@@ -131,7 +131,7 @@ def table_pop():
     for i in range(RULE_ROWS):
         # two columns, filled down the left first
         children.append(rule_row(i, (-355 + 710 * (i // RULES_PER_COLUMN),
-                                     top - 570 - RULE_STEP * (i % RULES_PER_COLUMN))))
+                                     top - 566 - RULE_STEP * (i % RULES_PER_COLUMN))))
     # On an upright screen the panel is drawn smaller, centred.
     pose = {"type": "PortraitPose", "position": [0, 0], "scale": [0.7, 0.7]}
     panel = node("Panel", W, H, (0, -45), [pose, image(PANEL, radius=28)], children)
