@@ -1,4 +1,6 @@
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +113,27 @@ TEST_F(ReviewPanelTest, ATapOnAMarkShowsTheBoardAtThatTurnAndBackPutsTheEndBack)
         EXPECT_FALSE(bar->ActiveSelf());
     }
     EXPECT_EQ(match::GameData::Instance()->GetState(), match::GameState::End) << "looking back plays nothing";
+}
+
+TEST_F(ReviewPanelTest, OnThreadsOfItsOwnTheReviewFindsTheSameChances) {
+    ReviewPanel::SetThreads(2);
+    ReviewPanel* review = OpenReview();
+    ReviewPanel::SetThreads(0);
+    ASSERT_NE(review, nullptr);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!review->Finished() && std::chrono::steady_clock::now() < until) {
+        t.engine.Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(review->Finished()) << "the review's threads never finished";
+    t.engine.Frames(1);
+    EXPECT_EQ(review->Marks().size(), 3u);
+    match::sim::ReviewJob sliced(review->Job()->Positions(), review->Job()->Rules(), ReviewPanel::Rollouts());
+    while (!sliced.Slice(1000)) {
+    }
+    const auto a = sliced.Points(), b = review->Job()->Points();
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i].chance, b[i].chance) << i;
 }
 
 TEST_F(ReviewPanelTest, ARecordThatDoesNotReplayIsSaidOnThePanel) {
