@@ -19,6 +19,7 @@
 #include "match/MatchResult.hpp"
 #include "match/PlayerRecords.hpp"
 #include "match/WinGold.hpp"
+#include "match/record/MatchJournal.hpp"
 #include "match/record/MatchRecorder.hpp"
 #include "match/record/MatchReplay.hpp"
 #include "match/setup/CurrentTable.hpp"
@@ -216,6 +217,8 @@ void GameView::GameOver(const engine::Args&) {
     PlaySfx("win", false);
     // The whole match's summary: the recorder's journal holds it from the first move, also after Continue;
     // a watched replay is not recorded and counts on the board's own.
+    // No review of an earlier match, whatever happens below.
+    MatchResult::Last().record.reset();
     if (const GameManager* m = gameManager.Get()) {
         const MatchJournal* j = recorder_->Journal();
         if (!j || j->State() != m->State()) j = m->Journal();
@@ -223,7 +226,10 @@ void GameView::GameOver(const engine::Args&) {
             MatchResult::Last() =
                 MatchResult::Of(j->State(), j->Tally(), m->GetTable(), engine::Engine::Get().Time() - matchStart_,
                                 hint_.Get() ? hint_->Used() : MatchResult::Hints{});
-            MatchResult::Last().record = j->Record();
+            // Only a record that replays from the start can be looked back on (not one laid out from a position).
+            std::string why;
+            if (MatchRecord record = j->Record(); MatchJournal::Rebuild(record, why))
+                MatchResult::Last().record = std::move(record);
         }
     }
     // Every person at the table has the match in their record; a watched replay counts for no one.

@@ -176,6 +176,7 @@ TEST_F(MatchHintTest, HintsUsedAreInTheResultOfTheMatch) {
     EXPECT_EQ(result.rows[0].color, ColorEnum::Yellow);
     EXPECT_EQ(result.rows[0].hints, 1);
     for (size_t i = 1; i < result.rows.size(); ++i) EXPECT_EQ(result.rows[i].hints, 0) << result.rows[i].name;
+    EXPECT_FALSE(result.record.has_value()) << "a match from a position laid out by hand has no review";
 }
 
 }  // namespace
