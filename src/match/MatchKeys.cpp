@@ -11,6 +11,7 @@
 #include "match/GameData.hpp"
 #include "match/GameManager.hpp"
 #include "match/GameView.hpp"
+#include "match/MatchHint.hpp"
 #include "match/Piece.hpp"
 #include "ui/UIButton.hpp"
 
@@ -121,6 +122,10 @@ bool MatchKeys::Handle(const engine::KeyPress& press) {
         case Key::Escape:
             core::EventCenter::Dispatch(core::events::PauseRequested, {});
             return true;
+        case Key::H:
+            // Hints switched off, or nothing to choose: the key does nothing.
+            if (MatchHint* h = hint.Get()) return h->Ask();
+            return false;
         case Key::S:
             // SKIP, while it is shown.
             return Click(GetNode()->FindChild(GameView::SkipName));
