@@ -120,6 +120,8 @@ bool MatchKeys::Handle(const engine::KeyPress& press) {
         case Key::Escape:
             core::EventCenter::Dispatch(core::events::PauseRequested, {});
             return true;
+        default:  // the editing keys belong to a text field
+            return false;
     }
     return false;
 }
