@@ -21,10 +21,16 @@ void TextField::SetValue(const std::string& text) {
     Show();
 }
 
+void TextField::SetFallback(const std::string& text) {
+    fallback_ = text;
+    Show();
+}
+
 void TextField::Begin() {
     engine::Engine* engine = engine::Engine::TryGet();
     if (!engine || Editing()) return;
     edit_ = TextEdit(value_, maxChars);
+    downs_ = engine->Pointer().Downs();
     keys_ = engine->Keys().AddHandler([this](const engine::KeyPress& press) { return OnKey(press); });
     typing_ = engine->Typing().Begin(
         [this](const engine::TextEvent& e) {
@@ -60,7 +66,7 @@ void TextField::Stop(bool keep) {
     if (!keep) return;
     value_ = TextEdit::Clean(edit_.Text(), maxChars);
     Show();
-    if (onDone) onDone(value_.empty() ? fallback : value_);
+    if (onDone) onDone(value_);
 }
 
 bool TextField::OnKey(const engine::KeyPress& press) {
@@ -102,11 +108,13 @@ bool TextField::OnKey(const engine::KeyPress& press) {
 void TextField::OnUpdate(float) {
     if (!Editing()) return;
     engine::Engine* engine = engine::Engine::TryGet();
-    engine::Node* pressed = engine ? engine->Pointer().Pressed() : nullptr;
-    if (!pressed) return;
-    for (engine::Node* n = pressed; n; n = n->Parent())
+    if (!engine || engine->Pointer().Downs() == downs_) return;
+    downs_ = engine->Pointer().Downs();
+    // A press on the field itself (to move on typing) keeps it; one anywhere else finishes it.
+    for (engine::Node* n = engine->Pointer().HitTest(engine->CurrentScene(), engine->Pointer().PressedAt()); n;
+         n = n->Parent())
         if (n == GetNode()) return;
-    Finish();  // a tap elsewhere
+    Finish();
 }
 
 void TextField::OnDisable() { Finish(); }
@@ -121,7 +129,7 @@ void TextField::Show() {
     if (Editing())
         text->text = edit_.Shown(Caret);
     else
-        text->text = value_.empty() ? fallback : value_;
+        text->text = value_.empty() ? fallback_ : value_;
 }
 
 }  // namespace ui

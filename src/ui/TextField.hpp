@@ -19,9 +19,8 @@ namespace ui {
 class TextField : public BaseComponent {
 public:
     engine::Ref<engine::Text> label;  // where the text is shown; none: the node's child "Label"
-    std::string fallback;             // the text when nothing is typed
     size_t maxChars = TextEdit::MaxChars;
-    // Called with the finished text each time typing ends.
+    // Called with the finished text each time typing ends (empty: the fallback stands).
     std::function<void(const std::string&)> onDone;
 
     static constexpr const char* Caret = "|";
@@ -29,6 +28,8 @@ public:
     // The text as finished last (empty: the fallback stands).
     const std::string& Value() const { return value_; }
     void SetValue(const std::string& text);
+    // The text shown when nothing is typed.
+    void SetFallback(const std::string& text);
     bool Editing() const { return typing_ != 0; }
     const TextEdit& Edit() const { return edit_; }
 
@@ -51,9 +52,11 @@ private:
     void Stop(bool keep);
 
     std::string value_;
+    std::string fallback_;
     TextEdit edit_;
     uint64_t typing_ = 0;
     uint64_t keys_ = 0;
+    uint64_t downs_ = 0;  // the pointer's presses seen
 };
 
 }  // namespace ui
