@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include <nlohmann/json.hpp>
+
 #include "core/services/ResLoader.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/data/Template.hpp"
@@ -28,8 +30,8 @@ int IndexOfNode(const engine::Node* node) {
 
 }  // namespace
 
-std::string Avatars::TemplatePath(int index) {
-    return PathPrefix() + std::to_string(Sound(index) + 1);
+std::string Avatars::PartName(int index) {
+    return "Avatar" + std::to_string(Sound(index) + 1);
 }
 
 std::string_view Avatars::Name(int index) {
@@ -47,14 +49,23 @@ engine::Node* Avatars::Show(engine::Node* slot, int index) {
         engine::Node::Destroy(child, true);
         break;
     }
-    const std::string path = TemplatePath(index);
-    const auto tpl = core::ResLoader::Get<engine::TemplateAsset>(path);
-    if (!tpl) {
-        engine::Log::Warning("Avatars: the template \"" + path + "\" is not loaded");
+    const auto set = core::ResLoader::Get<engine::TemplateAsset>(TemplatePath);
+    const nlohmann::json* part = nullptr;
+    if (set && set->root) {
+        const auto children = set->root->find("children");
+        if (children != set->root->end() && children->is_array())
+            for (const nlohmann::json& c : *children)
+                if (c.is_object() && c.value("name", "") == PartName(index)) part = &c;
+    }
+    if (!part) {
+        engine::Log::Warning("Avatars: \"" + PartName(index) + "\" of the template \"" + TemplatePath +
+                             "\" is not loaded");
         return nullptr;
     }
+    engine::TemplateAsset one;
+    one.root = std::make_shared<const nlohmann::json>(*part);
     std::string error;
-    engine::Node* avatar = engine::Instantiate(*tpl, slot, &error);
+    engine::Node* avatar = engine::Instantiate(one, slot, &error);
     if (!avatar) return nullptr;  // Instantiate logged why
     avatar->SetName(std::string(NodeName) + "#" + std::to_string(index));
     // Scaled to the slot's smaller side, centred in it.

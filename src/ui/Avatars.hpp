@@ -10,17 +10,16 @@ class Node;
 namespace ui {
 
 // The players' avatars: a small index, 0 to Count - 1, stands for each (kept in the preferences, sent where a
-// name is sent); the image of index k is the template "Prefabs/Avatars/Avatar<k+1>", 100 x 100 units, loaded
-// with the game's other templates.
+// name is sent); the image of index k is the child "Avatar<k+1>" of the template "Prefabs/Entity/Avatars",
+// 100 x 100 units, loaded with the game's other templates.
 class Avatars {
 public:
     static constexpr int Count = 8;
     static constexpr float Size = 100;  // the templates' own box
 
-    // "Prefabs/Avatars/Avatar1" for 0; an index out of range reads as 0.
-    static std::string TemplatePath(int index);
-    // Every template's path, in index order (for the list of what loads before the game starts).
-    static std::string PathPrefix() { return "Prefabs/Avatars/Avatar"; }
+    static constexpr const char* TemplatePath = "Prefabs/Entity/Avatars";
+    // "Avatar1" for 0: the template's child that draws it; an index out of range reads as 0.
+    static std::string PartName(int index);
     // "Fox", "Cat", ...: what a picker or a screen reader says.
     static std::string_view Name(int index);
     // `index` when it is one, else 0.

@@ -28,7 +28,7 @@ void TextField::SetFallback(const std::string& text) {
 
 void TextField::Begin() {
     engine::Engine* engine = engine::Engine::TryGet();
-    if (!engine || Editing()) return;
+    if (!engine || Editing() || !editable) return;
     edit_ = TextEdit(value_, maxChars);
     downs_ = engine->Pointer().Downs();
     keys_ = engine->Keys().AddHandler([this](const engine::KeyPress& press) { return OnKey(press); });

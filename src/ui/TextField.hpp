@@ -20,6 +20,7 @@ class TextField : public BaseComponent {
 public:
     engine::Ref<engine::Text> label;  // where the text is shown; none: the node's child "Label"
     size_t maxChars = TextEdit::MaxChars;
+    bool editable = true;  // false: a tap does nothing, the text only shows
     // Called with the finished text each time typing ends (empty: the fallback stands).
     std::function<void(const std::string&)> onDone;
 

@@ -7,6 +7,7 @@
 #include "engine/base/Log.hpp"
 #include "engine/data/Prefs.hpp"
 #include "engine/input/Pointer.hpp"
+#include "engine/input/TextInput.hpp"
 #include "engine/parts/LayoutRect.hpp"
 #include "engine/time/Task.hpp"
 #include "match/GameData.hpp"
@@ -73,14 +74,17 @@ TEST(TablePopTest, ChoicesAreKeptAtOnceAndReadByTheNextRun) {
         EXPECT_FALSE(pop->seatRows[2]->ActiveSelf());
         run.TapIn(*pop, 1, "WhoBtn");    // Red: the computer
         run.TapIn(*pop, 1, "LevelBtn");  // Normal -> Hard
-        run.TapIn(*pop, 0, "NameBtn");   // the first name of the list
-        run.TapIn(*pop, 1, "NameBtn");   // a computer's name is not the player's: nothing
+        run.TapIn(*pop, 0, "NameBtn");   // typing starts
+        run.t.engine->Typing().Insert("  Zoë  Lu ");
+        run.TapIn(*pop, 1, "NameBtn");   // a tap elsewhere ends it; a computer's name is not the player's: nothing
+        run.t.engine.Frames(2);
+        EXPECT_FALSE(run.t.engine->Typing().Active());
         const match::Table& shown = pop->Shown();
         ASSERT_EQ(shown.seats.size(), 2u);
         EXPECT_EQ(shown.seats[1].color, ColorEnum::Red);
         EXPECT_EQ(shown.seats[1].player, SeatPlayer::Computer);
         EXPECT_EQ(shown.seats[1].level, match::Level::Hard);
-        EXPECT_EQ(shown.seats[0].name, screens::TablePop::NameChoices()[0]);
+        EXPECT_EQ(shown.seats[0].name, "Zoë Lu");
         EXPECT_EQ(shown.seats[1].name, "");
         EXPECT_EQ(run.Line(), "You vs 1 computer") << "the home line follows while the pop-up is open";
         run.t.Tap(pop->closeBtn.Get());
@@ -92,7 +96,7 @@ TEST(TablePopTest, ChoicesAreKeptAtOnceAndReadByTheNextRun) {
     const match::Table& t = match::CurrentTable::Get();
     ASSERT_EQ(t.seats.size(), 2u);
     EXPECT_EQ(t.seats[1].level, match::Level::Hard);
-    EXPECT_EQ(t.SeatName(0), screens::TablePop::NameChoices()[0]);
+    EXPECT_EQ(t.SeatName(0), "Zoë Lu");
 }
 
 TEST(TablePopTest, TheUndoSwitchFollowsTheRulesAndIsKeptForTheNextRun) {

@@ -24,11 +24,9 @@ protected:
     void SetUp() override {
         engine::RegisterEngineComponents();
         core::ResLoader::Clear();
-        for (int i = 0; i < Avatars::Count; ++i) {
-            auto task = core::ResLoader::LoadAsync<engine::TemplateAsset>(Avatars::TemplatePath(i));
-            for (int k = 0; k < 300 && !task.IsDone(); ++k) engine.Frames(1);
-            ASSERT_TRUE(task.IsDone() && !task.Failed()) << Avatars::TemplatePath(i) << ": " << task.Error();
-        }
+        auto task = core::ResLoader::LoadAsync<engine::TemplateAsset>(Avatars::TemplatePath);
+        for (int k = 0; k < 300 && !task.IsDone(); ++k) engine.Frames(1);
+        ASSERT_TRUE(task.IsDone() && !task.Failed()) << Avatars::TemplatePath << ": " << task.Error();
         slot = engine->CurrentScene().CreateRoot("Slot");
         slot->AddComponent<engine::LayoutRect>()->size = {64, 80};
     }
@@ -74,16 +72,15 @@ TEST_F(AvatarsTest, EachIndexShowsItsOwnDrawingInTheSlotsSize) {
     EXPECT_EQ(names.size(), static_cast<size_t>(Avatars::Count));
 }
 
-TEST_F(AvatarsTest, AnIndexOutOfRangeShowsTheFirstAndTheLoadingListHasThemAll) {
+TEST_F(AvatarsTest, AnIndexOutOfRangeShowsTheFirstAndTheLoadingListHasThem) {
     for (int bad : {-1, Avatars::Count, 1000}) {
-        EXPECT_EQ(Avatars::TemplatePath(bad), Avatars::TemplatePath(0)) << bad;
+        EXPECT_EQ(Avatars::PartName(bad), "Avatar1") << bad;
         ASSERT_NE(Avatars::Show(slot, bad), nullptr) << bad;
         EXPECT_EQ(Avatars::Shown(slot), 0) << bad;
     }
     EXPECT_EQ(Avatars::Next(Avatars::Count - 1), 0);
     const auto& list = core::ResCatalog::PrefabPathEnum;
-    for (int i = 0; i < Avatars::Count; ++i)
-        EXPECT_NE(std::find(list.begin(), list.end(), Avatars::TemplatePath(i)), list.end()) << i;
+    EXPECT_NE(std::find(list.begin(), list.end(), Avatars::TemplatePath), list.end());
 }
 
 TEST_F(AvatarsTest, AnAvatarNeverTakesTheSlotsTouches) {

@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
-"""Writes the players' avatars, assets/Prefabs/Avatars/Avatar1.json to Avatar8.json: eight animal faces drawn
-from the engine's shapes (circles, rounded rectangles, triangles, rings, stars) on a round backdrop of their own
-colour, each in a box of 100 x 100 that the game scales to where it shows one.
+"""Writes the players' avatars, assets/Prefabs/Entity/Avatars.json: eight animal faces drawn from the engine's
+shapes (circles, rounded rectangles, triangles, rings, stars) on a round backdrop of their own colour, children
+Avatar1 to Avatar8 of one template (one load for them all), each in a box of 100 x 100 that the game scales to
+where it shows one.
 
-Run from anywhere: python3 tools/avatars/make_avatars.py [folder]. The output is committed; rerun after edits.
+Run from anywhere: python3 tools/avatars/make_avatars.py [output]. The output is committed; rerun after edits.
 """
-import argparse
 import os
 import sys
 
@@ -174,15 +174,12 @@ def avatar(index):
     return name, node
 
 
+def avatars():
+    return {"name": "Avatars", "children": [avatar(i)[1] for i in range(len(AVATARS))]}
+
+
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("folder", nargs="?", help="where to write them (default: assets/Prefabs/Avatars)")
-    folder = parser.parse_args().folder or os.path.join(template_writer.ROOT, "assets", "Prefabs", "Avatars")
-    os.makedirs(folder, exist_ok=True)
-    for i in range(len(AVATARS)):
-        _, node = avatar(i)
-        with open(os.path.join(folder, f"Avatar{i + 1}.json"), "w", encoding="utf-8") as f:
-            f.write(template_writer.dump(node) + "\n")
+    template_writer.write(avatars, "Prefabs/Entity/Avatars.json", __doc__.splitlines()[0])
 
 
 if __name__ == "__main__":

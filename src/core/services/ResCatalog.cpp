@@ -8,9 +8,7 @@ std::vector<std::string> ResCatalog::PrefabPathEnum = {
     "Prefabs/Views/HomeView", "Prefabs/Views/GameView", "Prefabs/Pops/GetGoldPop", "Prefabs/Pops/SettlementPop",
     "Prefabs/Pops/SettingPop", "Prefabs/Pops/DetailsPop", "Prefabs/Pops/TablePop", "Prefabs/Tips/GoldTip",
     "Prefabs/Tips/TextTip",    "Prefabs/UI/MenuUI",       "Prefabs/Entity/Gold",
-    // The players' avatars (ui::Avatars).
-    "Prefabs/Avatars/Avatar1", "Prefabs/Avatars/Avatar2", "Prefabs/Avatars/Avatar3", "Prefabs/Avatars/Avatar4",
-    "Prefabs/Avatars/Avatar5", "Prefabs/Avatars/Avatar6", "Prefabs/Avatars/Avatar7", "Prefabs/Avatars/Avatar8"};
+    "Prefabs/Entity/Avatars"};
 std::vector<std::string> ResCatalog::SkeletonPathEnum = {};
 
 }  // namespace core

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "core/utils/StringUtils.hpp"
+#include "ui/Avatars.hpp"
 
 namespace match {
 namespace {
@@ -152,6 +153,13 @@ std::string Table::SeatName(size_t seat) const {
         return std::string(ColorName(s.color)) + " · " + std::string(LevelName(s.level));
     if (!s.name.empty()) return s.name;
     return std::string(ColorName(s.color));
+}
+
+int Table::AvatarOf(size_t seat) const {
+    if (seat >= seats.size()) return 0;
+    const Seat& s = seats[seat];
+    if (s.avatar >= 0 && s.avatar < ui::Avatars::Count) return s.avatar;
+    return static_cast<int>(s.color) % ui::Avatars::Count;
 }
 
 Table Table::WithSeatCount(size_t count, Level newLevel) const {

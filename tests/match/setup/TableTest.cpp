@@ -167,10 +167,10 @@ TEST(TableTest, MendTurnsAnyTableIntoASoundOne) {
 
 TEST(TableTest, NamesAreCutToTheirLabelWithoutSplittingACharacter) {
     EXPECT_EQ(Table::CutName(std::string(10000, 'x')), std::string(Table::MaxNameLength, 'x'));
-    // Twelve two-byte letters fit whole; the thirteenth goes.
+    // Sixteen two-byte letters fit whole; the seventeenth goes.
     std::string umlauts;
-    for (int i = 0; i < 13; ++i) umlauts += "\xC3\xA4";
-    EXPECT_EQ(Table::CutName(umlauts), umlauts.substr(0, 24));
+    for (int i = 0; i < 17; ++i) umlauts += "\xC3\xA4";
+    EXPECT_EQ(Table::CutName(umlauts), umlauts.substr(0, 32));
     EXPECT_EQ(Table::CutName("  Ana\n\tLu  "), "AnaLu");
     EXPECT_EQ(Table::CutName("   "), "");
     Table t;
