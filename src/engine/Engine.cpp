@@ -163,8 +163,9 @@ void Engine::Tick(float dt) {
     changed = DrainQueue() || changed;
     changed = changed || pointer_->HasPending() || keys_->HasPending() || text_->HasPending();
     pointer_->Dispatch(*scene_);
-    keys_->Dispatch();
+    // Typed text before the keys: what was typed just before an Enter belongs to the field it finishes.
     text_->Dispatch();
+    keys_->Dispatch();
     changed = lifecycle_.RunStarts(frameCount_) || changed;
     lifecycle_.RunUpdates(*scene_, deltaTime_);
     changed = delayed_.Run(frameCount_, time_) || changed;

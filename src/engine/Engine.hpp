@@ -52,7 +52,7 @@ enum class Orientation { Any, LandscapeLeft };
 // the nodes reach it only as their scene's host. The game's layers may reach it through Engine::Get().
 // Tick order (one frame) is written once, in Engine::Tick:
 //   1 timers advance, then the main-thread queue drains (loads, timer expiries, posted work)
-//   2 pointer events are delivered, then key presses, then typed text
+//   2 pointer events are delivered, then typed text, then key presses
 //   3 first-frame steps of components created before this frame began
 //   4 every-frame steps
 //   5 delayed calls whose time has come
