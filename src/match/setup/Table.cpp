@@ -162,6 +162,14 @@ int Table::AvatarOf(size_t seat) const {
     return static_cast<int>(s.color) % ui::Avatars::Count;
 }
 
+void Table::TakeAvatarsFrom(const Table& other) {
+    for (Seat& s : seats)
+        if (const auto k = other.SeatOf(s.color)) {
+            const Seat& o = other.seats[*k];
+            if (o.player == s.player && o.name == s.name) s.avatar = o.avatar;
+        }
+}
+
 Table Table::WithSeatCount(size_t count, Level newLevel) const {
     count = std::clamp(count, MinSeats, MaxSeats);
     Table next = *this;

@@ -60,6 +60,9 @@ public:
     std::string CallName(size_t seat) const { return SeatName(seat); }
     // The avatar a seat shows, 0 to ui::Avatars::Count - 1: the one chosen, else one by the seat's colour.
     int AvatarOf(size_t seat) const;
+    // A match record keeps no avatars: each seat whose colour `other` seats with the same player and name takes
+    // that seat's avatar.
+    void TakeAvatarsFrom(const Table& other);
     // The name a player meets when `seat` wins: "You win!" for the only person against computers.
     std::string WinnerLine(size_t seat) const;
     // One line for the home view: "4 players", "You vs 3 computers".

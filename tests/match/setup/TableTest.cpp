@@ -218,3 +218,30 @@ TEST(TableOptionTest, ABadValueIsRefusedNamingThePart) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TableAvatarTest, ASeatShowsItsChoiceElseItsColoursAndAContinuedMatchKeepsThem) {
+    Table chosen;
+    chosen.seats = {Person(ColorEnum::Yellow, "Ana"), Person(ColorEnum::Blue, "Ben"), Computer(ColorEnum::Red),
+                    Person(ColorEnum::Green)};
+    chosen.seats[0].avatar = 5;
+    chosen.seats[1].avatar = 7;
+    chosen.seats[2].avatar = 4;
+    chosen.seats[3].avatar = 99;  // out of the set: as none
+    EXPECT_EQ(chosen.AvatarOf(0), 5);
+    EXPECT_EQ(chosen.AvatarOf(3), static_cast<int>(ColorEnum::Green));
+    EXPECT_EQ(chosen.AvatarOf(9), 0);
+
+    // The record's table: the same seats without avatars; Blue's person has since been renamed in the setup.
+    Table recorded;
+    recorded.seats = {Person(ColorEnum::Yellow, "Ana"), Person(ColorEnum::Blue, "Bo"), Computer(ColorEnum::Red),
+                      Person(ColorEnum::Green)};
+    recorded.TakeAvatarsFrom(chosen);
+    EXPECT_EQ(recorded.AvatarOf(0), 5) << "the same person at the same colour";
+    EXPECT_EQ(recorded.AvatarOf(1), static_cast<int>(ColorEnum::Blue)) << "another name: not theirs";
+    EXPECT_EQ(recorded.seats[2].avatar, 4) << "kept, though a computer shows none";
+    EXPECT_EQ(recorded.AvatarOf(3), static_cast<int>(ColorEnum::Green));
+}
+
+}  // namespace
