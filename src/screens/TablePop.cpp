@@ -97,7 +97,8 @@ void TablePop::FitUpright() {
     const engine::Vec2 canvas = host ? host->CanvasSize() : engine::Vec2{1920, 1080};
     const bool upright = canvas.y > canvas.x;
     for (const auto& row : seatRows)
-        if (engine::Node* label = ChildOf(ChildOf(row.Get(), "ColorBtn"), "Label")) label->SetActive(!upright);
+        for (const char* button : {"ColorBtn", "AvatarBtn"})
+            if (engine::Node* label = ChildOf(ChildOf(row.Get(), button), "Label")) label->SetActive(!upright);
     engine::Node* panel = Main.Get();
     const auto* rect = panel ? panel->GetComponent<engine::LayoutRect>() : nullptr;
     if (!upright || !rect) return;

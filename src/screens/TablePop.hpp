@@ -58,7 +58,8 @@ private:
     void Refresh();
     // Rows in turn order again, as a new count lays them out.
     void ResetRows();
-    // Upright: the colour buttons show their chip alone, and the panel is drawn smaller on a screen too short.
+    // Upright: the colour and avatar buttons show their chip and face alone, and the panel is drawn smaller on a
+    // screen too short for it.
     void FitUpright();
 
     match::Table table_;

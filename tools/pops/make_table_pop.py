@@ -114,7 +114,7 @@ def switch(name, at):
 
 def seat_row(i, y, upright_y):
     # Upright, one line of four: the colour as its chip alone (the name field says the colour until a name is
-    # typed), who plays, the level or the avatar, the name.
+    # typed), who plays, the level or the avatar's face, the name.
     color = node("ColorBtn", 250, 76, (-520, 0), [image(NEUTRAL_EDGE, radius=38)], [
         node("Face", 0, -6, (0, 3), [image(NEUTRAL, radius=38, hit=False)], stretch=True),
         posed(node("Chip", 50, 50, (-85, 3), [image("#F9C21A", "Circle", hit=False)], [
@@ -125,8 +125,9 @@ def seat_row(i, y, upright_y):
     # A person's avatar sits where a computer's level does: a seat has one or the other.
     avatar = node("AvatarBtn", 230, 76, (50, 0), [image(NEUTRAL_EDGE, radius=38)], [
         node("Face", 0, -6, (0, 3), [image(NEUTRAL, radius=38, hit=False)], stretch=True),
-        posed(node("Slot", 64, 64, (-62, 3)), (-38, 3)),
-        posed(node("Label", 120, 60, (40, 3), [text("Fox", 30, INK, True, "Left")]), (30, 3), None, (90, 60)),
+        # Upright, the face alone: the button is too narrow for its name beside it.
+        posed(node("Slot", 60, 60, (-72, 3)), (0, 3)),
+        node("Label", 150, 60, (38, 3), [text("Fox", 28, INK, True, "Left")]),
     ], active=False)
     posed(avatar, (-15, 0), P_BUTTON, (210 / P_BUTTON, 120 / P_BUTTON))
     row = node(f"Seat{i + 1}", 1340, 84, (0, y), children=[
