@@ -31,17 +31,19 @@ EM_JS(void, text_install, (), {
         const at = el.selectionStart === null ? el.value.length : el.selectionStart;
         Module.textEvents.push([1, el.value, chars(el.value.slice(0, at))]);
     });
-    el.addEventListener("keydown", ev => {
-        if (ev.key === "Enter") {
-            ev.preventDefault();
-            el.blur();
-        }
-    });
-    el.addEventListener("blur", () => {
+    const finish = () => {
         if (!Module.textWanted) return;
         Module.textWanted = false;
         Module.textEvents.push([2, "", 0]);
+    };
+    // Enter finishes by itself: a page without the focus of its window is told of no blur.
+    el.addEventListener("keydown", ev => {
+        if (ev.key !== "Enter") return;
+        ev.preventDefault();
+        finish();
+        el.blur();
     });
+    el.addEventListener("blur", finish);
     // A phone opens its keyboard only for a focus given during a touch: should the first focus (a frame after the
     // tap) not open it, the next tap does. While typing, a touch on the canvas keeps the focus where it is.
     document.addEventListener("pointerup", () => {
