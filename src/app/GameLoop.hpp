@@ -41,8 +41,8 @@ public:
 
     // A press now and the release on the next frame, at a canvas position, through the pointer dispatch.
     void Tap(engine::Vec2 canvasPos);
-    // What Escape does: ends typing in a field, else taps the close button of the pop-up on top, if there is one (true), else hands the
-    // Escape to the game's key handlers (false).
+    // What Escape does: ends typing in a field, else taps the close button of the pop-up on top, if there is one
+    // (true), else hands the Escape to the game's key handlers (false).
     bool Back();
     // A key press for the game's handlers; Escape goes through Back.
     void Key(const engine::KeyPress& press);

@@ -15,8 +15,8 @@
 namespace ui {
 namespace {
 
-constexpr std::array<std::string_view, Avatars::Count> Names{"Fox",  "Cat",   "Bear",    "Frog",
-                                                              "Owl",  "Robot", "Penguin", "Panda"};
+constexpr std::array<std::string_view, Avatars::Count> Names{"Fox", "Cat",   "Bear",    "Frog",
+                                                             "Owl", "Robot", "Penguin", "Panda"};
 
 // The index is kept in the node's name: "Avatar#3".
 int IndexOfNode(const engine::Node* node) {

@@ -107,10 +107,16 @@ void TextEdit::Right() {
     if (cursor_ < chars_.size()) ++cursor_;
 }
 
-void TextEdit::Home() { cursor_ = 0; }
-void TextEdit::End() { cursor_ = chars_.size(); }
+void TextEdit::Home() {
+    cursor_ = 0;
+}
+void TextEdit::End() {
+    cursor_ = chars_.size();
+}
 
-std::string TextEdit::Text() const { return Encode(chars_, 0, chars_.size()); }
+std::string TextEdit::Text() const {
+    return Encode(chars_, 0, chars_.size());
+}
 
 std::string TextEdit::Shown(std::string_view caret) const {
     return Encode(chars_, 0, cursor_) + std::string(caret) + Encode(chars_, cursor_, chars_.size());

@@ -100,7 +100,8 @@ bool TextField::OnKey(const engine::KeyPress& press) {
             // Space and digits arrive as typed text too; the game's own use of them waits until typing ends.
             return true;
     }
-    if (engine::Engine* engine = engine::Engine::TryGet()) engine->Typing().Update(typing_, edit_.Text(), edit_.Cursor());
+    if (engine::Engine* engine = engine::Engine::TryGet())
+        engine->Typing().Update(typing_, edit_.Text(), edit_.Cursor());
     Show();
     return true;
 }
@@ -117,7 +118,9 @@ void TextField::OnUpdate(float) {
     Finish();
 }
 
-void TextField::OnDisable() { Finish(); }
+void TextField::OnDisable() {
+    Finish();
+}
 
 void TextField::OnDestroy() {
     if (Editing()) Stop(false);

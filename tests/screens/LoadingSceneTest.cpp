@@ -139,7 +139,8 @@ TEST_F(LoadingSceneTest, PreloadFillsNinetyPercentThenTheGameSceneOpens) {
     ASSERT_EQ(seen.size(), total);
     EXPECT_NEAR(seen.front(), 0.9f / static_cast<float>(total), 1e-6f);
     EXPECT_NEAR(seen.back(), 0.9f, 1e-5f);
-    for (size_t i = 1; i < seen.size(); ++i) EXPECT_NEAR(seen[i] - seen[i - 1], 0.9f / static_cast<float>(total), 1e-5f) << i;
+    for (size_t i = 1; i < seen.size(); ++i)
+        EXPECT_NEAR(seen[i] - seen[i - 1], 0.9f / static_cast<float>(total), 1e-5f) << i;
     EXPECT_EQ(loading->statusText->text, "");
     EXPECT_EQ(bar->percentLabel->text, "90%");
 

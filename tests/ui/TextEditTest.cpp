@@ -46,23 +46,34 @@ TEST(TextEditTest, EditingMovesTheCursorByCharactersNotBytes) {
          {{"bs", "", "Zoë", 3}, {"left", "", "Zoë", 2}, {"del", "", "Zo", 2}, {"bs", "", "Z", 1}}},
         {"the ends hold the cursor",
          "ab",
-         {{"right", "", "ab", 2}, {"del", "", "ab", 2}, {"home", "", "ab", 0}, {"left", "", "ab", 0},
-          {"bs", "", "ab", 0}, {"end", "", "ab", 2}}},
+         {{"right", "", "ab", 2},
+          {"del", "", "ab", 2},
+          {"home", "", "ab", 0},
+          {"left", "", "ab", 0},
+          {"bs", "", "ab", 0},
+          {"end", "", "ab", 2}}},
         {"four-byte characters and other scripts",
          "",
-         {{"type", "Ωμέγα", "Ωμέγα", 5}, {"type", "😀", "Ωμέγα😀", 6}, {"left", "", "Ωμέγα😀", 5},
-          {"bs", "", "Ωμέγ😀", 4}, {"type", "ש", "Ωμέγש😀", 5}}},
+         {{"type", "Ωμέγα", "Ωμέγα", 5},
+          {"type", "😀", "Ωμέγα😀", 6},
+          {"left", "", "Ωμέγα😀", 5},
+          {"bs", "", "Ωμέγ😀", 4},
+          {"type", "ש", "Ωμέγש😀", 5}}},
         {"the limit is sixteen characters, also mid-text",
          "",
-         {{"type", "abcdefghijklmnopqrstu", "abcdefghijklmnop", 16}, {"home", "", "abcdefghijklmnop", 0},
-          {"type", "Z", "abcdefghijklmnop", 0}, {"del", "", "bcdefghijklmnop", 0},
+         {{"type", "abcdefghijklmnopqrstu", "abcdefghijklmnop", 16},
+          {"home", "", "abcdefghijklmnop", 0},
+          {"type", "Z", "abcdefghijklmnop", 0},
+          {"del", "", "bcdefghijklmnop", 0},
           {"type", "éé", "ébcdefghijklmnop", 1}}},
         {"control, direction and zero-width characters are dropped, bad bytes too",
          "",
          {{"type", "A\tb\n\x1b\u202e\u2066c\u200b\xff\xc3", "Abc", 3}}},
         {"a page's input replaces the whole text, cursor clamped",
          "old",
-         {{"replace", "Mia", "Mia", 2}, {"replace", "a", "a", 1}, {"replace", std::string(20, 'x'), std::string(16, 'x'), 2}}},
+         {{"replace", "Mia", "Mia", 2},
+          {"replace", "a", "a", 1},
+          {"replace", std::string(20, 'x'), std::string(16, 'x'), 2}}},
     };
     for (const Case& c : cases) {
         TextEdit e(c.start);
@@ -89,13 +100,8 @@ TEST(TextEditTest, AFinishedNameIsTrimmedAndNeverEmpty) {
         std::string finished;
     };
     const std::vector<Case> cases = {
-        {"Ana", "Ana"},
-        {"  Ana  ", "Ana"},
-        {"Ana   Lu", "Ana Lu"},
-        {"", "Red"},
-        {"     ", "Red"},
-        {"\u200b\u202e", "Red"},
-        {"李 小龙", "李 小龙"},
+        {"Ana", "Ana"},   {"  Ana  ", "Ana"},      {"Ana   Lu", "Ana Lu"}, {"", "Red"},
+        {"     ", "Red"}, {"\u200b\u202e", "Red"}, {"李 小龙", "李 小龙"},
     };
     for (const Case& c : cases) {
         TextEdit e;
@@ -107,11 +113,21 @@ TEST(TextEditTest, AFinishedNameIsTrimmedAndNeverEmpty) {
 // A name typed here is the one a room's server keeps: both clean it the same way.
 TEST(TextEditTest, CleansNamesAsTheRoomServerDoes) {
     const std::vector<std::string> raws = {
-        "Ana", "  Ana  Lu  ", std::string(40, 'q'), "Zoë\u202eevil", "a\xff\xfe" "b", "\xe2\x80", "tab\there",
-        "  \u2067x\u2069  ", "😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀", "\xc0\xaf", "\xed\xa0\x80z", "a     b     c     d",
+        "Ana",
+        "  Ana  Lu  ",
+        std::string(40, 'q'),
+        "Zoë\u202eevil",
+        "a\xff\xfe"
+        "b",
+        "\xe2\x80",
+        "tab\there",
+        "  \u2067x\u2069  ",
+        "😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀😀",
+        "\xc0\xaf",
+        "\xed\xa0\x80z",
+        "a     b     c     d",
     };
-    for (const std::string& raw : raws)
-        EXPECT_EQ(TextEdit::Clean(raw), online::PlayerName::Clean(raw)) << raw;
+    for (const std::string& raw : raws) EXPECT_EQ(TextEdit::Clean(raw), online::PlayerName::Clean(raw)) << raw;
 }
 
 }  // namespace

@@ -102,7 +102,8 @@ TEST_F(TextFieldTest, EachWayOfFinishingKeepsTheTypedText) {
         {"Enter", [](TextFieldTest& t) { t.Press(Key::Enter); }},
         {"Escape", [](TextFieldTest& t) { t.Press(Key::Escape); }},
         {"a tap elsewhere", [](TextFieldTest& t) { t.Tap(t.elsewhere); }},
-        {"the platform's keyboard closing", [](TextFieldTest& t) {
+        {"the platform's keyboard closing",
+         [](TextFieldTest& t) {
              t.engine->Typing().Finish();
              t.engine->Tick(0);
          }},

@@ -23,7 +23,19 @@ struct WindowOptions {
 
 // What the game loop needs to know of the platform's events, with positions already in canvas units.
 struct InputEvent {
-    enum class Type { None, Quit, PointerDown, PointerUp, PointerMove, ToggleFullscreen, Back, Resized, Exposed, Key, Text };
+    enum class Type {
+        None,
+        Quit,
+        PointerDown,
+        PointerUp,
+        PointerMove,
+        ToggleFullscreen,
+        Back,
+        Resized,
+        Exposed,
+        Key,
+        Text
+    };
     Type type = Type::None;
     Vec2 canvas;
     KeyPress key;      // Type::Key

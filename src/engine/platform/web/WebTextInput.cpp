@@ -94,7 +94,9 @@ WebTextInput::WebTextInput(TextInput& input) : input_(input) {
     });
 }
 
-WebTextInput::~WebTextInput() { input_.SetPlatform(nullptr); }
+WebTextInput::~WebTextInput() {
+    input_.SetPlatform(nullptr);
+}
 
 bool WebTextInput::Pump() {
     bool any = false;
