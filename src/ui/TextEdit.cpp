@@ -37,7 +37,7 @@ bool Hidden(char32_t cp) {
            (cp >= 0x200B && cp <= 0x200D) || cp == 0xFEFF || cp == 0x2028 || cp == 0x2029;
 }
 
-std::vector<char32_t> Visible(std::string_view s) {
+std::vector<char32_t> VisibleChars(std::string_view s) {
     std::vector<char32_t> out;
     for (size_t i = 0; i < s.size();) {
         char32_t cp = 0;
@@ -77,7 +77,7 @@ TextEdit::TextEdit(std::string_view text, size_t maxChars) : max_(maxChars) {
 }
 
 void TextEdit::Insert(std::string_view utf8) {
-    for (char32_t cp : Visible(utf8)) {
+    for (char32_t cp : VisibleChars(utf8)) {
         if (chars_.size() >= max_) break;
         chars_.insert(chars_.begin() + static_cast<std::ptrdiff_t>(cursor_), cp);
         ++cursor_;
@@ -85,7 +85,7 @@ void TextEdit::Insert(std::string_view utf8) {
 }
 
 void TextEdit::Replace(std::string_view utf8, size_t cursor) {
-    chars_ = Visible(utf8);
+    chars_ = VisibleChars(utf8);
     if (chars_.size() > max_) chars_.resize(max_);
     cursor_ = std::min(cursor, chars_.size());
 }
@@ -125,6 +125,11 @@ std::string TextEdit::Shown(std::string_view caret) const {
 std::string TextEdit::Finished(std::string_view fallback) const {
     std::string out = Clean(Text(), max_);
     return out.empty() ? std::string(fallback) : out;
+}
+
+std::string TextEdit::Visible(std::string_view raw) {
+    const std::vector<char32_t> chars = VisibleChars(raw);
+    return Encode(chars, 0, chars.size());
 }
 
 std::string TextEdit::Clean(std::string_view raw, size_t maxChars) {

@@ -37,6 +37,8 @@ public:
 
     // The same rule for any text: visible characters only, blanks trimmed and never doubled, at most `maxChars`.
     static std::string Clean(std::string_view raw, size_t maxChars = MaxChars);
+    // Only what a field would take of `raw`, blanks and length as they are.
+    static std::string Visible(std::string_view raw);
 
 private:
     std::vector<char32_t> chars_;

@@ -6,6 +6,7 @@
 
 #include "core/utils/StringUtils.hpp"
 #include "ui/Avatars.hpp"
+#include "ui/TextEdit.hpp"
 
 namespace match {
 namespace {
@@ -128,7 +129,10 @@ std::vector<std::string> Table::Mend() {
     return fixes;
 }
 
-std::string Table::CutName(std::string_view name) {
+std::string Table::CutName(std::string_view raw) {
+    // A name from a file (preferences, a record) holds no direction overrides or invisible marks either.
+    const std::string visible = ui::TextEdit::Visible(raw);
+    const std::string_view name = visible;
     std::string out;
     size_t chars = 0;
     for (size_t i = 0; i < name.size() && chars < MaxNameLength;) {

@@ -79,7 +79,8 @@ public:
     size_t People() const;
     size_t Computers() const;
 
-    // A name cut to MaxNameLength characters, control characters dropped.
+    // A name cut to MaxNameLength characters; control, direction-override and zero-width characters and invalid
+    // UTF-8 dropped.
     static std::string CutName(std::string_view name);
     static ColorEnum Opposite(ColorEnum color);
 

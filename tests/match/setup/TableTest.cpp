@@ -173,6 +173,8 @@ TEST(TableTest, NamesAreCutToTheirLabelWithoutSplittingACharacter) {
     EXPECT_EQ(Table::CutName(umlauts), umlauts.substr(0, 32));
     EXPECT_EQ(Table::CutName("  Ana\n\tLu  "), "AnaLu");
     EXPECT_EQ(Table::CutName("   "), "");
+    // Nothing that turns the text around it or hides in it, and no broken byte.
+    EXPECT_EQ(Table::CutName("Zo\u202eë\u2066\u200b x\xff\xc3"), "Zoë x");
     Table t;
     t.seats = {Person(ColorEnum::Yellow, std::string(500, 'n')), Person(ColorEnum::Red)};
     EXPECT_EQ(t.Mend().size(), 1u);
