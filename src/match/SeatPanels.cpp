@@ -23,7 +23,7 @@ constexpr float Height = 120;
 // The colour-blind mark sits at the end of the short home line, clear of the name and the role, whatever their
 // length.
 constexpr float MarkSide = 22;
-constexpr float AvatarSide = 40;
+constexpr float AvatarSide = 34;
 // A generous average advance of DejaVu Sans Bold, in ems: a name sized by it never runs past its line.
 constexpr float BoldAdvance = 0.68f;
 // The glow runs in from the yard's edge over its coloured band: frames of faint light, each wider than the
@@ -105,7 +105,7 @@ void SeatPanels::Build(engine::Node* board, engine::Node* corners, const Table& 
         if (seat.player == SeatPlayer::Person) {
             engine::Node* slot = panel->AddChild("AvatarSlot");
             slot->AddComponent<engine::LayoutRect>()->size = {AvatarSide, AvatarSide};
-            slot->SetLocalPosition({width / 2 - 8 - AvatarSide / 2, -2, 0});
+            slot->SetLocalPosition({width / 2 - 8 - AvatarSide / 2, -1, 0});
             ui::Avatars::Show(slot, table.AvatarOf(s));
         }
         engine::Node* markSpot = panel->AddChild("MarkSpot");
