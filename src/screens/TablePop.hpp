@@ -38,10 +38,12 @@ public:
     // A person's name as typed (empty: the seat's default); a computer's seat takes none.
     void SetName(size_t row, const std::string& name);
     ui::TextField* NameField(size_t row) const;
-    // One of the rule switches, or after them the undo switch.
+    // One of the rule switches, or after them the undo switch and the hints switch.
     void ToggleRule(size_t rule);
     static constexpr const char* UndoTitle = "Allow undo";
     static constexpr const char* UndoExplain = "A person's move can be taken back";
+    static constexpr const char* HintsTitle = "Hints";
+    static constexpr const char* HintsExplain = "HINT shows the expert's move and why";
     void OnStartClick();
 
     const match::Table& Shown() const { return table_; }
@@ -49,6 +51,7 @@ public:
     size_t SeatAt(size_t row) const;
 
     void OnCanvasChanged() override;
+    static constexpr float UprightBand = 140;  // the top bar's height upright: the panel stands below it
 
 protected:
     void OnCreate() override;

@@ -22,14 +22,17 @@ GOLD, GOLD_DARK = "#FFC107", "#E08E00"
 ON, OFF = "#43A047", "#B0BEC5"
 W, H = 1500, 900
 SEATS = 4
-RULE_ROWS = 10  # the rule options, then whether undo is allowed
+RULE_ROWS = 11  # the rule options, then whether undo is allowed and whether hints are offered
+RULES_PER_COLUMN = (RULE_ROWS + 1) // 2
+RULE_STEP = 60  # rows apart: six to a column fit above the panel's foot
 
 # The upright layout, in canvas units of a canvas 1080 wide.
 PW = 1040
-P_HEADER, P_LINE, P_SEAT, P_RULE, P_GAP = 110, 128, 128, 122, 16
+P_HEADER, P_LINE, P_SEAT, P_RULE, P_GAP = 100, 124, 124, 116, 14
+P_BAND = 140  # the top bar upright: the panel stands below it
 PH = P_HEADER + P_GAP + P_LINE + SEATS * P_SEAT + P_GAP + RULE_ROWS * P_RULE + P_GAP + P_LINE + P_GAP
 P_BUTTON = 1.25  # buttons drawn larger: their labels 40 units, their height 120
-P_RULE_SCALE = 1.35  # rule rows: title 40, explanation 38
+P_RULE_SCALE = 1.45  # rule rows: title 41, explanation 38
 P_TOP = PH / 2
 
 
@@ -103,12 +106,12 @@ def button(name, w, h, at, label, face=NEUTRAL, edge=NEUTRAL_EDGE, size=34, acti
 
 def switch(name, at):
     def look(look_name, color, label, label_x, knob_x, active):
-        return node(look_name, 0, 0, (0, 0), [image(color, radius=31)], [
-            node("Text", 80, 40, (label_x, 0), [text(label, 28, "#FFFFFF" if active else "#37474F", True)]),
-            node("Knob", 52, 52, (knob_x, 0), [image("#FFFFFF", "Circle", hit=False)]),
+        return node(look_name, 0, 0, (0, 0), [image(color, radius=28)], [
+            node("Text", 80, 40, (label_x, 0), [text(label, 26, "#FFFFFF" if active else "#37474F", True)]),
+            node("Knob", 46, 46, (knob_x, 0), [image("#FFFFFF", "Circle", hit=False)]),
         ], active=active, stretch=True)
-    # Rows stand 68 apart: a switch a little lower than that leaves a gap between neighbours.
-    return node(name, 150, 62, at, children=[look("On", ON, "ON", -32, 40, True),
+    # A switch a little lower than the rows' spacing leaves a gap between neighbours.
+    return node(name, 150, 56, at, children=[look("On", ON, "ON", -32, 40, True),
                                              look("Off", OFF, "OFF", 30, -40, False)])
 
 
@@ -144,13 +147,12 @@ def rule_row(i, at, upright_y):
     # The whole row takes the tap, so its text toggles the switch too. Upright, the title and the switch share
     # the top line and the explanation has the row's whole width below them.
     uw = PW / P_RULE_SCALE - 10
-    row = node(f"Rule{i + 1}", 690, 68, at, [image("#00000000", "Rect")], active=False, children=[
-        posed(switch("Switch", (-260, 0)), (uw / 2 - 80, 20)),
+    row = node(f"Rule{i + 1}", 690, RULE_STEP, at, [image("#00000000", "Rect")], active=False, children=[
+        posed(switch("Switch", (-260, 0)), (uw / 2 - 80, 12)),
         # A gap after the switch; the right edge stays where it was.
-        posed(node("Title", 526, 36, (92, 16), [text("Rule", 30, INK, True, "Left")]),
-              (-uw / 2 + 5 + 263, 22)),
-        posed(node("Explain", 526, 34, (92, -18), [text("What it does", 28, SECONDARY, False, "Left")]),
-              (0, -26), None, (uw - 10, 34)),
+        posed(node("Title", 526, 32, (92, 14), [text("Rule", 28, INK, True, "Left")]), (-uw / 2 + 5 + 263, 17)),
+        posed(node("Explain", 526, 30, (92, -16), [text("What it does", 26, SECONDARY, False, "Left")]),
+              (0, -19), None, (uw - 10, 30)),
     ])
     return posed(row, (0, upright_y), P_RULE_SCALE, (uw, P_RULE / P_RULE_SCALE))
 
@@ -166,13 +168,14 @@ def table_pop():
         posed(node("Shadow", W, H, (0, -10), [image("#00000040", radius=28, hit=False)]), (0, -10), None, (PW, PH)),
         posed(node("Body", W, H, (0, 0), [image(PANEL, radius=28, hit=False)]), (0, 0), None, (PW, PH)),
         posed(node("Header", W, 110, (0, top - 55), [image(HEADER, radius=28, hit=False)], [
-            posed(node("Square", W, 40, (0, -35), [image(HEADER, "Rect", hit=False)]), None, None, (PW, 40)),
+            posed(node("Square", W, 40, (0, -35), [image(HEADER, "Rect", hit=False)]), (0, 20 - P_HEADER / 2), None,
+                  (PW, 40)),
             node("Title", 900, 80, (0, 0), [text("Table", 52, "#FFFFFF", True)]),
-        ]), (0, P_TOP - 55), None, (PW, 110)),
+        ]), (0, P_TOP - P_HEADER / 2), None, (PW, P_HEADER)),
         posed(node("CloseBtn", 76, 76, (W / 2 - 80, top - 55), [image("#FFFFFF2E", "Circle")], [
             node("BarA", 40, 8, (0, 0), [image("#FFFFFF", radius=4, hit=False)], rotation=45),
             node("BarB", 40, 8, (0, 0), [image("#FFFFFF", radius=4, hit=False)], rotation=-45),
-        ]), (PW / 2 - 70, P_TOP - 55), 1.55),
+        ]), (PW / 2 - 70, P_TOP - P_HEADER / 2), 1.55),
         posed(node("SeatsLabel", 240, 60, (-545, top - 160), [text("Seats", 40, INK, True, "Left")]),
               (-PW / 2 + 30 + 120, line_a)),
     ]
@@ -191,9 +194,10 @@ def table_pop():
                           (0, divider), None, (PW - 60, 2)))
     for i in range(RULE_ROWS):
         # two columns, filled down the left first; upright, one column
-        children.append(rule_row(i, (-355 + 710 * (i // 5), top - 572 - 68 * (i % 5)), first_rule - P_RULE * i))
+        children.append(rule_row(i, (-355 + 710 * (i // RULES_PER_COLUMN),
+                                     top - 566 - RULE_STEP * (i % RULES_PER_COLUMN)), first_rule - P_RULE * i))
     # Upright, the panel fills the width of the screen (TablePop draws it smaller on a screen too short for it).
-    panel = node("Panel", W, H, (0, -45), [pose((0, 0), 1.0, (PW, PH)), image(PANEL, radius=28)], children)
+    panel = node("Panel", W, H, (0, -45), [pose((0, -P_BAND / 2), 1.0, (PW, PH)), image(PANEL, radius=28)], children)
     manager = {
         "type": "TablePop", "closeBtn": {"ref": "Panel/CloseBtn"}, "startBtn": {"ref": "Panel/TableStartBtn"},
         "countBtns": [{"ref": f"Panel/Count{n}"} for n in (2, 3, 4)],

@@ -160,6 +160,8 @@ std::optional<Key> GameKey(SDL_Keycode sym) {
         case SDLK_4:
         case SDLK_KP_4:
             return Key::Digit4;
+        case SDLK_h:
+            return Key::H;
         case SDLK_BACKSPACE:
             return Key::Backspace;
         case SDLK_DELETE:
