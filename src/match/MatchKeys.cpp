@@ -129,6 +129,8 @@ bool MatchKeys::Handle(const engine::KeyPress& press) {
         case Key::S:
             // SKIP, while it is shown.
             return Click(GetNode()->FindChild(GameView::SkipName));
+        default:  // the editing keys belong to a text field
+            return false;
     }
     return false;
 }
