@@ -399,8 +399,9 @@ def check_play(case, report, problems):
                                                                                  PHONE_CELL_CSS))
     for idle in ("idleHome", "idleRoll"):
         frames = (report.get(idle) or {}).get("frame", {}).get("frames", 0)
-        # A page left alone comes to rest: its pulses hold still and only a few frames a second look for work.
-        if frames > 20:
+        # A page left alone comes to rest: its pulses hold still and the page sleeps until something is due (the
+        # game's once-a-second tick, a timer) or input comes; a few frames in 3 s.
+        if frames > 15:
             problems.append("%s: %d frames in 3 s of %s at rest" % (case, frames, idle))
     if not report.get("escapeClosed"):
         problems.append("%s: Escape did not close the pop-up" % case)

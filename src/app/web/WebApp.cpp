@@ -1,6 +1,7 @@
 #include "app/web/WebApp.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -39,6 +40,10 @@ EM_JS(void, page_history_install, (), {
         if (view && view !== "HomeView" && Module.input) Module.input.push([4, 0, 0]);
     });
 });
+// A timer's expiry waits in the frame queue: the sleeping frame loop must come for it.
+EM_JS(void, page_wake, (), {
+    if (Module.wakeLoop) Module.wakeLoop();
+});
 // clang-format on
 
 namespace app {
@@ -67,8 +72,10 @@ bool WebApp::Start(std::optional<uint64_t> seed, std::string* error) {
     // Every save at once: a page may be closed before its next frame, and local storage writes cost little.
     eo.saveGap = 0;
     engine_ = std::make_unique<engine::Engine>(eo);
-    engine_->SetTimer(
-        std::make_unique<engine::WebTimer>([e = engine_.get()](std::function<void()> fn) { e->Post(std::move(fn)); }));
+    engine_->SetTimer(std::make_unique<engine::WebTimer>([e = engine_.get()](std::function<void()> fn) {
+        e->Post(std::move(fn));
+        page_wake();
+    }));
 
     canvas_ = std::make_unique<engine::WebCanvas>("#canvas");
     engine::WebRendererOptions ro;
@@ -100,7 +107,7 @@ bool WebApp::Start(std::optional<uint64_t> seed, std::string* error) {
     return true;
 }
 
-void WebApp::Frame(double nowMs) {
+double WebApp::Frame(double nowMs) {
     const double start = emscripten_get_now();
     bool busy = canvas_->FitToPage();
     if (busy) renderer_->Invalidate();
@@ -116,21 +123,12 @@ void WebApp::Frame(double nowMs) {
     if (busy || lastActiveMs_ < 0 || movingAtRest_ >= 3) lastActiveMs_ = nowMs;
     const bool resting = nowMs - lastActiveMs_ >= RestAfterMs;
     engine_->Tweens().SetPacedResting(resting);
-    // Nothing moves and nothing arrived: no frame until the next thing is due, so an idle page costs nothing.
-    if (!busy && lastMs_ >= 0) {
-        const double idle = std::min(engine_->NextFrameIn(), double{MaxIdle});
-        if (idle > 1.0 / 60.0 && nowMs - lastMs_ < idle * 1000.0 - HalfFrameMs) {
-            idled_ = true;
-            return;
-        }
-    }
     float dt = 1.0f / 60.0f;
     if (lastMs_ >= 0) {
         // After an idle wait, the wait goes by in one step, as in the desktop loop.
         const double most = idled_ ? double{MaxIdle + MaxStep} : double{MaxStep};
         dt = static_cast<float>(std::clamp((nowMs - lastMs_) / 1000.0, 0.0, most));
     }
-    idled_ = false;
     lastMs_ = nowMs;
     restedLastFrame_ = resting;
 
@@ -176,6 +174,12 @@ void WebApp::Frame(double nowMs) {
         frameMs_.clear();
         renderMs_.clear();
     }
+    // Nothing moves and nothing waits: no frame until the next thing is due (input wakes the page sooner), so
+    // an idle page costs nothing. The wait then goes by in one step, as in the desktop loop.
+    const double idle = pendingRelease_ ? 0.0 : std::min(engine_->NextFrameIn(), double{MaxIdle});
+    idled_ = idle > 1.0 / 60.0;
+    // A millisecond late rather than early: a frame before the due time would only ask for another at once.
+    return idled_ ? std::ceil(idle * 1000.0) + 1.0 : 0.0;
 }
 
 void WebApp::SaveNow() {
