@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include <emscripten.h>
@@ -10,6 +12,8 @@
 #include "app/AppIdentity.hpp"
 #include "app/GameHooks.hpp"
 #include "app/SceneLookup.hpp"
+#include "core/services/AudioManager.hpp"
+#include "core/services/ResCatalog.hpp"
 #include "engine/Engine.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/data/Prefs.hpp"
@@ -23,6 +27,7 @@
 #include "engine/platform/web/WebRenderer.hpp"
 #include "engine/platform/web/WebTimer.hpp"
 #include "engine/SceneManager.hpp"
+#include "engine/time/Task.hpp"
 #include "engine/tween/TweenManager.hpp"
 
 // clang-format off
@@ -39,6 +44,25 @@ EM_JS(void, page_history_install, (), {
         const view = document.documentElement.getAttribute("data-view");
         if (view && view !== "HomeView" && Module.input) Module.input.push([4, 0, 0]);
     });
+});
+// Once the home view is up: the page may register its worker, and the music, which the start did without, is
+// fetched; it plays when it arrives.
+EM_JS(void, page_home_ready, (), {
+    if (Module.onHomeReady) Module.onHomeReady();
+    const file = Module.musicFile;
+    if (!file) return;
+    fetch(file)
+        .then(r => { if (!r.ok) throw new Error("HTTP " + r.status); return r.arrayBuffer(); })
+        .then(buffer => {
+            const bytes = new Uint8Array(buffer);
+            const at = Module._malloc(Math.max(1, bytes.length));
+            if (!at) throw new Error("no memory for it");
+            HEAPU8.set(bytes, at);
+            Module._WebMusicArrived(at, bytes.length);
+            Module._free(at);
+            if (Module.wakeLoop) Module.wakeLoop();
+        })
+        .catch(e => console.warn("The music could not be loaded (" + e.message + "); the game plays on without it."));
 });
 // A timer's expiry waits in the frame queue: the sleeping frame loop must come for it.
 EM_JS(void, page_wake, (), {
@@ -91,6 +115,13 @@ bool WebApp::Start(std::optional<uint64_t> seed, std::string* error) {
     page_history_install();
     RegisterAllComponents();
     PrepareResources(*engine_);
+    // A page whose data does not carry the music fetches it after the start (MusicArrived): the loading scene
+    // leaves it out.
+    musicLate_ = !engine_->Res().Resolve(engine::ResourceKind::AudioClip, core::AudioManager::MusicClip);
+    if (musicLate_) {
+        auto& audios = core::ResCatalog::AudioPathEnum;
+        audios.erase(std::remove(audios.begin(), audios.end(), core::AudioManager::MusicClip), audios.end());
+    }
     automation_ = MakeGameAutomation(*engine_);
     if (seed) automation_->Seed(*seed);
 
@@ -195,6 +226,28 @@ void WebApp::Publish() {
     if (name == publishedView_) return;
     publishedView_ = name;
     page_set_view(name.c_str());
+    if (name == "HomeView" && !homeShown_) {
+        homeShown_ = true;
+        page_home_ready();
+    }
+}
+
+bool WebApp::MusicArrived(const uint8_t* bytes, size_t size) {
+    if (!musicLate_ || musicArrived_ || !bytes) return false;
+    // Where the packaged music would lie: the game's resources find it there from now on.
+    const std::filesystem::path file =
+        std::filesystem::path(AssetsRoot) / (std::string(core::AudioManager::MusicClip) + ".mp3");
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+    out.close();
+    if (!out) {
+        engine::Log::Warning("The music arrived but could not be kept as " + file.string() + "; no music");
+        return false;
+    }
+    musicArrived_ = true;
+    // Loaded, then played on the music source, unless the player switched the music off.
+    (void)core::AudioManager::PlayBgm("bgm", true);
+    return true;
 }
 
 bool WebApp::Locate(const std::string& path, engine::Vec2& page, std::string* why) {

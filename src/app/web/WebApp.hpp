@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -31,6 +32,10 @@ public:
     // One frame; `nowMs` is the page's animation clock. Returns how long the page may wait for the next one
     // when no input arrives, in ms: 0 for the next animation frame.
     double Frame(double nowMs);
+
+    // The music, fetched by the page after the start: kept in the page's files and played unless switched off.
+    // False when it was not waited for or cannot be kept.
+    bool MusicArrived(const uint8_t* bytes, size_t size);
 
     // Writes the preferences and any save that waits: the page may be hidden for good at any moment.
     void SaveNow();
@@ -65,6 +70,9 @@ private:
     std::optional<engine::Vec2> pendingRelease_;  // Escape's tap lifts on the frame after it pressed
     std::vector<double> frameMs_, renderMs_;
     std::string publishedView_;
+    bool homeShown_ = false;     // the home view was up once: the page's late work began
+    bool musicLate_ = false;     // the page's data does not carry the music
+    bool musicArrived_ = false;
     CameraFit cameras_;
 };
 

@@ -65,6 +65,11 @@ EMSCRIPTEN_KEEPALIVE void WebFrame(double nowMs) {
     if (game) loop_next(game->Frame(nowMs));
 }
 
+// The music's bytes, fetched by the page after the start; copied before the call returns.
+EMSCRIPTEN_KEEPALIVE void WebMusicArrived(const unsigned char* bytes, int size) {
+    if (game && size >= 0) (void)game->MusicArrived(bytes, static_cast<size_t>(size));
+}
+
 // Writes what waits to be saved.
 EMSCRIPTEN_KEEPALIVE void WebSaveNow() {
     if (game) game->SaveNow();
