@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "ScreenTestKit.hpp"
+#include "engine/data/Prefs.hpp"
 #include "engine/input/Pointer.hpp"
 #include "engine/parts/Image.hpp"
 #include "engine/parts/Text.hpp"
 #include "engine/time/Task.hpp"
+#include "match/PlayerRecords.hpp"
 #include "ui/UIManager.hpp"
 
 // The small pop-ups on a phone held upright: a 412 by 915 CSS px screen gets a canvas 1080 wide, so 14 CSS px
@@ -78,6 +80,12 @@ TEST_P(NarrowPopsTest, ReadableAndTappableUpright) {
     t.Preload();
     t.EnterScene("Game");
     t.engine.Run(0.5);
+    // Every row of the players' table in use.
+    std::string records;
+    for (const char* name : {"Ada", "Ben", "Cleo", "Dev", "Esme", "Femi"})
+        records += std::string(records.empty() ? "{" : ", ") + "\"" + name +
+                   "\": {\"matches\": 120, \"easy\": 10, \"normal\": 20, \"hard\": 30, \"expert\": 40, \"best\": 645}";
+    t.engine->GetPrefs().SetString(match::PlayerRecords::PrefKey, records + "}");
     ui::UIManager& ui = *ui::UIManager::inst;
     ui.OpenUniDialogAsync(GetParam(), ui::VIEWTYPE::Pop, {});
     t.engine.Run(1);  // loaded, opened and animated in
@@ -101,7 +109,7 @@ TEST_P(NarrowPopsTest, ReadableAndTappableUpright) {
 
 INSTANTIATE_TEST_SUITE_P(Pops, NarrowPopsTest,
                          ::testing::Values("DetailsPop", "PausePop", "LeavePop", "NewMatchPop", "SettingPop",
-                                           "DicePop", "GetGoldPop"),
+                                           "DicePop", "StatsPop", "GetGoldPop"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
