@@ -108,8 +108,8 @@ TEST_P(NarrowPopsTest, ReadableAndTappableUpright) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pops, NarrowPopsTest,
-                         ::testing::Values("DetailsPop", "PausePop", "LeavePop", "NewMatchPop", "SettingPop",
-                                           "DicePop", "StatsPop", "GetGoldPop"),
+                         ::testing::Values("DetailsPop", "PausePop", "LeavePop", "NewMatchPop", "SettingPop", "DicePop",
+                                           "StatsPop", "GetGoldPop"),
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

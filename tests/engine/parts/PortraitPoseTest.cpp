@@ -94,9 +94,9 @@ TEST_F(TurningCanvas, LinesMadeForOneShapeShowOnlyInIt) {
         bool wide, upright;
     };
     const Case cases[] = {
-        {true, 0, true, false},    // the long wide line gives way upright
-        {false, 1, false, true},   // a short upright line, hidden while wide
-        {true, -1, true, true},    // no say: as the template has it
+        {true, 0, true, false},   // the long wide line gives way upright
+        {false, 1, false, true},  // a short upright line, hidden while wide
+        {true, -1, true, true},   // no say: as the template has it
         {false, -1, false, false},
     };
     for (const Case& c : cases) {
