@@ -318,9 +318,13 @@
         await until("the piece to go", () => !dump().pieces.some(p => p.highlighted), 5000);
       } else if (mine && d.canRollDice && d.diceShown) {
         await settled("Dice", 3000);
+        // At the Instant speed a six, a lone piece moving by itself and the next roll offered can all come
+        // between two looks: the roll shows as the face, the board or the seat changed, or the die waiting.
+        const rolled = () => { const d = dump(); return JSON.stringify([d.seat, d.pips, d.pieces.map(p => p.step)]); };
+        const before = rolled();
         await touch("Dice");
         report.rolls++;
-        await until("the roll", () => !dump().canRollDice || dump().seatColor !== "Yellow", 5000);
+        await until("the roll", () => !dump().canRollDice || rolled() !== before, 5000);
       } else {
         await new Promise(r => requestAnimationFrame(() => r()));
       }
