@@ -166,8 +166,8 @@ TEST(PoliciesTest, ExpertIsDeterministicForItsStreamTakesAWinningFinishAndStopsA
     const RuleSet plain;
     ExpertPolicy expert;
     // No wall-clock cap here: a slow or loaded machine would stop the two calls after different rollout counts.
-    ExpertPolicy uncapped({ExpertPolicy::Desktop.depth, ExpertPolicy::Desktop.rollouts, ExpertPolicy::Desktop.turns,
-                           1e12});
+    ExpertPolicy uncapped(
+        {ExpertPolicy::Desktop.depth, ExpertPolicy::Desktop.rollouts, ExpertPolicy::Desktop.turns, 1e12});
     for (const MatchState& s : Positions(plain, 1, 12)) {
         const MoveList moves = MatchModel::LegalMoves(s, plain);
         RandomStream a{5, 0}, b{5, 0};
