@@ -22,7 +22,7 @@ namespace match::players {
 class NormalPolicy : public model::Policy {
 public:
     // The easy computer's slip, set with `ludo simulate` (see the README's table of the levels).
-    static constexpr float EasySlip = 0.47f;
+    static constexpr float EasySlip = 0.48f;
 
     explicit NormalPolicy(float slip = 0) : slip_(slip) {}
 
