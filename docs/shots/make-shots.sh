@@ -86,8 +86,25 @@ printf '%s\n' '{"version": 1, "ints": {"TableSeats": 4}, "floats": {}, "strings"
 printf 'wait 4\ntap StatsBtn\nwait 1\nscreenshot docs/statistics.png\n' > "$work/stats.script"
 "$ludo" --headless --seed 7 --data-dir "$work/places" --script "$work/stats.script"
 
+# Names typed into the table setup and avatars tapped round: three people and a computer, the second person still
+# typing; then the board with the names and avatars on the seat panels.
+names() {
+    p=Canvas/PopLayer/TablePop/Panel
+    printf 'wait 4\ntap TableBtn\nwait 1\n'
+    printf 'tap %s/Seat1/NameBtn\ntype Zoë\nkey enter\ntap %s/Seat1/AvatarBtn\ntap %s/Seat1/AvatarBtn\n' $p $p $p
+    printf 'tap %s/Seat3/WhoBtn\ntap %s/Seat3/LevelBtn\n' $p $p
+    printf 'tap %s/Seat4/NameBtn\ntype Ravi\nkey enter\ntap %s/Seat4/AvatarBtn\n' $p $p
+    printf 'tap %s/Seat4/AvatarBtn\ntap %s/Seat4/AvatarBtn\ntap %s/Seat4/AvatarBtn\n' $p $p $p
+    printf 'tap %s/Seat2/NameBtn\ntype Мила\nkey left\nwait 1\nscreenshot %s\n' $p "$1"
+    printf 'key enter\ntap %s/TableStartBtn\nwait 3\nscreenshot %s\n' $p "$2"
+}
+names docs/table-names.png docs/names-board.png > "$work/names.script"
+"$ludo" --headless --seed 3 --data-dir "$work/names" --script "$work/names.script"
+
 # Upright, as on a phone held in the hand (412 by 915): the same views laid out for a tall screen.
 phone="--windowed 412x915"
+names docs/portrait-table-names.png docs/portrait-names-board.png > "$work/portrait-names.script"
+"$ludo" --headless $phone --seed 3 --data-dir "$work/portrait-names" --script "$work/portrait-names.script"
 printf 'wait 4\nscreenshot docs/portrait-home.png\ntap TableBtn\nwait 1\nscreenshot docs/portrait-table.png\n' \
     > "$work/portrait-home.script"
 # shellcheck disable=SC2086
@@ -104,3 +121,23 @@ sed 's|docs/result.png|docs/portrait-result.png|' "$work/result.script" > "$work
 picks portrait-result
 # shellcheck disable=SC2086
 "$ludo" --headless $phone --seed 7 --data-dir "$work/portrait-result" --script "$work/portrait-result.script"
+
+# The hint: after the opening, a roll with several moves and H; the expert's move is ringed with the cell it
+# lands on, and the line near the die says why.
+{
+    printf 'wait 4\ntap StartBtn\nwait 2.5\n'
+    opening 6
+    printf 'roll 6\nkey space\nsettle\nkey h\nwait 0.3\nscreenshot docs/hint.png\n'
+} > "$work/hint.script"
+picks hint
+"$ludo" --headless --seed 3 --data-dir "$work/hint" --script "$work/hint.script"
+
+# The review in the result pop-up: four computers at the Instant speed play a whole match, then REVIEW; the
+# chances after every turn are worked out in slices of the frames, here to the end, and the three turns that
+# changed most are marked.
+printf 'wait 4\ntap StartBtn\nwait 400\ntap ReviewBtn\nwait 120\nscreenshot docs/review-in-game.png\n' \
+    > "$work/review.script"
+mkdir -p "$work/review"
+printf '{"version": 1, "ints": {}, "floats": {}, "strings": {"AnimSpeed": "Instant"}}\n' > "$work/review/prefs.json"
+"$ludo" --headless --seed 3 --data-dir "$work/review" --table yellow=normal,blue=hard,red=easy,green=expert \
+    --script "$work/review.script"

@@ -1,9 +1,11 @@
 #include "app/App.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
+#include <thread>
 
 #include "app/AppIdentity.hpp"
 #include "app/AppPaths.hpp"
@@ -13,19 +15,24 @@
 #include "engine/Engine.hpp"
 #include "engine/SceneManager.hpp"
 #include "engine/input/Keys.hpp"
+#include "engine/input/TextInput.hpp"
 #include "engine/input/Pointer.hpp"
 #include "engine/data/AtomicFile.hpp"
 #include "engine/data/InputFile.hpp"
 #include "engine/data/Prefs.hpp"
 #include "engine/data/Resources.hpp"
 #include "engine/platform/Letterbox.hpp"
+#include "engine/platform/TextSocket.hpp"
 #include "engine/platform/sdl/FontFinder.hpp"
 #include "engine/platform/sdl/SdlAudio.hpp"
 #include "engine/platform/sdl/SdlRenderer.hpp"
 #include "engine/platform/sdl/SdlWindow.hpp"
+#include "match/MatchHint.hpp"
 #include "match/record/MatchReplay.hpp"
+#include "net/ClientTextSocket.hpp"
 #include "match/record/RecordStore.hpp"
 #include "match/setup/CurrentTable.hpp"
+#include "screens/ReviewPanel.hpp"
 #include "ui/UIButton.hpp"
 #include "ui/UIManager.hpp"
 
@@ -121,6 +128,11 @@ int App::Run() {
     engine_ = std::make_unique<engine::Engine>(eo);
     // A window's loop sleeps while nothing moves; what the engine's threads hand over wakes it.
     if (!options_.headless) engine_->SetWakeHook([w = window_.get()] { w->Wake(); });
+    // In a window the expert thinks out a hint beside the frames; a headless run keeps it in the frame, exactly.
+    match::MatchHint::SetOffThread(!options_.headless);
+    // And the review of a match on threads of its own, a few cores' worth; headless in slices of the frames.
+    screens::ReviewPanel::SetThreads(options_.headless ? 0
+                                                       : std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u));
 
     engine::SdlRendererOptions ro;
     ro.fonts = engine::FontFinder::Find();
@@ -136,6 +148,8 @@ int App::Run() {
     if (!options_.headless)
         if (auto audio = engine::SdlAudio::Open()) engine_->SetAudio(std::move(audio));
 
+    // Online play's socket on the desktop: Beast's WebSocket client, polled from the frame loop.
+    engine::SetTextSocketFactory([] { return std::make_unique<net::ClientTextSocket>(); });
     RegisterAllComponents();
     PrepareResources(*engine_);
     automation_ = MakeGameAutomation(*engine_);
@@ -289,6 +303,19 @@ bool App::Key(const std::string& name) {
     if (!key) return false;  // the script was checked: cannot happen
     loop_->Key({*key, false});
     return !FrameLimitReached() && loop_->Frame();
+}
+
+bool App::Type(const std::string& text, std::string* why) {
+    if (!engine_->Typing().Active()) {
+        if (why) *why = "no text field is being edited (tap one first)";
+        return false;
+    }
+    engine_->Typing().Insert(text);
+    if (FrameLimitReached() || !loop_->Frame()) {
+        if (why) *why = "the game stopped";
+        return false;
+    }
+    return true;
 }
 
 bool App::Settle(double maxSeconds, std::string* why) {

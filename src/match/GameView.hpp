@@ -10,6 +10,7 @@
 namespace match {
 
 class GameManager;
+class MatchHint;
 class MatchRecorder;
 
 // The full-screen view that holds the board: a match starts when it opens, a win becomes the End state and
@@ -34,6 +35,7 @@ public:
     void ReplayMatch();
     void OnUndoClick();
     MatchRecorder* Recorder() { return recorder_.get(); }
+    MatchHint* Hint() const;
     // The skip button: shown while computers play before a person's turn.
     static constexpr const char* SkipName = "SkipBtn";
     engine::Node* SkipButton() const { return skipBtn_.Get(); }
@@ -57,6 +59,7 @@ private:
     void RefreshSkip();
 
     std::unique_ptr<MatchRecorder> recorder_;
+    engine::Ref<MatchHint> hint_;
     bool replaying_ = false;
     engine::Ref<engine::Node> skipBtn_;
     double matchStart_ = 0;  // game time when the match on the board was started or continued

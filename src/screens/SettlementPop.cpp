@@ -15,6 +15,7 @@
 #include "match/GameManager.hpp"
 #include "match/MatchResult.hpp"
 #include "match/setup/CurrentTable.hpp"
+#include "screens/ReviewPanel.hpp"
 
 namespace screens {
 
@@ -26,6 +27,22 @@ void SettlementPop::OnCreate() {
     BindButton(backBtn.Get(), backHome, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
     BindButton(
         againBtn.Get(), [this] { OnAgainClick(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
+    BindButton(
+        reviewBtn.Get(), [this] { OnReviewClick(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
+}
+
+ReviewPanel* SettlementPop::Review() const {
+    return review_.Get();
+}
+
+void SettlementPop::OnReviewClick() {
+    if (ReviewPanel* r = review_.Get()) {
+        r->GetNode()->SetActive(true);
+        return;
+    }
+    const auto& record = match::MatchResult::Last().record;
+    if (!record) return;
+    review_ = ReviewPanel::Open(Main.Get(), *record, {});
 }
 
 void SettlementPop::OnOpen(const engine::Args& args) {
@@ -57,6 +74,7 @@ void SettlementPop::OnOpen(const engine::Args& args) {
                 }
     }
     ShowSummary();
+    if (engine::Node* b = reviewBtn.Get()) b->SetActive(match::MatchResult::Last().record.has_value());
     Celebrate(banner);
 }
 
@@ -85,6 +103,7 @@ void SettlementPop::ShowSummary() {
         set(row, "Captures", std::to_string(r.tally.captures));
         set(row, "Sixes", std::to_string(r.tally.sixes));
         set(row, "Home", std::to_string(r.tally.home));
+        set(row, "Hints", std::to_string(r.hints));
     }
     set(table, "Length", result.LengthLine());
 }
