@@ -419,6 +419,8 @@ def check_play(case, report, problems):
             problems.append("%s: %d frames in 3 s of %s at rest" % (case, frames, idle))
     if not report.get("escapeClosed"):
         problems.append("%s: Escape did not close the pop-up" % case)
+    if not report.get("keyMoved"):
+        problems.append("%s: a number key did not move the waiting piece" % case)
     if not report.get("nameFocus") or not report.get("nameKept"):
         problems.append("%s: a name typed in the table setup was not taken (focus %s, kept %s)"
                         % (case, report.get("nameFocus"), report.get("nameKept")))

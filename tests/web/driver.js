@@ -202,6 +202,15 @@
     await sleep(300);
     window.dispatchEvent(new KeyboardEvent("keydown", {key: "Escape", bubbles: true, cancelable: true}));
     await until("Escape to resume the match", () => view() === "GameView", 5000);
+    // The game's own keys work in the page as on the desktop: a number key moves the piece waiting for the six.
+    await sleep(300);
+    for (const key of ["1", "2", "3", "4"]) {
+      if (!dump().pieces.some(p => p.highlighted)) break;
+      window.dispatchEvent(new KeyboardEvent("keydown", {key, bubbles: true, cancelable: true}));
+      await sleep(400);
+    }
+    await until("a number key to move the piece", () => !dump().pieces.some(p => p.highlighted), 5000);
+    report.keyMoved = true;
   }
 
   // A name typed in the table setup: the tap on the name field focuses the page's own input (what opens a phone's

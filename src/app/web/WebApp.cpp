@@ -198,6 +198,9 @@ double WebApp::Frame(double nowMs) {
                     engine_->Keys().Press({engine::Key::Escape, false});
                 }
                 break;
+            case Type::KeyDown:
+                engine_->Keys().Press({e.key, e.shift});
+                break;
             case Type::Resized:
             case Type::None:
                 break;

@@ -57,9 +57,17 @@ EM_JS(void, canvas_install, (const char* selector), {
         window.addEventListener("mouseup", ev => { if (active === -1) { active = null; push(2, ev); } });
     }
     canvas.addEventListener("contextmenu", ev => ev.preventDefault());
+    // By engine::Key's order; the editing keys stay with the page's own input.
+    const keys = {" ": 0, "Enter": 1, "Tab": 2, "ArrowLeft": 3, "ArrowRight": 4, "ArrowUp": 5, "ArrowDown": 6,
+                  "1": 7, "2": 8, "3": 9, "4": 10, "h": 12, "H": 12, "s": 13, "S": 13};
     window.addEventListener("keydown", ev => {
         if (ev.key === "Escape" || ev.key === "GoBack" || ev.key === "BrowserBack") {
             Module.input.push([4, 0, 0]);
+            ev.preventDefault();
+        } else if (ev.key in keys && !ev.ctrlKey && !ev.metaKey && !ev.altKey && !ev.repeat &&
+                   !(ev.target instanceof HTMLInputElement)) {
+            // The game's own keys, as on the desktop; the browser keeps its shortcuts and the name field its typing.
+            Module.input.push([6, keys[ev.key], ev.shiftKey ? 1 : 0]);
             ev.preventDefault();
         } else if (ev.key === "F11") {
             // Only a key press may ask for full screen, so it is done here and not in the frame.
@@ -110,6 +118,12 @@ EM_JS(void, canvas_to_page, (const char* selector, float* xy), {
 
 namespace engine {
 
+// The page's key table above sends these numbers.
+static_assert(static_cast<int>(WebInputEvent::Type::KeyDown) == 6);
+static_assert(static_cast<int>(Key::Space) == 0 && static_cast<int>(Key::Down) == 6 &&
+              static_cast<int>(Key::Digit1) == 7 && static_cast<int>(Key::Digit4) == 10 &&
+              static_cast<int>(Key::H) == 12 && static_cast<int>(Key::S) == 13);
+
 WebCanvas::WebCanvas(std::string selector, Vec2 canvasSize) : selector_(std::move(selector)), canvasSize_(canvasSize) {
     canvas_install(selector_.c_str());
     (void)FitToPage();
@@ -128,6 +142,11 @@ bool WebCanvas::Poll(WebInputEvent& e) {
     const int type = canvas_next(xy);
     if (type == 0) return false;
     e.type = static_cast<WebInputEvent::Type>(type);
+    if (e.type == WebInputEvent::Type::KeyDown) {
+        e.key = static_cast<Key>(static_cast<int>(xy[0]));
+        e.shift = xy[1] != 0.0f;
+        return true;
+    }
     e.canvas = box_.ToCanvas({xy[0], xy[1]});
     return true;
 }

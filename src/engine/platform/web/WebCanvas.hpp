@@ -2,15 +2,18 @@
 
 #include <string>
 
+#include "engine/base/KeyPress.hpp"
 #include "engine/base/Math.hpp"
 #include "engine/platform/Letterbox.hpp"
 
 namespace engine {
 
 struct WebInputEvent {
-    enum class Type { None, PointerDown, PointerUp, PointerMove, Back, Resized };
+    enum class Type { None, PointerDown, PointerUp, PointerMove, Back, Resized, KeyDown };
     Type type = Type::None;
-    Vec2 canvas;  // canvas units, for pointer events
+    Vec2 canvas;           // canvas units, for pointer events
+    Key key = Key::Space;  // KeyDown
+    bool shift = false;
 };
 
 // The page's canvas as the game's window: keeps its pixels matched to the element's size times the device
