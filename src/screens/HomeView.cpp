@@ -42,6 +42,9 @@ void HomeView::OnCreate() {
     if (engine::Node* table = tableBtn.Get())
         BindButton(
             table, [this] { OnTableClick(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
+    if (engine::Node* online = onlineBtn.Get())
+        BindButton(
+            online, [this] { OnOnlineClick(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
     TableChanged({});
     ShowSavedMatch();
     engine::Node* main = hasSaved_ && continueBtn.Get() ? continueBtn.Get() : button;
@@ -114,6 +117,10 @@ void HomeView::OnContinueClick() {
 
 void HomeView::OnTableClick() {
     if (ui::UIManager::inst) ui::UIManager::inst->OpenUniDialogAsync("TablePop", ui::VIEWTYPE::Pop, {});
+}
+
+void HomeView::OnOnlineClick(const std::string& code) {
+    if (ui::UIManager::inst) ui::UIManager::inst->OpenUniDialogAsync("OnlinePop", ui::VIEWTYPE::Pop, {code});
 }
 
 void HomeView::TableChanged(const engine::Args&) {

@@ -15,6 +15,8 @@
 #include "match/GameManager.hpp"
 #include "match/MatchResult.hpp"
 #include "match/setup/CurrentTable.hpp"
+#include "screens/online/OnlinePlay.hpp"
+#include "screens/online/Widgets.hpp"
 
 namespace screens {
 
@@ -57,7 +59,29 @@ void SettlementPop::OnOpen(const engine::Args& args) {
                 }
     }
     ShowSummary();
+    ShowDiceLine();
     Celebrate(banner);
+}
+
+void SettlementPop::ShowDiceLine() {
+    const OnlineRoom* room = OnlinePlay::Room();
+    online_ = room && room->OnBoard();
+    if (!online_) return;
+    // A room's match is played once: no replay of it here.
+    if (engine::Node* again = againBtn.Get()) again->SetActive(false);
+    engine::Node* panel = Main.Get() ? Main.Get() : GetNode();
+    engine::Node* line = panel->FindChild(DiceLineName);
+    if (!line) line = widgets::Label(panel, DiceLineName, "", {0, -262}, {900, 44}, 26, true, "#2E7D32");
+    const std::string& said = room->DiceLine();
+    widgets::SetText(line, said.empty() ? "Checking the dice…" : said);
+    if (auto* t = line->GetComponent<engine::Text>())
+        t->color = widgets::Hex(said.rfind("Dice checked", 0) == 0 ? "#2E7D32" : said.empty() ? "#546E7A" : "#C62828");
+}
+
+void SettlementPop::OnUpdate(float) {
+    if (!online_) return;
+    OnlinePlay::Pump();
+    ShowDiceLine();
 }
 
 void SettlementPop::ShowSummary() {

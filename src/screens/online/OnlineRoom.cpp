@@ -4,7 +4,11 @@
 
 #include "engine/base/Log.hpp"
 #include "match/GameManager.hpp"
+#include "engine/Engine.hpp"
+#include "engine/scene/Node.hpp"
 #include "match/model/RuleSet.hpp"
+#include "screens/online/OnlineOverlay.hpp"
+#include "screens/online/OnlinePlay.hpp"
 
 namespace screens {
 namespace {
@@ -223,6 +227,10 @@ void OnlineRoom::Begin(match::GameManager& board) {
     }())
                                   : std::nullopt);
     onBoard_ = true;
+    if (engine::Node* view = board.GetNode()->Parent()) {
+        overlay_ = view->AddComponent<OnlineOverlay>();
+        overlay_->board = &board;
+    }
     Rebuild();
     for (const auto& s : pending_) board_.Push(s);
     pending_.clear();
@@ -241,6 +249,7 @@ void OnlineRoom::Rebuild() {
 
 void OnlineRoom::Update(match::GameManager& board, float) {
     (void)board;
+    if (OnlinePlay::Room() == this) OnlinePlay::Pump();
     board_.Update();
     if (board_.OutOfStep()) wantsState_ = true;
     for (const match::Intent& i : board_.TakeIntents()) {
@@ -252,6 +261,8 @@ void OnlineRoom::Update(match::GameManager& board, float) {
         if (i.kind == match::Intent::Kind::Roll) send_(online::RollDie{});
         if (i.kind == match::Intent::Kind::Move) send_(online::MovePiece{i.piece});
     }
+    if (OnlineOverlay* o = overlay_.Get())
+        o->Refresh(*this, static_cast<int64_t>(engine::Engine::Get().UnscaledTime() * 1000.0));
 }
 
 online::RoomRecord OnlineRoom::SeenRecord() const {

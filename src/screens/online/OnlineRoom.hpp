@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/Object.hpp"
 #include "match/online/OnlineBoard.hpp"
 #include "match/online/RemoteMatch.hpp"
 #include "match/record/MatchRecord.hpp"
@@ -18,6 +19,8 @@ namespace screens {
 
 // A room on a server as the screens show it: the waiting room's seats, then the match on the board. It hears
 // what the server says (one call per message) and sends what the person here asks for; it plays nothing itself.
+class OnlineOverlay;
+
 class OnlineRoom final : public match::RemoteMatch {
 public:
     enum class Phase { Joining, Waiting, Playing, Over };
@@ -126,6 +129,7 @@ private:
     match::OnlineBoard board_;
     std::vector<match::OnlineBoard::Step> pending_;  // heard before the board was up
     bool onBoard_ = false;
+    engine::Ref<OnlineOverlay> overlay_;
     bool wantsState_ = false;
 };
 
