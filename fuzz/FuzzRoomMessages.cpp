@@ -1,7 +1,9 @@
 // Feeds arbitrary frames to the protocol's decoder and what decodes to a room in play, as hostile clients would.
 // Each line of the input is one frame; its first byte says which of three clients sends it and how far the clock
 // moves first. Besides crashes, hangs and leaks it checks that a refusal says why, that the room's match stays
-// sound, and that everything the room sends is a JSON object of the protocol's version.
+// sound, and that everything the room sends is a JSON object of the protocol's version. The same frames also reach
+// a client's side as a hostile server's would: its decoder must refuse with a reason, and its room client keeps
+// its mirror within the board.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,6 +13,7 @@
 
 #include "match/model/MatchModel.hpp"
 #include "online/ProtocolCodec.hpp"
+#include "online/RoomClient.hpp"
 #include "server/Room.hpp"
 
 namespace {
@@ -39,6 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!room) __builtin_trap();
     room->Join(1, {"K7QX2M", "Ann", std::nullopt}, now);
 
+    online::RoomClient viewer;
+    viewer.Rejoin("K7QX2M", "0123456789abcdef0123456789abcdef");
+    viewer.OnOpened(now);
+
     std::string_view rest(reinterpret_cast<const char*>(data), size);
     while (!rest.empty() && !room->Over()) {
         const size_t end = rest.find('\n');
@@ -50,6 +57,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const server::ClientId client = 1 + head % 3;
         now += (head >> 2) * 1000;
         room->Tick(now);
+        std::string why;
+        if (!online::ProtocolCodec::DecodeServer(line, &why) && why.empty()) __builtin_trap();
+        viewer.OnFrame(line, now);
+        viewer.Tick(now);
+        if (const auto& mirror = viewer.Room())
+            for (const auto& seat : mirror->match.steps)
+                for (int32_t step : seat)
+                    if (step < 0 || step > 57) __builtin_trap();
+        viewer.TakeOutgoing();
+        viewer.TakeEvents();
         const auto decoded = online::ProtocolCodec::Decode(line);
         if (!decoded.message) {
             if (decoded.detail.empty()) __builtin_trap();

@@ -14,6 +14,8 @@ namespace online {
 // (ProtocolCodec), so nothing past it reads JSON or trusts a field it has not checked.
 constexpr int32_t ProtocolVersion = 1;
 constexpr size_t MaxFrameBytes = 4096;
+// What a client reads of one server frame at most: a state of four seats is well under it.
+constexpr size_t MaxServerFrameBytes = 65536;
 constexpr size_t MaxNameChars = 16;
 // Room codes: six characters without look-alikes (no 0/O, no 1/I/L).
 constexpr std::string_view RoomCodeAlphabet = "23456789ABCDEFGHJKMNPQRSTUVWXYZ";
@@ -49,6 +51,7 @@ struct SeatSetup {
     int32_t color = 0;  // ColorEnum value
     bool computer = false;
     std::string level;  // "easy", "normal", "hard" for a computer
+    bool operator==(const SeatSetup&) const = default;
 };
 
 struct CreateRoom {
@@ -58,36 +61,54 @@ struct CreateRoom {
     int32_t computerDelayMs = 800;  // 0 (instant) to 3000
     bool allowUndo = false;
     std::string name;  // the maker's name; the maker takes the first open seat
+    bool operator==(const CreateRoom&) const = default;
 };
 struct JoinRoom {
     std::string code;
     std::string name;
     std::optional<int32_t> color;  // a wish; any open seat otherwise
+    bool operator==(const JoinRoom&) const = default;
 };
 struct WatchRoom {
     std::string code;
+    bool operator==(const WatchRoom&) const = default;
 };
 struct RejoinRoom {
     std::string code;
     std::string token;  // 32 lower-case hex digits
+    bool operator==(const RejoinRoom&) const = default;
 };
 struct TakeSeat {
     std::optional<int32_t> color;
     std::string name;
+    bool operator==(const TakeSeat&) const = default;
 };
-struct LeaveSeat {};
-struct StartMatch {};
-struct RollDie {};
+struct LeaveSeat {
+    bool operator==(const LeaveSeat&) const = default;
+};
+struct StartMatch {
+    bool operator==(const StartMatch&) const = default;
+};
+struct RollDie {
+    bool operator==(const RollDie&) const = default;
+};
 struct MovePiece {
     int32_t piece = 0;  // 0..3 within the sender's seat
+    bool operator==(const MovePiece&) const = default;
 };
-struct UndoMove {};
+struct UndoMove {
+    bool operator==(const UndoMove&) const = default;
+};
 struct SendEmote {
     std::string emote;  // one of Emotes()
+    bool operator==(const SendEmote&) const = default;
 };
-struct LeaveRoom {};
+struct LeaveRoom {
+    bool operator==(const LeaveRoom&) const = default;
+};
 struct SyncSince {
     uint64_t since = 0;  // the last sequence number the client holds
+    bool operator==(const SyncSince&) const = default;
 };
 
 using ClientMessage = std::variant<CreateRoom, JoinRoom, WatchRoom, RejoinRoom, TakeSeat, LeaveSeat, StartMatch,

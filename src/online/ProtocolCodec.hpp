@@ -31,6 +31,15 @@ public:
     static std::string Encode(const SeatsView& m);
     static std::string Encode(const ClosingView& m);
 
+    // The client's side: an intent as text, and the server's text as a checked value. A frame of another
+    // version, one that is not the protocol's, or one with a field of the wrong type or range gives nothing;
+    // `why` then says BadVersion or BadMessage and `detail` one sentence (never the frame's own text).
+    static std::string Encode(const ClientMessage& m);
+    static std::optional<ServerMessage> DecodeServer(std::string_view text, std::string* detail = nullptr,
+                                                     ErrorCode* why = nullptr);
+    // ErrorCode by its protocol name ("no-room"); nothing for a name this version does not know.
+    static std::optional<ErrorCode> ErrorFromName(std::string_view name);
+
     // "yellow", "blue", "red", "green"; nothing for another name or value.
     static std::optional<int32_t> ColorFromName(std::string_view name);
     static std::string_view ColorName(int32_t color);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "online/Protocol.hpp"
@@ -19,6 +20,7 @@ struct SeatView {
     bool taken = false;       // a person holds it
     bool present = false;     // that person is connected
     bool autoPlayed = false;  // the computer plays it until the person is back
+    bool operator==(const SeatView&) const = default;
 };
 
 struct MatchView {
@@ -27,6 +29,7 @@ struct MatchView {
     int32_t pips = 0;                           // the roll waiting for a move, 0 when the die is to be rolled
     std::vector<int32_t> moves;                 // the pieces that roll lets move
     std::optional<int32_t> winner;              // a colour
+    bool operator==(const MatchView&) const = default;
 };
 
 struct RoomState {
@@ -40,12 +43,14 @@ struct RoomState {
     std::string commitment;  // once the match started
     MatchView match;
     std::optional<int64_t> deadlineMs;  // milliseconds left for the seat to act, when a person's turn runs
+    bool operator==(const RoomState&) const = default;
 };
 
 struct Joined {
     std::string code;
     std::optional<int32_t> color;  // none: watching
     std::string token;             // only to the client that holds the seat
+    bool operator==(const Joined&) const = default;
 };
 
 struct TurnView {
@@ -54,6 +59,7 @@ struct TurnView {
     std::string awaiting;  // "roll" or "move"
     std::vector<int32_t> moves;
     std::optional<int64_t> deadlineMs;  // none for a seat the computer plays
+    bool operator==(const TurnView&) const = default;
 };
 
 struct OutcomeView {
@@ -70,12 +76,14 @@ struct OutcomeView {
     std::optional<int32_t> winner;
     int32_t nextColor = 0;
     std::optional<TurnView> turn;  // what the match waits for now; none once it is over
+    bool operator==(const OutcomeView&) const = default;
 };
 
 struct Started {
     uint64_t seq = 0;
     std::string commitment;
     int32_t firstColor = 0;
+    bool operator==(const Started&) const = default;
 };
 
 struct MatchEnd {
@@ -84,24 +92,48 @@ struct MatchEnd {
     std::string seed;  // revealed: decimal
     std::string nonce;
     std::string commitment;
+    bool operator==(const MatchEnd&) const = default;
 };
 
 struct ErrorView {
     ErrorCode code = ErrorCode::BadMessage;
     std::string message;
+    bool operator==(const ErrorView&) const = default;
 };
 
 struct EmoteView {
     int32_t color = 0;
     std::string emote;
+    bool operator==(const EmoteView&) const = default;
 };
 
 struct SeatsView {
     std::vector<SeatView> seats;
+    bool operator==(const SeatsView&) const = default;
 };
 
 struct ClosingView {
     std::string reason;
+    bool operator==(const ClosingView&) const = default;
 };
+
+// A node of a cluster: the room lives at `url` (empty: any node takes it); connect there and ask again.
+struct MovedView {
+    std::string code;
+    std::string url;
+    bool operator==(const MovedView&) const = default;
+};
+// A node of a cluster: its rooms' store is away, play waits and nothing is lost; `resumed` when it is back.
+struct PausedView {
+    std::string reason;
+    bool operator==(const PausedView&) const = default;
+};
+struct ResumedView {
+    bool operator==(const ResumedView&) const = default;
+};
+
+// Everything a client may hear, in one value. The cluster's three come last, so an index below them stays put.
+using ServerMessage = std::variant<Joined, RoomState, SeatsView, Started, TurnView, OutcomeView, EmoteView, MatchEnd,
+                                   ErrorView, ClosingView, MovedView, PausedView, ResumedView>;
 
 }  // namespace online
