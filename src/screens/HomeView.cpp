@@ -14,6 +14,7 @@
 #include "match/record/MatchRecorder.hpp"
 #include "match/setup/CurrentTable.hpp"
 #include "engine/tween/TweenManager.hpp"
+#include "screens/online/OnlinePlay.hpp"
 #include "ui/UIManager.hpp"
 
 namespace screens {
@@ -49,6 +50,17 @@ void HomeView::OnCreate() {
     ShowSavedMatch();
     engine::Node* main = hasSaved_ && continueBtn.Get() ? continueBtn.Get() : button;
     if (engine::Node* pulse = main->Child(0)) core::CommonUtils::PulseScale(pulse);
+    // Home again after a room: its connection goes (a seat stays its person's, the token takes it back).
+    if (screens::OnlinePlay::Room() && !screens::OnlinePlay::Room()->OnBoard()) screens::OnlinePlay::Leave();
+    // Opened by an invite link: straight into that room's waiting room, or the join with the code filled in
+    // and the reason it could not go on.
+    if (const std::string code = OnlinePlay::TakeInvite(); !code.empty()) {
+        std::string sentence;
+        if (OnlinePlay::Join(code, "", sentence) && ui::UIManager::inst)
+            ui::UIManager::inst->OpenUniDialogAsync("RoomPop", ui::VIEWTYPE::Pop, {});
+        else
+            OnOnlineClick(code);
+    }
 }
 
 namespace {

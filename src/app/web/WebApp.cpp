@@ -21,6 +21,7 @@
 #include "engine/platform/web/WebCanvas.hpp"
 #include "engine/platform/web/WebRenderer.hpp"
 #include "engine/platform/web/WebTimer.hpp"
+#include "app/web/WebOnline.hpp"
 #include "engine/SceneManager.hpp"
 #include "engine/tween/TweenManager.hpp"
 
@@ -84,6 +85,7 @@ bool WebApp::Start(std::optional<uint64_t> seed, std::string* error) {
     page_history_install();
     RegisterAllComponents();
     PrepareResources(*engine_);
+    SetUpWebOnline();
     automation_ = MakeGameAutomation(*engine_);
     if (seed) automation_->Seed(*seed);
 

@@ -15,7 +15,7 @@ namespace {
 struct Play {
     OnlinePlay::Factory make;
     OnlinePlay::Sharer share;
-    std::string server, inviteBase;
+    std::string server, inviteBase, invite;
     std::unique_ptr<RoomConnection> connection;
     std::shared_ptr<OnlineRoom> room;
 };
@@ -154,6 +154,16 @@ void OnlinePlay::Leave() {
     p.connection.reset();
     p.room.reset();
     match::RemoteMatch::Set(nullptr);
+}
+
+void OnlinePlay::SetInvite(std::string code) {
+    Current().invite = CleanCode(code);
+}
+
+std::string OnlinePlay::TakeInvite() {
+    std::string code;
+    code.swap(Current().invite);
+    return code;
 }
 
 OnlineRoom* OnlinePlay::Room() {

@@ -55,6 +55,10 @@ public:
     static void Rejoin();
     static void Leave();
 
+    // A room's code the game was opened with (the page's /?room=CODE): the home view joins it once.
+    static void SetInvite(std::string code);
+    static std::string TakeInvite();
+
     static OnlineRoom* Room();
     // Called every frame while a room is on screen.
     static void Pump();
