@@ -138,6 +138,7 @@ void OnlineRoom::OnEnd(const online::MatchEnd& m) {
 }
 
 void OnlineRoom::OnLink(bool down, std::string sentence) {
+    if (linkDown_ && !down) error_.clear();  // what was refused while away is history once the room is back
     linkDown_ = down;
     banner_ = std::move(sentence);
 }

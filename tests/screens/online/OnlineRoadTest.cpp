@@ -21,6 +21,7 @@
 #include "screens/HomeView.hpp"
 #include "screens/SettlementPop.hpp"
 #include "screens/online/OnlinePlay.hpp"
+#include "screens/online/OnlineOverlay.hpp"
 #include "screens/online/OnlinePop.hpp"
 #include "screens/online/RoomPop.hpp"
 #include "ui/UIManager.hpp"
@@ -76,6 +77,28 @@ public:
     void AskState(screens::OnlineRoom&) override {}
     std::string Token() const override { return "e92462cd51c105de8f8bbddf6700dc1f"; }
     void Close() override {}
+
+    // The link drops: the client says so, and hears nothing until it is back.
+    void Drop() {
+        Say([](screens::OnlineRoom& r) { r.OnLink(true, "Reconnecting…"); });
+    }
+    // Back: the whole room again, as a rejoin answers.
+    void Back() {
+        Say([](screens::OnlineRoom& r) { r.OnLink(false, ""); });
+        online::RoomState st;
+        st.seq = seq_;
+        st.code = Code;
+        st.phase = "playing";
+        st.seats = Seats();
+        const auto& m = flow_->State();
+        for (int32_t seat = 0; seat < m.SeatCount(); ++seat)
+            st.match.steps.push_back({m.Step(seat, 0), m.Step(seat, 1), m.Step(seat, 2), m.Step(seat, 3)});
+        st.match.color = m.ColorOf(m.seat);
+        st.match.pips = m.pips;
+        st.deadlineMs = 20000;
+        Say([st, this](screens::OnlineRoom& r) { r.OnState(st, now_); });
+    }
+    bool Started() const { return flow_.has_value(); }
 
     static match::MatchRecord Head() {
         match::MatchRecord head;
@@ -188,6 +211,12 @@ protected:
         auto* text = n ? n->GetComponent<engine::Text>() : nullptr;
         return text ? text->text.Get() : std::string("(no " + node + ")");
     }
+    std::string BannerText() {
+        engine::Node* b = t.Find(screens::OnlineOverlay::BannerName);
+        engine::Node* l = b ? b->FindChild("Label") : nullptr;
+        auto* text = l ? l->GetComponent<engine::Text>() : nullptr;
+        return text ? text->text.Get() : std::string("(no banner)");
+    }
     void TapAt(engine::Vec2 p) {
         t.engine->Pointer().Down(p);
         t.engine->Pointer().Up(p);
@@ -249,6 +278,38 @@ TEST_F(OnlineRoadTest, ARoomMadeFromHomeIsPlayedToAWinnerAndItsDiceAreChecked) {
     engine::Engine& engine = t.engine.Get();
     match::RecordStore store(engine.GetPrefs().File().parent_path(), &engine.Saves());
     EXPECT_FALSE(match::MatchRecorder::LoadSaved(store).journal.has_value());
+}
+
+TEST_F(OnlineRoadTest, ADroppedLinkKeepsTheBoardSaysSoAndSendsNothingUntilItIsBack) {
+    Connectable();
+    ASSERT_NO_FATAL_FAILURE(OpenPlayOnline());
+    t.Tap(t.Find(screens::OnlinePop::CreateName));
+    ASSERT_TRUE(t.RunUntil([&] { return TextOf("Code") == Code; }, 3));
+    t.Tap(t.Find(screens::RoomPop::StartName));
+    ASSERT_TRUE(t.RunUntil([] { return match::MatchProbe::Dump().canRollDice; }, 10)) << "the local seat's turn";
+
+    server->Drop();
+    t.engine.Run(0.5);
+    engine::Node* banner = t.Find(screens::OnlineOverlay::BannerName);
+    ASSERT_NE(banner, nullptr);
+    EXPECT_TRUE(banner->ActiveSelf());
+    EXPECT_EQ(BannerText(), "Reconnecting…");
+    const auto before = match::MatchProbe::Dump();
+    const size_t heard = server->heard.size();
+    TapAt(before.diceCanvasPosition);
+    t.engine.Run(0.5);
+    EXPECT_EQ(server->heard.size(), heard) << "a roll asked for while the link is down is not sent, nor kept";
+    EXPECT_EQ(BannerText(), "Reconnecting…") << "the banner stays while the link is down";
+
+    server->linkDown = false;
+    server->Back();
+    ASSERT_TRUE(t.RunUntil([] { return match::MatchProbe::Dump().canRollDice; }, 5))
+        << "the die answers again once the room is back";
+    EXPECT_FALSE(banner->ActiveSelf()) << BannerText();
+    TapAt(match::MatchProbe::Dump().diceCanvasPosition);
+    t.engine.Run(0.2);
+    ASSERT_GT(server->heard.size(), heard);
+    EXPECT_TRUE(std::holds_alternative<online::RollDie>(server->heard.back()));
 }
 
 TEST_F(OnlineRoadTest, WhatCannotStartSaysWhyInASentence) {
