@@ -1,5 +1,7 @@
 #include "screens/online/OnlineOverlay.hpp"
 
+#include <iterator>
+
 #include "engine/parts/GroupOpacity.hpp"
 #include "engine/parts/Image.hpp"
 #include "engine/parts/LayoutRect.hpp"
@@ -47,6 +49,30 @@ void OnlineOverlay::OnCreate() {
         rejoin, [] { OnlinePlay::Rejoin(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
     rejoin->SetActive(false);
     rejoin_ = rejoin;
+    // The fixed emotes: SAY opens them, one tap sends one.
+    engine::Node* say = widgets::Button(root, SayName, "SAY", {-800, -420}, {220, 90}, 40);
+    engine::Node* list = root->AddChild(EmotesName);
+    static const char* const emotes[] = {"hello", "good-luck", "well-played", "oops", "wow", "thanks", "hurry",
+                                         "good-game"};
+    for (size_t i = 0; i < std::size(emotes); ++i) {
+        const std::string emote = emotes[i];
+        engine::Node* b = widgets::Button(list, "Emote-" + emote, EmoteWords(emote),
+                                          {-800, -320 + 84 * static_cast<float>(i)}, {300, 76}, 30);
+        BindButton(
+            b,
+            [emote, l = engine::Ref<engine::Node>(list)] {
+                if (OnlineRoom* room = OnlinePlay::Room()) room->SendEmote(emote);
+                if (engine::Node* n = l.Get()) n->SetActive(false);
+            },
+            ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
+    }
+    list->SetActive(false);
+    BindButton(
+        say, [l = engine::Ref<engine::Node>(list)] {
+            if (engine::Node* n = l.Get()) n->SetActive(!n->ActiveSelf());
+        },
+        ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
+    say_ = say;
 }
 
 void OnlineOverlay::Refresh(const OnlineRoom& room, int64_t nowMs) {
@@ -57,6 +83,8 @@ void OnlineOverlay::Refresh(const OnlineRoom& room, int64_t nowMs) {
         if (b->ActiveSelf() != !line.empty()) b->SetActive(!line.empty());
         widgets::SetText(b->FindChild("Label"), line);
     }
+    if (engine::Node* b = say_.Get())
+        if (b->ActiveSelf() != room.MyColor().has_value()) b->SetActive(room.MyColor().has_value());
     if (engine::Node* r = rejoin_.Get())
         if (r->ActiveSelf() != room.MineAutoPlayed()) r->SetActive(room.MineAutoPlayed());
 

@@ -25,6 +25,8 @@ public:
     static constexpr const char* BannerName = "OnlineBanner";
     static constexpr const char* RejoinName = "RejoinBtn";
     static constexpr const char* RingName = "DeadlineRing";
+    static constexpr const char* SayName = "SayBtn";
+    static constexpr const char* EmotesName = "Emotes";  // its children "Emote-hello", ...
 
     // Brings the nodes up to what the room says.
     void Refresh(const OnlineRoom& room, int64_t nowMs);
@@ -33,7 +35,7 @@ protected:
     void OnCreate() override;
 
 private:
-    engine::Ref<engine::Node> banner_, rejoin_;
+    engine::Ref<engine::Node> banner_, rejoin_, say_;
     std::vector<engine::Ref<engine::Node>> rings_, emotes_;
     std::string bannerShown_;
 };

@@ -61,6 +61,8 @@ public:
     void Send(const online::ClientMessage& m) override {
         heard.push_back(m);
         if (std::holds_alternative<online::StartMatch>(m)) Begin();
+        if (const auto* e = std::get_if<online::SendEmote>(&m))
+            Say([e = *e, this](screens::OnlineRoom& r) { r.OnEmote({Yellow, e.emote}, now_); });
         if (!flow_) return;
         if (std::holds_alternative<online::RollDie>(m)) Play(match::Intent{match::Intent::Kind::Roll, -1, -1, std::nullopt});
         if (const auto* move = std::get_if<online::MovePiece>(&m))
@@ -249,6 +251,16 @@ TEST_F(OnlineRoadTest, ARoomMadeFromHomeIsPlayedToAWinnerAndItsDiceAreChecked) {
 
     t.Tap(t.Find(screens::RoomPop::StartName));
     ASSERT_TRUE(t.RunUntil([&] { return Ui().ViewLayer->Child(0)->Name() == "GameView"; }, 3));
+
+    // An emote goes to the room and shows beside its sender's panel.
+    ASSERT_TRUE(t.RunUntil([&] { return t.Find(screens::OnlineOverlay::SayName) != nullptr; }, 3));
+    t.engine.Run(0.5);
+    t.Tap(t.Find(screens::OnlineOverlay::SayName));
+    t.Tap(t.Find("Emote-good-luck"));
+    ASSERT_TRUE(t.RunUntil([&] { return TextOf("Emote0") == "Good luck!"; }, 2)) << TextOf("Emote0");
+    const auto* said = std::get_if<online::SendEmote>(&server->heard.back());
+    ASSERT_NE(said, nullptr);
+    EXPECT_EQ(said->emote, "good-luck");
 
     int taps = 0;
     for (double spent = 0; spent < 3000 && !Result(); spent += 0.05) {
