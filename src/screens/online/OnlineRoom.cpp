@@ -41,8 +41,10 @@ void OnlineRoom::OnState(const online::RoomState& m, int64_t nowMs) {
     if (!m.commitment.empty()) commitment_ = m.commitment;
     if (m.phase == "waiting") phase_ = Phase::Waiting;
     if (m.phase == "playing") {
-        // Joined or caught up after rolls this screen never heard: their dice cannot be checked here.
-        if (phase_ != Phase::Playing || m.seq != 0) seenFromStart_ = m.seq == 0 && moves_.empty();
+        // A state that reaches past the last outcome heard here: the rolls between cannot be checked.
+        if (phase_ != Phase::Playing || m.seq != heardSeq_) seenFromStart_ = seenFromStart_ && m.seq == heardSeq_;
+        if (phase_ != Phase::Playing && m.seq == 0) seenFromStart_ = true;
+        heardSeq_ = std::max(heardSeq_, m.seq);
         phase_ = Phase::Playing;
     }
     if (m.phase == "over") phase_ = Phase::Over;
@@ -64,6 +66,7 @@ void OnlineRoom::OnStarted(const online::Started& m) {
     moves_.clear();
     waitingFace_.reset();
     seenFromStart_ = true;
+    heardSeq_ = m.seq;
     turnColor_ = m.firstColor;
     if (!room_) room_ = online::RoomState{};
     room_->phase = "playing";
@@ -84,6 +87,9 @@ void OnlineRoom::OnTurn(const online::TurnView& m, int64_t nowMs) {
 
 void OnlineRoom::OnOutcome(const online::OutcomeView& m, int64_t nowMs) {
     using Step = match::OnlineBoard::Step;
+    if (m.seq <= heardSeq_ && m.seq != 0) return;  // heard already
+    if (m.seq > heardSeq_ + 1) seenFromStart_ = false;
+    heardSeq_ = m.seq;
     std::optional<Step> step;
     if (m.kind == "rolled") {
         if (m.passed)
@@ -97,11 +103,7 @@ void OnlineRoom::OnOutcome(const online::OutcomeView& m, int64_t nowMs) {
         step = Step{Step::Kind::Moved, m.color, m.piece};
     } else if (m.kind == "undone") {
         // The sender's last move and the computers' after it go back; that move's face waits again.
-        const auto seatOf = [&](size_t i) {
-            // Replaying to learn who made each move is the check's work; here the colour of the undo is enough
-            // when moves are kept with their colour.
-            return i < moveColors_.size() ? moveColors_[i] : -1;
-        };
+        const auto seatOf = [&](size_t i) { return i < moveColors_.size() ? moveColors_[i] : -1; };
         while (!moves_.empty() && seatOf(moves_.size() - 1) != m.color) {
             moves_.pop_back();
             moveColors_.pop_back();

@@ -121,6 +121,7 @@ private:
     std::vector<int32_t> moveColors_;  // who made each of moves_
     std::optional<int32_t> waitingFace_;
     bool seenFromStart_ = false;  // every roll since the start was heard here
+    uint64_t heardSeq_ = 0;       // the last outcome's number heard
     std::string diceLine_;
     DiceCheck diceCheck_;
     std::optional<online::MatchEnd> end_;

@@ -127,13 +127,17 @@ TEST(OnlineRoom, TheResultSaysWhetherEveryRollCameFromTheCommittedSeed) {
         std::string revealedSeed;
         int tamperedRoll;  // -1: none
         bool joinedLate;
+        int skipped;       // outcomes a reconnect's state jumps over, after the tenth
         std::string line;  // what the line begins with
     };
     const Case cases[] = {
-        {"every roll drawn from the committed seed", std::to_string(Seed), -1, false, "Dice checked: every roll"},
-        {"another seed revealed at the end", std::to_string(Seed + 1), -1, false, "Dice check FAILED: the revealed"},
-        {"a roll the seed does not give", std::to_string(Seed), 0, false, "Dice check FAILED: roll 1 showed"},
-        {"a screen that came in after the start", std::to_string(Seed), -1, true, "Dice not checked"},
+        {"every roll drawn from the committed seed", std::to_string(Seed), -1, false, -1, "Dice checked: every roll"},
+        {"a reconnect that missed nothing", std::to_string(Seed), -1, false, 0, "Dice checked: every roll"},
+        {"another seed revealed at the end", std::to_string(Seed + 1), -1, false, -1,
+         "Dice check FAILED: the revealed"},
+        {"a roll the seed does not give", std::to_string(Seed), 0, false, -1, "Dice check FAILED: roll 1 showed"},
+        {"a screen that came in after the start", std::to_string(Seed), -1, true, -1, "Dice not checked"},
+        {"a reconnect whose state jumped over rolls", std::to_string(Seed), -1, false, 2, "Dice not checked"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -151,6 +155,16 @@ TEST(OnlineRoom, TheResultSaysWhetherEveryRollCameFromTheCommittedSeed) {
             h.room.OnStarted({0, commitment, played[0].color});
         }
         for (size_t i = 0; i < played.size(); ++i) {
+            if (c.skipped >= 0 && i == 10) {
+                online::RoomState s;
+                s.seq = played[9].seq + static_cast<uint64_t>(c.skipped);
+                s.code = Code;
+                s.phase = "playing";
+                s.seats = TwoSeats();
+                s.match.steps.assign(2, {0, 0, 0, 0});
+                h.room.OnState(s, 0);
+                i += static_cast<size_t>(c.skipped);
+            }
             online::OutcomeView o = played[i];
             if (static_cast<int>(i) == c.tamperedRoll) o.pips = o.pips % 6 + 1;
             h.room.OnOutcome(o, 0);
