@@ -57,7 +57,6 @@ bool ServerAddress(std::string_view url) {
     return url[scheme] != '/' && url[scheme] != ':';
 }
 
-
 // Empty when every value is good, else the reason.
 std::string CheckValues(const RawOptions& raw, Options& o) {
     if (raw.windowed) {

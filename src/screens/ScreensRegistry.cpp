@@ -82,9 +82,7 @@ void RegisterScreenComponents() {
         .Field("closeBtn", &NewMatchPop::closeBtn)
         .Field("newBtn", &NewMatchPop::newBtn)
         .Field("keepBtn", &NewMatchPop::keepBtn);
-    ComponentRegistry::Register<OnlinePop>("OnlinePop")
-        .Inherit<ui::BaseView>()
-        .Field("closeBtn", &OnlinePop::closeBtn);
+    ComponentRegistry::Register<OnlinePop>("OnlinePop").Inherit<ui::BaseView>().Field("closeBtn", &OnlinePop::closeBtn);
     ComponentRegistry::Register<RoomPop>("RoomPop").Inherit<ui::BaseView>().Field("closeBtn", &RoomPop::closeBtn);
     ComponentRegistry::Register<DicePop>("DicePop").Inherit<ui::BaseView>().Field("closeBtn", &DicePop::closeBtn);
     ComponentRegistry::Register<StatsPop>("StatsPop").Inherit<ui::BaseView>().Field("closeBtn", &StatsPop::closeBtn);

@@ -21,10 +21,10 @@ TEST(CommandLineTest, NoArgumentsOpensTheDefaultWindow) {
 }
 
 TEST(CommandLineTest, ReadsEveryOptionInBothSpellings) {
-    const auto r = CommandLine::Parse(std::vector<std::string>{
-        "--windowed", "1600x900", "--data-dir=/tmp/d", "--assets", "a b", "--seed", "18446744073709551615",
-        "--headless", "--frames=90", "--screenshot", "s.png", "--script", "x.script", "--server",
-        "wss://rooms.example.org/play"});
+    const auto r = CommandLine::Parse(
+        std::vector<std::string>{"--windowed", "1600x900", "--data-dir=/tmp/d", "--assets", "a b", "--seed",
+                                 "18446744073709551615", "--headless", "--frames=90", "--screenshot", "s.png",
+                                 "--script", "x.script", "--server", "wss://rooms.example.org/play"});
     ASSERT_TRUE(r.options) << r.error;
     const app::Options& o = *r.options;
     EXPECT_EQ(o.width, 1600);

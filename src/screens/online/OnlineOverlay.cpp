@@ -52,8 +52,8 @@ void OnlineOverlay::OnCreate() {
     // The fixed emotes: SAY opens them, one tap sends one.
     engine::Node* say = widgets::Button(root, SayName, "SAY", {-800, -420}, {220, 90}, 40);
     engine::Node* list = root->AddChild(EmotesName);
-    static const char* const emotes[] = {"hello", "good-luck", "well-played", "oops", "wow", "thanks", "hurry",
-                                         "good-game"};
+    static const char* const emotes[] = {"hello", "good-luck", "well-played", "oops",
+                                         "wow",   "thanks",    "hurry",       "good-game"};
     for (size_t i = 0; i < std::size(emotes); ++i) {
         const std::string emote = emotes[i];
         engine::Node* b = widgets::Button(list, "Emote-" + emote, EmoteWords(emote),
@@ -68,7 +68,8 @@ void OnlineOverlay::OnCreate() {
     }
     list->SetActive(false);
     BindButton(
-        say, [l = engine::Ref<engine::Node>(list)] {
+        say,
+        [l = engine::Ref<engine::Node>(list)] {
             if (engine::Node* n = l.Get()) n->SetActive(!n->ActiveSelf());
         },
         ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);

@@ -94,7 +94,8 @@ online::CreateRoom OnlinePlay::CreateFromTable(const std::string& name) {
         seat.color = static_cast<int32_t>(s.color);
         seat.computer = s.player == match::SeatPlayer::Computer;
         // The server's levels: easy, normal, hard (the strongest it plays).
-        if (seat.computer) seat.level = s.level == match::Level::Easy ? "easy" : s.level == match::Level::Normal ? "normal" : "hard";
+        if (seat.computer)
+            seat.level = s.level == match::Level::Easy ? "easy" : s.level == match::Level::Normal ? "normal" : "hard";
         create.seats.push_back(seat);
     }
     for (match::model::RuleOption o : match::model::RuleSet::All())

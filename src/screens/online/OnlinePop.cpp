@@ -35,8 +35,7 @@ void OnlinePop::OnCreate() {
         closeBtn.Get(), [this] { PlayClose(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
     engine::Node* panel = Panel();
     widgets::Label(panel, "Server", "", {0, 300}, {1200, 48}, 30, false, "#546E7A");
-    engine::Node* create =
-        widgets::Button(panel, CreateName, "CREATE A ROOM", {-300, 200}, {560, 110}, 44, "#FFC107");
+    engine::Node* create = widgets::Button(panel, CreateName, "CREATE A ROOM", {-300, 200}, {560, 110}, 44, "#FFC107");
     BindButton(
         create, [this] { OnCreateClick(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
     widgets::Label(panel, "TableLine", "", {-300, 120}, {600, 44}, 28, false, "#546E7A");
@@ -47,8 +46,10 @@ void OnlinePop::OnCreate() {
             host,
             [this] {
                 std::string sentence;
-                if (OnlineHost::Start(sentence)) OnCreateClick();
-                else Say(sentence);
+                if (OnlineHost::Start(sentence))
+                    OnCreateClick();
+                else
+                    Say(sentence);
                 Refresh();
             },
             ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
@@ -105,8 +106,7 @@ std::string OnlinePop::Message() const {
 void OnlinePop::Refresh() {
     engine::Node* panel = Panel();
     const std::string unavailable = OnlinePlay::Unavailable();
-    widgets::SetText(panel->FindChild("Server"),
-                     unavailable.empty() ? "Server: " + OnlinePlay::Server() : unavailable);
+    widgets::SetText(panel->FindChild("Server"), unavailable.empty() ? "Server: " + OnlinePlay::Server() : unavailable);
     widgets::SetText(panel->FindChild("TableLine"), match::CurrentTable::Get().Summary());
     std::string shown = typed_;
     while (shown.size() < online::RoomCodeLength) shown += '_';

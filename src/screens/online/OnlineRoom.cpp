@@ -224,10 +224,10 @@ match::Table OnlineRoom::SeatTable() const {
 
 void OnlineRoom::Begin(match::GameManager& board) {
     board_.Attach(board, myColor_ ? std::optional<int32_t>([&] {
-        const auto colors = Colors();
-        const auto at = std::find(colors.begin(), colors.end(), *myColor_);
-        return static_cast<int32_t>(at - colors.begin());
-    }())
+                      const auto colors = Colors();
+                      const auto at = std::find(colors.begin(), colors.end(), *myColor_);
+                      return static_cast<int32_t>(at - colors.begin());
+                  }())
                                   : std::nullopt);
     onBoard_ = true;
     if (engine::Node* view = board.GetNode()->Parent()) {

@@ -12,10 +12,14 @@ namespace {
 
 const char* DotHex(int32_t color) {
     switch (color) {
-        case 0: return "#FFC107";
-        case 1: return "#1E88E5";
-        case 2: return "#E53935";
-        default: return "#43A047";
+        case 0:
+            return "#FFC107";
+        case 1:
+            return "#1E88E5";
+        case 2:
+            return "#E53935";
+        default:
+            return "#43A047";
     }
 }
 
@@ -98,7 +102,8 @@ void RoomPop::Refresh() {
         row->SetActive(i < seats.size());
         if (i >= seats.size()) continue;
         const online::SeatView& s = seats[i];
-        if (auto* dot = row->FindChild("Dot")->GetComponent<engine::Image>()) dot->color = widgets::Hex(DotHex(s.color));
+        if (auto* dot = row->FindChild("Dot")->GetComponent<engine::Image>())
+            dot->color = widgets::Hex(DotHex(s.color));
         const bool mine = room->MyColor() && *room->MyColor() == s.color;
         std::string name = s.player == "computer" ? "Computer · " + s.level : s.taken ? s.name : "waiting for a friend";
         if (s.taken && name.empty()) name = std::string(match::ColorName(static_cast<match::ColorEnum>(s.color)));

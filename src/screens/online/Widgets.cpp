@@ -11,8 +11,7 @@ namespace screens::widgets {
 engine::Color Hex(const char* hex) {
     const std::string h = hex[0] == '#' ? hex + 1 : hex;
     const auto part = [&](size_t i) {
-        return i + 2 <= h.size() ? static_cast<float>(std::strtol(h.substr(i, 2).c_str(), nullptr, 16)) / 255.0f
-                                 : 1.0f;
+        return i + 2 <= h.size() ? static_cast<float>(std::strtol(h.substr(i, 2).c_str(), nullptr, 16)) / 255.0f : 1.0f;
     };
     return engine::Color{part(0), part(2), part(4), h.size() >= 8 ? part(6) : 1.0f};
 }

@@ -44,7 +44,8 @@ public:
         online::RoomState s;
         s.code = Code;
         s.phase = "waiting";
-        s.seats = {{Yellow, "person", "", "Ann", true, true, false}, {Red, "computer", "hard", "", false, false, false}};
+        s.seats = {{Yellow, "person", "", "Ann", true, true, false},
+                   {Red, "computer", "hard", "", false, false, false}};
         Say(online::ProtocolCodec::Encode(s));
     }
     void Close() override {}

@@ -64,7 +64,8 @@ public:
         if (const auto* e = std::get_if<online::SendEmote>(&m))
             Say([e = *e, this](screens::OnlineRoom& r) { r.OnEmote({Yellow, e.emote}, now_); });
         if (!flow_) return;
-        if (std::holds_alternative<online::RollDie>(m)) Play(match::Intent{match::Intent::Kind::Roll, -1, -1, std::nullopt});
+        if (std::holds_alternative<online::RollDie>(m))
+            Play(match::Intent{match::Intent::Kind::Roll, -1, -1, std::nullopt});
         if (const auto* move = std::get_if<online::MovePiece>(&m))
             Play(match::Intent{match::Intent::Kind::Move, -1, move->piece, std::nullopt});
     }
@@ -142,7 +143,8 @@ private:
     void Computers() {
         while (!flow_->State().Over() && flow_->IsComputer(flow_->State().seat)) {
             const int32_t color = flow_->State().ColorOf(flow_->State().seat);
-            Tell(flow_->Handle(match::Intent{match::Intent::Kind::ComputerTurn, -1, -1, std::nullopt}), color, "computer");
+            Tell(flow_->Handle(match::Intent{match::Intent::Kind::ComputerTurn, -1, -1, std::nullopt}), color,
+                 "computer");
         }
         if (flow_->State().Over() && !ended_) {
             ended_ = true;
@@ -166,8 +168,7 @@ private:
             o.kind = "moved";
             o.piece = r.move.mover.piece;
         }
-        if (!s.Over())
-            o.turn = online::TurnView{o.seq, s.ColorOf(s.seat), s.pips == 0 ? "roll" : "move", {}, 20000};
+        if (!s.Over()) o.turn = online::TurnView{o.seq, s.ColorOf(s.seat), s.pips == 0 ? "roll" : "move", {}, 20000};
         Say([o, this](screens::OnlineRoom& room) { room.OnOutcome(o, now_); });
     }
 

@@ -21,7 +21,8 @@ const char* const Nonce = "77b87c6e4f6546b3d5b9c918af69e17e";
 constexpr uint64_t Seed = 5968014472838675902ull;
 
 std::vector<online::SeatView> TwoSeats() {
-    return {{Yellow, "person", "", "Ann", true, true, false}, {Red, "computer", "hard", "Computer", false, false, false}};
+    return {{Yellow, "person", "", "Ann", true, true, false},
+            {Red, "computer", "hard", "Computer", false, false, false}};
 }
 
 match::MatchRecord Head() {
