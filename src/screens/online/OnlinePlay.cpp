@@ -148,10 +148,8 @@ void OnlinePlay::Rejoin() {
 
 void OnlinePlay::Leave() {
     Play& p = Current();
-    if (p.connection) {
-        if (p.room && p.room->CurrentPhase() != OnlineRoom::Phase::Over) p.connection->Send(online::LeaveRoom{});
-        p.connection->Close();
-    }
+    // The connection says goodbye to the room (its seat stays the person's: the token takes it back).
+    if (p.connection) p.connection->Close();
     p.connection.reset();
     p.room.reset();
     match::RemoteMatch::Set(nullptr);

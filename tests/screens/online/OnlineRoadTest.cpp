@@ -102,6 +102,12 @@ public:
         Say([st, this](screens::OnlineRoom& r) { r.OnState(st, now_); });
     }
     bool Started() const { return flow_.has_value(); }
+    // The server's grace ran out: the computer plays Yellow until its person is back.
+    void TakeOver(bool taken) {
+        auto seats = Seats();
+        seats[0].autoPlayed = taken;
+        Say([seats](screens::OnlineRoom& r) { r.OnSeats({seats}); });
+    }
 
     static match::MatchRecord Head() {
         match::MatchRecord head;
@@ -323,6 +329,35 @@ TEST_F(OnlineRoadTest, ADroppedLinkKeepsTheBoardSaysSoAndSendsNothingUntilItIsBa
     t.engine.Run(0.2);
     ASSERT_GT(server->heard.size(), heard);
     EXPECT_TRUE(std::holds_alternative<online::RollDie>(server->heard.back()));
+}
+
+TEST_F(OnlineRoadTest, ASeatTheComputerTookOverSaysSoAndRejoinTakesItBack) {
+    Connectable();
+    ASSERT_NO_FATAL_FAILURE(OpenPlayOnline());
+    t.Tap(t.Find(screens::OnlinePop::CreateName));
+    ASSERT_TRUE(t.RunUntil([&] { return TextOf("Code") == Code; }, 3));
+    t.Tap(t.Find(screens::RoomPop::StartName));
+    ASSERT_TRUE(t.RunUntil([&] { return t.Find(screens::OnlineOverlay::RejoinName) != nullptr; }, 5));
+    engine::Node* rejoin = t.Find(screens::OnlineOverlay::RejoinName);
+    EXPECT_FALSE(rejoin->ActiveSelf());
+
+    server->TakeOver(true);
+    ASSERT_TRUE(t.RunUntil([&] { return rejoin->ActiveSelf(); }, 2));
+    EXPECT_EQ(BannerText(), "The computer plays your seat while you are away: tap REJOIN.");
+    engine::Node* panel = t.Find("PanelYellow");
+    ASSERT_NE(panel, nullptr);
+    auto* role = panel->FindChild("Role")->GetComponent<engine::Text>();
+    EXPECT_EQ(role->text.Get(), "played by the computer");
+
+    t.engine.Run(0.5);
+    t.Tap(rejoin);
+    const auto* asked = std::get_if<online::RejoinRoom>(&server->heard.back());
+    ASSERT_NE(asked, nullptr) << "REJOIN asks for the seat back";
+    EXPECT_EQ(asked->code, Code);
+    EXPECT_EQ(asked->token, server->Token());
+    server->TakeOver(false);
+    ASSERT_TRUE(t.RunUntil([&] { return !rejoin->ActiveSelf(); }, 2));
+    EXPECT_EQ(role->text.Get(), "Player");
 }
 
 TEST_F(OnlineRoadTest, WhatCannotStartSaysWhyInASentence) {
