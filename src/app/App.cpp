@@ -21,11 +21,13 @@
 #include "engine/data/Prefs.hpp"
 #include "engine/data/Resources.hpp"
 #include "engine/platform/Letterbox.hpp"
+#include "engine/platform/TextSocket.hpp"
 #include "engine/platform/sdl/FontFinder.hpp"
 #include "engine/platform/sdl/SdlAudio.hpp"
 #include "engine/platform/sdl/SdlRenderer.hpp"
 #include "engine/platform/sdl/SdlWindow.hpp"
 #include "match/record/MatchReplay.hpp"
+#include "net/ClientTextSocket.hpp"
 #include "match/record/RecordStore.hpp"
 #include "match/setup/CurrentTable.hpp"
 #include "ui/UIButton.hpp"
@@ -138,6 +140,8 @@ int App::Run() {
     if (!options_.headless)
         if (auto audio = engine::SdlAudio::Open()) engine_->SetAudio(std::move(audio));
 
+    // Online play's socket on the desktop: Beast's WebSocket client, polled from the frame loop.
+    engine::SetTextSocketFactory([] { return std::make_unique<net::ClientTextSocket>(); });
     RegisterAllComponents();
     PrepareResources(*engine_);
     automation_ = MakeGameAutomation(*engine_);

@@ -64,6 +64,7 @@ public:
     std::optional<int32_t> MyColor() const { return myColor_; }
     uint64_t LastSeq() const { return lastSeq_; }
     const std::string& Code() const { return code_; }
+    bool Over() const { return over_; }  // the match ended (or the room was abandoned)
     // A secret: never logged, never in a URL; kept only in memory here (its owner may keep it for a reload).
     const std::string& Token() const { return token_; }
     // The wait before the next reopen, once the link dropped (0 while it is up).
