@@ -52,6 +52,11 @@ void HomeView::OnCreate() {
     if (engine::Node* pulse = main->Child(0)) core::CommonUtils::PulseScale(pulse);
     // Home again after a room: its connection goes (a seat stays its person's, the token takes it back).
     if (screens::OnlinePlay::Room() && !screens::OnlinePlay::Room()->OnBoard()) screens::OnlinePlay::Leave();
+    // Reloaded (or restarted) in the middle of a room: back into it with the seat kept for this tab or game.
+    if (OnlinePlay::Resume() && ui::UIManager::inst) {
+        ui::UIManager::inst->OpenUniDialogAsync("RoomPop", ui::VIEWTYPE::Pop, {});
+        return;
+    }
     // Opened by an invite link: straight into that room's waiting room, or the join with the code filled in
     // and the reason it could not go on.
     if (const std::string code = OnlinePlay::TakeInvite(); !code.empty()) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "screens/online/ClientConnection.hpp"
 #include "screens/online/OnlinePlay.hpp"
 
 // clang-format off
@@ -49,6 +50,8 @@ std::string Taken(char* text) {
 
 void SetUpWebOnline() {
     screens::OnlinePlay::SetServer(Taken(page_server_url()));
+    // The seat of a room in play is kept in the tab's sessionStorage, so a reload takes it back.
+    screens::OnlinePlay::SetFactory([] { return screens::ClientConnection::Make({}); });
     screens::OnlinePlay::SetInviteBase(Taken(page_origin()));
     screens::OnlinePlay::SetInvite(Taken(page_invite_code()));
     screens::OnlinePlay::SetSharer([](const std::string& text) { return page_share(text.c_str()) != 0; });

@@ -1,51 +1,36 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "online/RoomClient.hpp"
+#include "core/services/OnlineLink.hpp"
 #include "screens/online/OnlinePlay.hpp"
 
 namespace screens {
 
-// A text socket as the connection drives it: opened, written and polled from the frame loop, never blocking.
-class FrameSocket {
-public:
-    struct Event {
-        enum class Kind { Opened, Message, Closed };
-        Kind kind = Kind::Closed;
-        std::string text;  // Message: the frame; Closed: why
-    };
-    virtual ~FrameSocket() = default;
-    virtual void Open(const std::string& url) = 0;
-    virtual void Send(const std::string& text) = 0;
-    virtual void Close() = 0;
-    virtual std::vector<Event> Poll() = 0;
-};
-
-// The room's connection over a socket: the protocol's client (reconnects, catch-up, sentences) between the two,
-// and every event it hears handed to the room on screen.
+// The room's connection through the game's online link (its socket, the protocol's client with its reconnects,
+// catch-up and sentences, the kept seat): every event it hears is handed to the room on screen.
 class ClientConnection final : public RoomConnection {
 public:
-    explicit ClientConnection(std::unique_ptr<FrameSocket> socket, online::RoomClient::Options options = {});
+    explicit ClientConnection(std::unique_ptr<core::OnlineLink> link);
+    // A link on this platform's socket, keeping its seat in `secretsFolder` (the desktop's data folder).
+    static std::unique_ptr<RoomConnection> Make(const std::filesystem::path& secretsFolder);
 
     void Open(const std::string& url, const online::ClientMessage& first) override;
-    void Send(const online::ClientMessage& m) override { client_.Send(m); }
+    void Send(const online::ClientMessage& m) override { link_->Send(m); }
     void Pump(int64_t nowMs, OnlineRoom& room) override;
     void AskState(OnlineRoom& room) override;
-    std::string Token() const override { return client_.Token(); }
-    void Close() override;
+    std::string Token() const override { return link_->Client().Token(); }
+    void Close() override { link_->Leave(); }
+    // The seat kept from an earlier run (a reloaded page, a restarted game): rejoined; false when none is kept.
+    bool Resume() override { return link_->Resume(); }
 
-    const online::RoomClient& Client() const { return client_; }
+    const core::OnlineLink& Link() const { return *link_; }
 
 private:
-    void Flush(int64_t nowMs);
-
-    std::unique_ptr<FrameSocket> socket_;
-    online::RoomClient client_;
-    std::string url_;
+    std::unique_ptr<core::OnlineLink> link_;
     int64_t nowMs_ = 0;
 };
 

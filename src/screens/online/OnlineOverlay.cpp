@@ -123,8 +123,8 @@ void OnlineOverlay::Refresh(const OnlineRoom& room, int64_t nowMs) {
             ring->SetActive(left.has_value());
             if (left) {
                 ring->SetLocalPosition(at);
-                const float size = 150 + 60 * *left;  // closes in on the panel as the time runs out
-                ring->GetComponent<engine::LayoutRect>()->size = {size * 2.2f, size};
+                // Closes in on the panel as the time runs out.
+                ring->GetComponent<engine::LayoutRect>()->size = {300 + 90 * *left, 150 + 45 * *left};
                 ring->GetComponent<engine::Image>()->color =
                     *left > 0.25f ? widgets::Hex("#FFFFFFCC") : widgets::Hex("#FF5252EE");
             }

@@ -16,6 +16,7 @@ struct Play {
     OnlinePlay::Factory make;
     OnlinePlay::Sharer share;
     std::string server, inviteBase, invite;
+    bool resumeTried = false;  // once a run: at its first home view
     std::unique_ptr<RoomConnection> connection;
     std::shared_ptr<OnlineRoom> room;
 };
@@ -115,6 +116,13 @@ bool OnlinePlay::Open(const online::ClientMessage& first, bool maker, std::strin
         sentence = "This build of the game cannot play online.";
         return false;
     }
+    MakeRoom(maker);
+    p.connection->Open(p.server, first);
+    return true;
+}
+
+void OnlinePlay::MakeRoom(bool maker) {
+    Play& p = Current();
     p.room = std::make_shared<OnlineRoom>(
         [](const online::ClientMessage& m) {
             if (Current().connection) Current().connection->Send(m);
@@ -124,7 +132,16 @@ bool OnlinePlay::Open(const online::ClientMessage& first, bool maker, std::strin
     p.room->SetDiceCheck(DiceProof);
 #endif
     match::RemoteMatch::Set(p.room);
-    p.connection->Open(p.server, first);
+}
+
+bool OnlinePlay::Resume() {
+    Play& p = Current();
+    if (p.resumeTried || !p.make || p.connection) return false;
+    p.resumeTried = true;
+    std::unique_ptr<RoomConnection> c = p.make();
+    if (!c || !c->Resume()) return false;
+    p.connection = std::move(c);
+    MakeRoom(false);
     return true;
 }
 
@@ -179,6 +196,7 @@ void OnlinePlay::Pump() {
 void OnlinePlay::ResetForTests() {
     Leave();
     Current().make = {};
+    Current().resumeTried = false;
     Current().server.clear();
     Current().inviteBase.clear();
 }

@@ -25,6 +25,8 @@ public:
     // The seat's token, kept only where the connection keeps it (a secret: never shown, logged or put in a link).
     virtual std::string Token() const = 0;
     virtual void Close() = 0;
+    // Rejoins the seat kept from an earlier run (a reloaded page, a restarted game); false when none is kept.
+    virtual bool Resume() { return false; }
 };
 
 // Playing in a room, from the home view's PLAY ONLINE to the end of the match: which server, the connection
@@ -51,6 +53,8 @@ public:
     // False with the sentence to show when it cannot start.
     static bool Create(const std::string& name, std::string& sentence);
     static bool Join(const std::string& code, const std::string& name, std::string& sentence);
+    // Back into the room whose seat an earlier run of this page or game kept (tried once a run); false when none.
+    static bool Resume();
     // Takes the seat back after the computer took it over.
     static void Rejoin();
     static void Leave();
@@ -72,6 +76,7 @@ public:
 
 private:
     static bool Open(const online::ClientMessage& first, bool maker, std::string& sentence);
+    static void MakeRoom(bool maker);
 };
 
 }  // namespace screens

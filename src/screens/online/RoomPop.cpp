@@ -1,6 +1,7 @@
 #include "screens/online/RoomPop.hpp"
 
 #include "engine/parts/Image.hpp"
+#include "engine/parts/Text.hpp"
 #include "match/GameData.hpp"
 #include "match/GameView.hpp"
 #include "screens/online/OnlinePlay.hpp"
@@ -113,10 +114,14 @@ void RoomPop::Refresh() {
     if (engine::Node* start = panel->FindChild(StartName)) start->SetActive(room->Maker() && room->CanStart());
     std::string status = room->Banner();
     if (status.empty()) status = room->Error();
+    const bool trouble = !status.empty();
     if (status.empty() && !joined) status = "Connecting…";
     if (status.empty() && room->CurrentPhase() == OnlineRoom::Phase::Waiting)
         status = room->Maker() ? "Tap START when your friends are in." : "Waiting for the room's maker to start.";
-    widgets::SetText(panel->FindChild("Status"), status);
+    engine::Node* line = panel->FindChild("Status");
+    widgets::SetText(line, status);
+    if (auto* t = line ? line->GetComponent<engine::Text>() : nullptr)
+        t->color = widgets::Hex(trouble ? "#C62828" : "#546E7A");
 }
 
 }  // namespace screens

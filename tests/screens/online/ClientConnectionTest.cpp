@@ -8,6 +8,7 @@
 #include "online/ProtocolCodec.hpp"
 #include "screens/online/ClientConnection.hpp"
 #include "screens/online/OnlineRoom.hpp"
+#include "support/TestEngine.hpp"
 
 // The room on screen over the protocol's client and a socket that a test plays the server on: what a dropped,
 // refused or unreachable server looks like to the person.
@@ -25,7 +26,7 @@ struct ServerSide {
     std::vector<std::string> heard;  // frames the client sent
 };
 
-class ScriptedSocket final : public screens::FrameSocket {
+class ScriptedSocket final : public engine::TextSocket {
 public:
     explicit ScriptedSocket(ServerSide& server) : server_(server) {}
     void Open(const std::string&) override {
@@ -69,10 +70,14 @@ struct Client {
     std::unique_ptr<screens::OnlineRoom> room;
     int64_t now = 0;
 
+    testing_support::TempDir secrets;
     Client() {
         auto s = std::make_unique<ScriptedSocket>(server);
         socket = s.get();
-        connection = std::make_unique<screens::ClientConnection>(std::move(s));
+        core::OnlineLink::Options options;
+        options.secretsFolder = secrets.Path();
+        connection = std::make_unique<screens::ClientConnection>(
+            std::make_unique<core::OnlineLink>(options, std::move(s)));
         room = std::make_unique<screens::OnlineRoom>([this](const online::ClientMessage& m) { connection->Send(m); },
                                                      true);
     }
