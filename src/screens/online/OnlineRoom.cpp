@@ -6,6 +6,7 @@
 #include "match/GameManager.hpp"
 #include "engine/Engine.hpp"
 #include "engine/scene/Node.hpp"
+#include "match/model/MatchModel.hpp"
 #include "match/model/RuleSet.hpp"
 #include "screens/online/OnlineOverlay.hpp"
 #include "screens/online/OnlinePlay.hpp"
@@ -74,7 +75,14 @@ void OnlineRoom::OnStarted(const online::Started& m) {
     room_->code = code_;
     room_->rules = rules_;
     room_->match = {};
+    // Where the pieces begin is the rules' (a quick match starts with some of them home).
     room_->match.steps.assign(seats_.size(), {0, 0, 0, 0});
+    if (const auto seats = match::model::Seats::Of(Colors())) {
+        const auto start = match::model::MatchModel::Start(*seats, match::model::RuleSet::FromNames(rules_), 0, 0);
+        for (size_t s = 0; s < seats_.size(); ++s)
+            for (int32_t p = 0; p < match::model::MatchState::PiecesPerSeat; ++p)
+                room_->match.steps[s][static_cast<size_t>(p)] = start.Step(static_cast<int32_t>(s), p);
+    }
     room_->match.color = m.firstColor;
     pending_.clear();
 }

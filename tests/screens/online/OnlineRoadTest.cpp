@@ -16,6 +16,7 @@
 #include "match/GameView.hpp"
 #include "match/MatchProbe.hpp"
 #include "match/flow/TurnFlow.hpp"
+#include "match/model/MatchModel.hpp"
 #include "match/record/MatchRecorder.hpp"
 #include "online/SeedProof.hpp"
 #include "screens/HomeView.hpp"
@@ -56,6 +57,7 @@ public:
         s.code = Code;
         s.phase = "waiting";
         s.seats = Seats();
+        s.rules = Head().rules;
         Say([s](screens::OnlineRoom& r) { r.OnState(s, 0); });
     }
     void Send(const online::ClientMessage& m) override {
@@ -93,6 +95,7 @@ public:
         st.code = Code;
         st.phase = "playing";
         st.seats = Seats();
+        st.rules = Head().rules;
         const auto& m = flow_->State();
         for (int32_t seat = 0; seat < m.SeatCount(); ++seat)
             st.match.steps.push_back({m.Step(seat, 0), m.Step(seat, 1), m.Step(seat, 2), m.Step(seat, 3)});
@@ -113,6 +116,7 @@ public:
         match::MatchRecord head;
         head.seats = {{Yellow, false, "", "Ann"}, {Red, true, "hard", "Computer"}};
         head.seed = Seed;
+        head.rules = {"quick-match"};  // pieces that begin home: the board must lay them out as the rules say
         head.allowUndo = false;
         return head;
     }
@@ -258,6 +262,12 @@ TEST_F(OnlineRoadTest, ARoomMadeFromHomeIsPlayedToAWinnerAndItsDiceAreChecked) {
 
     t.Tap(t.Find(screens::RoomPop::StartName));
     ASSERT_TRUE(t.RunUntil([&] { return Ui().ViewLayer->Child(0)->Name() == "GameView"; }, 3));
+
+    ASSERT_TRUE(t.RunUntil([] { return match::MatchProbe::Dump().live; }, 3));
+    t.engine.Run(1);
+    int home = 0;
+    for (const auto& p : match::MatchProbe::Dump().pieces) home += p.step == 57;
+    EXPECT_EQ(home, 2 * match::model::MatchModel::QuickMatchFinished) << "the board begins where the rules do";
 
     // An emote goes to the room and shows beside its sender's panel.
     ASSERT_TRUE(t.RunUntil([&] { return t.Find(screens::OnlineOverlay::SayName) != nullptr; }, 3));
