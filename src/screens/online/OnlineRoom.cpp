@@ -147,6 +147,11 @@ void OnlineRoom::OnEnd(const online::MatchEnd& m) {
     CheckDice();
 }
 
+void OnlineRoom::OnError(std::string sentence) {
+    error_ = std::move(sentence);
+    if (onBoard_ && phase_ == Phase::Playing) wantsState_ = true;
+}
+
 void OnlineRoom::OnLink(bool down, std::string sentence) {
     if (linkDown_ && !down) error_.clear();  // what was refused while away is history once the room is back
     linkDown_ = down;

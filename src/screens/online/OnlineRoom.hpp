@@ -41,7 +41,9 @@ public:
     void OnEmote(const online::EmoteView& m, int64_t nowMs);
     void OnEnd(const online::MatchEnd& m);
     // A sentence to show until the next one: a refused intent, a room that cannot be joined.
-    void OnError(std::string sentence) { error_ = std::move(sentence); }
+    // On the board, a refused intent leaves the die or the pieces waiting for an answer that will not come: the
+    // room is laid out again as the client holds it, so the turn's controls come back.
+    void OnError(std::string sentence);
     // The link is down (`down`, "Reconnecting…") or up again; the board stays as it is meanwhile.
     void OnLink(bool down, std::string sentence);
 
