@@ -71,7 +71,7 @@ void SettlementPop::ShowDiceLine() {
     if (engine::Node* again = againBtn.Get()) again->SetActive(false);
     engine::Node* panel = Main.Get() ? Main.Get() : GetNode();
     engine::Node* line = panel->FindChild(DiceLineName);
-    if (!line) line = widgets::Label(panel, DiceLineName, "", {0, -262}, {900, 44}, 26, true, "#2E7D32");
+    if (!line) line = widgets::Label(panel, DiceLineName, "", {0, -425}, {900, 36}, 24, true, "#2E7D32");
     const std::string& said = room->DiceLine();
     widgets::SetText(line, said.empty() ? "Checking the dice…" : said);
     if (auto* t = line->GetComponent<engine::Text>())
