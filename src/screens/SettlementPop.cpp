@@ -69,6 +69,9 @@ void SettlementPop::ShowDiceLine() {
     if (!online_) return;
     // A room's match is played once: no replay of it here.
     if (engine::Node* again = againBtn.Get()) again->SetActive(false);
+    if (engine::Node* back = backBtn.Get())
+        if (auto* rect = back->GetComponent<engine::LayoutRect>())
+            rect->SetAnchoredPosition({0, rect->AnchoredPosition().y});
     engine::Node* panel = Main.Get() ? Main.Get() : GetNode();
     engine::Node* line = panel->FindChild(DiceLineName);
     if (!line) line = widgets::Label(panel, DiceLineName, "", {0, -425}, {900, 36}, 24, true, "#2E7D32");

@@ -9,21 +9,22 @@
 #include "screens/online/OnlinePlay.hpp"
 
 // clang-format off
-// Texts go to C++ in memory of their own, freed there.
-EM_JS(char*, page_server_url, (), {
-    const pageNewText = (t) => { const n = lengthBytesUTF8(t) + 1; const p = _malloc(n); stringToUTF8(t, p, n); return p; };
+// What the page's address says: 0 the server's socket (ws or wss by the page's scheme, its /play), 1 its origin,
+// 2 the room code of an invite link. Texts go to C++ in memory of their own, freed there; none: 0.
+EM_JS(char*, page_address_part, (int which), {
     if (location.protocol !== "http:" && location.protocol !== "https:") return 0;
-    return pageNewText((location.protocol === "https:" ? "wss://" : "ws://") + location.host + "/play");
-});
-EM_JS(char*, page_origin, (), {
-    const pageNewText = (t) => { const n = lengthBytesUTF8(t) + 1; const p = _malloc(n); stringToUTF8(t, p, n); return p; };
-    if (location.protocol !== "http:" && location.protocol !== "https:") return 0;
-    return pageNewText(location.origin);
-});
-EM_JS(char*, page_invite_code, (), {
-    const pageNewText = (t) => { const n = lengthBytesUTF8(t) + 1; const p = _malloc(n); stringToUTF8(t, p, n); return p; };
-    const m = /[?&]room=([A-Za-z0-9]{6})(&|$)/.exec(location.search);
-    return m ? pageNewText(m[1]) : 0;
+    let text = "";
+    if (which === 0) text = (location.protocol === "https:" ? "wss://" : "ws://") + location.host + "/play";
+    if (which === 1) text = location.origin;
+    if (which === 2) {
+        const code = new URLSearchParams(location.search).get("room") || "";
+        text = code.length === 6 && !/[^A-Za-z0-9]/.test(code) ? code : "";
+    }
+    if (!text) return 0;
+    const n = lengthBytesUTF8(text) + 1;
+    const p = _malloc(n);
+    stringToUTF8(text, p, n);
+    return p;
 });
 // A phone's share sheet where there is one, else the clipboard.
 EM_JS(int, page_share, (const char* text), {
@@ -49,11 +50,11 @@ std::string Taken(char* text) {
 }  // namespace
 
 void SetUpWebOnline() {
-    screens::OnlinePlay::SetServer(Taken(page_server_url()));
+    screens::OnlinePlay::SetServer(Taken(page_address_part(0)));
     // The seat of a room in play is kept in the tab's sessionStorage, so a reload takes it back.
     screens::OnlinePlay::SetFactory([] { return screens::ClientConnection::Make({}); });
-    screens::OnlinePlay::SetInviteBase(Taken(page_origin()));
-    screens::OnlinePlay::SetInvite(Taken(page_invite_code()));
+    screens::OnlinePlay::SetInviteBase(Taken(page_address_part(1)));
+    screens::OnlinePlay::SetInvite(Taken(page_address_part(2)));
     screens::OnlinePlay::SetSharer([](const std::string& text) { return page_share(text.c_str()) != 0; });
 }
 
