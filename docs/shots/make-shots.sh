@@ -104,3 +104,23 @@ sed 's|docs/result.png|docs/portrait-result.png|' "$work/result.script" > "$work
 picks portrait-result
 # shellcheck disable=SC2086
 "$ludo" --headless $phone --seed 7 --data-dir "$work/portrait-result" --script "$work/portrait-result.script"
+
+# The hint: after the opening, a roll with several moves and H; the expert's move is ringed with the cell it
+# lands on, and the line near the die says why.
+{
+    printf 'wait 4\ntap StartBtn\nwait 2.5\n'
+    opening 6
+    printf 'roll 6\nkey space\nsettle\nkey h\nwait 0.3\nscreenshot docs/hint.png\n'
+} > "$work/hint.script"
+picks hint
+"$ludo" --headless --seed 3 --data-dir "$work/hint" --script "$work/hint.script"
+
+# The review in the result pop-up: four computers at the Instant speed play a whole match, then REVIEW; the
+# chances after every turn are worked out in slices of the frames, here to the end, and the three turns that
+# changed most are marked.
+printf 'wait 4\ntap StartBtn\nwait 400\ntap ReviewBtn\nwait 120\nscreenshot docs/review-in-game.png\n' \
+    > "$work/review.script"
+mkdir -p "$work/review"
+printf '{"version": 1, "ints": {}, "floats": {}, "strings": {"AnimSpeed": "Instant"}}\n' > "$work/review/prefs.json"
+"$ludo" --headless --seed 3 --data-dir "$work/review" --table yellow=normal,blue=hard,red=easy,green=expert \
+    --script "$work/review.script"

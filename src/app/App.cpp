@@ -1,9 +1,11 @@
 #include "app/App.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
+#include <thread>
 
 #include "app/AppIdentity.hpp"
 #include "app/AppPaths.hpp"
@@ -26,10 +28,12 @@
 #include "engine/platform/sdl/SdlAudio.hpp"
 #include "engine/platform/sdl/SdlRenderer.hpp"
 #include "engine/platform/sdl/SdlWindow.hpp"
+#include "match/MatchHint.hpp"
 #include "match/record/MatchReplay.hpp"
 #include "net/ClientTextSocket.hpp"
 #include "match/record/RecordStore.hpp"
 #include "match/setup/CurrentTable.hpp"
+#include "screens/ReviewPanel.hpp"
 #include "ui/UIButton.hpp"
 #include "ui/UIManager.hpp"
 
@@ -125,6 +129,11 @@ int App::Run() {
     engine_ = std::make_unique<engine::Engine>(eo);
     // A window's loop sleeps while nothing moves; what the engine's threads hand over wakes it.
     if (!options_.headless) engine_->SetWakeHook([w = window_.get()] { w->Wake(); });
+    // In a window the expert thinks out a hint beside the frames; a headless run keeps it in the frame, exactly.
+    match::MatchHint::SetOffThread(!options_.headless);
+    // And the review of a match on threads of its own, a few cores' worth; headless in slices of the frames.
+    screens::ReviewPanel::SetThreads(options_.headless ? 0
+                                                       : std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u));
 
     engine::SdlRendererOptions ro;
     ro.fonts = engine::FontFinder::Find();

@@ -74,8 +74,9 @@ ScriptLoad Script::Parse(std::string_view text) {
         } else if (word == "key") {
             c.kind = ScriptCommand::Kind::Key;
             if (!engine::KeyInput::FromName(arg))
-                return refuse("key needs a key name (space, enter, tab, left, right, up, down, 1 to 4, escape), got '" +
-                              Shown(arg) + "'");
+                return refuse(
+                    "key needs a key name (space, enter, tab, left, right, up, down, 1 to 4, escape, h), got '" +
+                    Shown(arg) + "'");
             c.text = arg;
         } else if (word == "settle") {
             c.kind = ScriptCommand::Kind::Settle;

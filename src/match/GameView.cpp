@@ -14,10 +14,12 @@
 #include "match/GameData.hpp"
 #include "match/GameManager.hpp"
 #include "match/GameSpeed.hpp"
+#include "match/MatchHint.hpp"
 #include "match/MatchKeys.hpp"
 #include "match/MatchResult.hpp"
 #include "match/PlayerRecords.hpp"
 #include "match/WinGold.hpp"
+#include "match/record/MatchJournal.hpp"
 #include "match/record/MatchRecorder.hpp"
 #include "match/online/RemoteMatch.hpp"
 #include "match/record/MatchReplay.hpp"
@@ -33,9 +35,17 @@ LUDO_PRELOAD_EVENTS(GameView, {core::events::GameOver, &GameView::GameOver},
 GameView::GameView() = default;
 GameView::~GameView() = default;
 
+MatchHint* GameView::Hint() const {
+    return hint_.Get();
+}
+
 void GameView::OnCreate() {
     BaseView::OnCreate();
-    GetNode()->AddComponent<MatchKeys>()->gameManager = gameManager;
+    hint_ = GetNode()->AddComponent<MatchHint>();
+    hint_->gameManager = gameManager;
+    auto* keys = GetNode()->AddComponent<MatchKeys>();
+    keys->gameManager = gameManager;
+    keys->hint = hint_;
     engine::Engine& engine = engine::Engine::Get();
     recorder_ = std::make_unique<MatchRecorder>(engine.GetPrefs().File().parent_path(), &engine.Saves());
     if (engine::Node* b = undoBtn.Get()) {
@@ -124,6 +134,7 @@ void GameView::StartMatch() {
     m->movesAlone = true;
     m->StartGame();
     recorder_->Begin(*m, m->GetTable());
+    if (MatchHint* h = hint_.Get()) h->MatchStarts(CurrentTable::Get().hints);
     matchStart_ = engine::Engine::Get().Time();
     GameData::Instance()->SetState(GameState::Start);
     RefreshUndo();
@@ -152,6 +163,8 @@ void GameView::ContinueMatch() {
         return;
     }
     if (const MatchJournal* journal = recorder_->Journal()) DiceStats::Instance().ResumeMatch(*journal);
+    // Hints are the player's setting, not the match's: a continued match follows the switch as it stands.
+    if (MatchHint* h = hint_.Get()) h->MatchStarts(CurrentTable::Get().hints);
     matchStart_ = engine::Engine::Get().Time();
     GameData::Instance()->SetState(GameState::Start);
     RefreshUndo();
@@ -172,6 +185,7 @@ void GameView::ReplayMatch() {
     m->movesAlone = false;
     m->StartGame();
     replaying_ = MatchReplay::Begin(*m);
+    if (MatchHint* h = hint_.Get()) h->MatchStarts(false);  // a watched match asks nobody for a move
     GameData::Instance()->SetState(GameState::Start);
 }
 
@@ -225,12 +239,20 @@ void GameView::GameOver(const engine::Args&) {
     PlaySfx("win", false);
     // The whole match's summary: the recorder's journal holds it from the first move, also after Continue;
     // a watched replay is not recorded and counts on the board's own.
+    // No review of an earlier match, whatever happens below.
+    MatchResult::Last().record.reset();
     if (const GameManager* m = gameManager.Get()) {
         const MatchJournal* j = recorder_->Journal();
         if (!j || j->State() != m->State()) j = m->Journal();
-        if (j)
+        if (j) {
             MatchResult::Last() =
-                MatchResult::Of(j->State(), j->Tally(), m->GetTable(), engine::Engine::Get().Time() - matchStart_);
+                MatchResult::Of(j->State(), j->Tally(), m->GetTable(), engine::Engine::Get().Time() - matchStart_,
+                                hint_.Get() ? hint_->Used() : MatchResult::Hints{});
+            // Only a record that replays from the start can be looked back on (not one laid out from a position).
+            std::string why;
+            if (MatchRecord record = j->Record(); MatchJournal::Rebuild(record, why))
+                MatchResult::Last().record = std::move(record);
+        }
     }
     // Every person at the table has the match in their record; a watched replay counts for no one.
     if (const GameManager* m = gameManager.Get(); m && !replaying_ && !remote_)

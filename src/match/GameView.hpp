@@ -10,6 +10,7 @@
 namespace match {
 
 class GameManager;
+class MatchHint;
 class MatchRecorder;
 
 // The full-screen view that holds the board: a match starts when it opens, a win becomes the End state and
@@ -38,6 +39,7 @@ public:
     bool Following() const { return remote_; }
     void OnUndoClick();
     MatchRecorder* Recorder() { return recorder_.get(); }
+    MatchHint* Hint() const;
     // The skip button: shown while computers play before a person's turn.
     static constexpr const char* SkipName = "SkipBtn";
     engine::Node* SkipButton() const { return skipBtn_.Get(); }
@@ -61,6 +63,7 @@ private:
     void RefreshSkip();
 
     std::unique_ptr<MatchRecorder> recorder_;
+    engine::Ref<MatchHint> hint_;
     bool replaying_ = false;
     bool remote_ = false;  // the match is decided elsewhere: nothing is recorded, counted or paid here
     engine::Ref<engine::Node> skipBtn_;

@@ -10,6 +10,7 @@
 #include "engine/parts/LayoutRect.hpp"
 #include "match/GameData.hpp"
 #include "match/GameManager.hpp"
+#include "match/MatchHint.hpp"
 #include "match/Piece.hpp"
 #include "ui/UIButton.hpp"
 
@@ -120,6 +121,10 @@ bool MatchKeys::Handle(const engine::KeyPress& press) {
         case Key::Escape:
             core::EventCenter::Dispatch(core::events::PauseRequested, {});
             return true;
+        case Key::H:
+            // Hints switched off, or nothing to choose: the key does nothing.
+            if (MatchHint* h = hint.Get()) return h->Ask();
+            return false;
     }
     return false;
 }

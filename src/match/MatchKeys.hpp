@@ -11,15 +11,18 @@
 namespace match {
 
 class GameManager;
+class MatchHint;
 class Piece;
 
 // Keyboard play on the board: Space or Enter rolls the waiting die; Tab and the arrows move a focus ring over
 // the pieces that may move (in the order the turn flow lists them); Enter moves the focused piece; 1 to 4
-// move that piece of the seat to play; Escape with no pop-up open asks for the pause pop-up ("PauseRequested").
-// Keys act through the same buttons a tap would, so a key can do nothing a tap could not.
+// move that piece of the seat to play; H asks for a hint (as the hint button does); Escape with no pop-up open asks for
+// the pause pop-up ("PauseRequested"). Keys act through the same buttons a tap would, so a key can do nothing a tap
+// could not.
 class MatchKeys : public ui::BaseComponent {
 public:
     engine::Ref<GameManager> gameManager;
+    engine::Ref<MatchHint> hint;
 
     // Handles one press; false when the board has no use for it.
     bool Handle(const engine::KeyPress& press);

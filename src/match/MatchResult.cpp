@@ -5,7 +5,7 @@
 namespace match {
 
 MatchResult MatchResult::Of(const model::MatchState& state, const model::MatchTally& tally, const Table& table,
-                            double seconds) {
+                            double seconds, const Hints& hints) {
     MatchResult r;
     r.turns = tally.turns;
     r.seconds = seconds < 0 ? 0 : seconds;
@@ -16,6 +16,7 @@ MatchResult MatchResult::Of(const model::MatchState& state, const model::MatchTa
         const auto at = table.SeatOf(row.color);
         row.name = at ? table.SeatName(*at) : std::string(ColorName(row.color));
         row.tally = tally.seats[static_cast<size_t>(seat)];
+        row.hints = hints[static_cast<size_t>(seat)];
         return row;
     };
     if (state.placed > 0) {

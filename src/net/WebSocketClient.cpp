@@ -45,8 +45,11 @@ class Session final : public Connection {
 public:
     template <typename... Args>
     Session(asio::io_context& io, std::shared_ptr<Inbox> inbox, WebSocketClient::Url url, Args&&... args)
-        : resolver_(io), ws_(std::forward<Args>(args)...), inbox_(std::move(inbox)),
-          generation_(inbox_->generation), url_(std::move(url)) {}
+        : resolver_(io),
+          ws_(std::forward<Args>(args)...),
+          inbox_(std::move(inbox)),
+          generation_(inbox_->generation),
+          url_(std::move(url)) {}
 
     void Start() override {
         resolver_.async_resolve(url_.host, url_.port,
@@ -215,6 +218,13 @@ void WebSocketClient::Open(const std::string& url) {
     else
         impl_->connection = std::make_shared<Session<beast::tcp_stream>>(impl_->io, impl_->inbox, *parsed, impl_->io);
     impl_->connection->Start();
+}
+
+bool WebSocketClient::Trust(const std::string& pemFile, std::string& error) {
+    beast::error_code ec;
+    impl_->tls.load_verify_file(pemFile, ec);
+    if (ec) error = pemFile + ": " + ec.message();
+    return !ec;
 }
 
 void WebSocketClient::Send(std::string text) {

@@ -30,6 +30,9 @@ public:
     WebSocketClient(const WebSocketClient&) = delete;
     WebSocketClient& operator=(const WebSocketClient&) = delete;
 
+    // Also trusts the certificates of this PEM file (a server with a certificate of its own); false with the
+    // reason when it cannot be read.
+    bool Trust(const std::string& pemFile, std::string& error);
     // A socket already open is dropped first, without a Closed event for it. A URL that cannot be read gives a
     // Closed event at the next Poll().
     void Open(const std::string& url);

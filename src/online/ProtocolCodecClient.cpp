@@ -76,7 +76,8 @@ struct Reader {
         if (!ok || !v) return out;
         if (!v->is_array() || v->size() > 4) return Fail(out);
         for (const json& p : *v) {
-            if (!p.is_number_integer() || p.get<int64_t>() < 0 || p.get<int64_t>() > 3) return Fail(std::vector<int32_t>());
+            if (!p.is_number_integer() || p.get<int64_t>() < 0 || p.get<int64_t>() > 3)
+                return Fail(std::vector<int32_t>());
             out.push_back(static_cast<int32_t>(p.get<int64_t>()));
         }
         return out;
@@ -271,7 +272,7 @@ std::optional<ServerMessage> ReadMessage(const std::string& type, const json& ro
 }
 
 bool Known(const std::string& type) {
-    static const std::vector<std::string_view> types{"joined", "state",   "seats",  "started", "turn",
+    static const std::vector<std::string_view> types{"joined",  "state",  "seats",  "started", "turn",
                                                      "outcome", "emote",  "end",    "error",   "closing",
                                                      "moved",   "paused", "resumed"};
     return std::find(types.begin(), types.end(), type) != types.end();
@@ -353,7 +354,8 @@ std::optional<ServerMessage> ProtocolCodec::DecodeServer(std::string_view text, 
         if (why) *why = code;
         return std::nullopt;
     };
-    if (text.size() > MaxServerFrameBytes) return fail(ErrorCode::TooLarge, "The server sent a message too large to read.");
+    if (text.size() > MaxServerFrameBytes)
+        return fail(ErrorCode::TooLarge, "The server sent a message too large to read.");
     const json root = json::parse(text, nullptr, false);
     if (root.is_discarded() || !root.is_object())
         return fail(ErrorCode::BadMessage, "The server sent something that is not a message of the game.");

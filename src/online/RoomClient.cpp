@@ -55,11 +55,10 @@ void RoomClient::Reset() {
     entry_.reset();
     entrySent_ = false;
     myColor_.reset();
-    room_.reset();
+    mirror_.Clear();
     lastSeq_ = 0;
     held_.clear();
     heldTurn_.reset();
-    applied_.clear();
     gapSinceMs_ = -1;
     token_.clear();
     code_.clear();
@@ -89,10 +88,10 @@ void RoomClient::Enter(ClientMessage entry) {
 void RoomClient::SendEntry() {
     if (!token_.empty() && !code_.empty()) {
         Queue(RejoinRoom{code_, token_});
-        if (room_) Queue(SyncSince{lastSeq_});
+        if (mirror_.Room()) Queue(SyncSince{lastSeq_});
     } else if (watching_ && !code_.empty()) {
         Queue(WatchRoom{code_});
-        if (room_) Queue(SyncSince{lastSeq_});
+        if (mirror_.Room()) Queue(SyncSince{lastSeq_});
     } else if (entry_) {
         Queue(*entry_);
         entrySent_ = true;
@@ -223,22 +222,17 @@ void RoomClient::Handle(ServerMessage m, int64_t nowMs) {
         return Emit(K::Joined, std::move(m));
     }
     if (auto* s = std::get_if<RoomState>(&m)) {
-        room_ = *s;
+        mirror_.Replace(*s);
         lastSeq_ = s->seq;
-        applied_.clear();
         Emit(K::State, std::move(m));
         return Drain();
     }
     if (auto* s = std::get_if<SeatsView>(&m)) {
-        if (room_) room_->seats = s->seats;
+        mirror_.Seats(s->seats);
         return Emit(K::Seats, std::move(m));
     }
     if (auto* s = std::get_if<Started>(&m)) {
-        if (room_) {
-            room_->phase = "playing";
-            room_->commitment = s->commitment;
-            room_->match.color = s->firstColor;
-        }
+        mirror_.Start(*s);
         return Emit(K::Started, std::move(m));
     }
     if (auto* t = std::get_if<TurnView>(&m)) {
@@ -248,17 +242,14 @@ void RoomClient::Handle(ServerMessage m, int64_t nowMs) {
             if (gapSinceMs_ < 0) gapSinceMs_ = nowMs;
             return;
         }
-        ApplyTurn(*t);
+        mirror_.Turn(*t);
         return Emit(K::Turn, std::move(m));
     }
     if (auto* o = std::get_if<OutcomeView>(&m)) return HandleOutcome(std::move(*o), nowMs);
     if (std::holds_alternative<EmoteView>(m)) return Emit(K::Emote, std::move(m));
     if (auto* e = std::get_if<MatchEnd>(&m)) {
         over_ = true;
-        if (room_) {
-            room_->phase = "over";
-            room_->match.winner = e->winner;
-        }
+        mirror_.End(*e);
         return Emit(K::End, std::move(m));
     }
     if (auto* e = std::get_if<ErrorView>(&m)) return HandleError(*e);
@@ -287,7 +278,8 @@ void RoomClient::Handle(ServerMessage m, int64_t nowMs) {
 void RoomClient::HandleOutcome(OutcomeView o, int64_t nowMs) {
     if (o.seq <= lastSeq_ || held_.count(o.seq)) return;  // heard already
     if (o.seq == lastSeq_ + 1) {
-        Apply(o);
+        lastSeq_ = o.seq;
+        mirror_.Apply(o);
         Emit(ClientEvent::Kind::Outcome, std::move(o));
         return Drain();
     }
@@ -305,12 +297,13 @@ void RoomClient::Drain() {
         OutcomeView o = std::move(held_.begin()->second);
         held_.erase(held_.begin());
         if (o.seq <= lastSeq_) continue;
-        Apply(o);
+        lastSeq_ = o.seq;
+        mirror_.Apply(o);
         Emit(ClientEvent::Kind::Outcome, std::move(o));
     }
     if (heldTurn_ && heldTurn_->seq <= lastSeq_) {
         if (heldTurn_->seq == lastSeq_) {
-            ApplyTurn(*heldTurn_);
+            mirror_.Turn(*heldTurn_);
             Emit(ClientEvent::Kind::Turn, *heldTurn_);
         }
         heldTurn_.reset();
@@ -335,64 +328,6 @@ void RoomClient::HandleError(const ErrorView& e) {
         entrySent_ = false;
     }
     Emit(ClientEvent::Kind::Error, e, ErrorSentence::For(e.code));
-}
-
-int RoomClient::SeatIndex(int32_t color) const {
-    if (!room_) return -1;
-    for (size_t i = 0; i < room_->seats.size() && i < room_->match.steps.size(); ++i)
-        if (room_->seats[i].color == color) return static_cast<int>(i);
-    return -1;
-}
-
-void RoomClient::Apply(const OutcomeView& o) {
-    lastSeq_ = o.seq;
-    if (!room_) return;
-    room_->seq = o.seq;
-    MatchView& match = room_->match;
-    if (o.kind == "rolled") {
-        match.color = o.color;
-        match.pips = o.passed ? 0 : o.pips;
-        match.moves = o.passed ? std::vector<int32_t>{} : o.moves;
-    } else if (o.kind == "moved") {
-        const int seat = SeatIndex(o.color);
-        if (seat >= 0) {
-            auto& steps = room_->match.steps;
-            Applied a{o.seq, o.color, o.pips, o.piece, steps[seat][o.piece], {}};
-            for (const auto& c : o.captured) {
-                const int other = SeatIndex(c[0]);
-                if (other < 0) continue;
-                a.captured.push_back({c[0], c[1], steps[other][c[1]]});
-                steps[other][c[1]] = 0;
-            }
-            steps[seat][o.piece] = o.toStep;
-            applied_.push_back(std::move(a));
-        }
-        match.pips = 0;
-        match.moves.clear();
-        match.winner = o.winner;
-    } else if (o.kind == "undone") {
-        // Back to before the sender's last move, with the computers' moves after it.
-        while (!applied_.empty()) {
-            const Applied a = applied_.back();
-            applied_.pop_back();
-            auto& steps = room_->match.steps;
-            steps[SeatIndex(a.color)][a.piece] = a.fromStep;
-            for (const auto& c : a.captured) steps[SeatIndex(c[0])][c[1]] = c[2];
-            match.pips = a.pips;
-            match.winner.reset();
-            if (a.color == o.color) break;
-        }
-    }
-    match.color = o.nextColor;
-    if (o.turn) ApplyTurn(*o.turn);
-}
-
-void RoomClient::ApplyTurn(const TurnView& t) {
-    if (!room_) return;
-    room_->match.color = t.color;
-    room_->match.moves = t.moves;
-    if (t.awaiting == "roll") room_->match.pips = 0;
-    room_->deadlineMs = t.deadlineMs;
 }
 
 }  // namespace online

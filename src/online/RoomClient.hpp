@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "online/Protocol.hpp"
+#include "online/RoomMirror.hpp"
 #include "online/ServerMessages.hpp"
 
 namespace online {
@@ -31,11 +32,13 @@ public:
     struct Options {
         int64_t firstBackoffMs = 1000;
         int64_t maxBackoffMs = 30000;
-        int64_t gapWaitMs = 500;        // an outcome missing this long is asked for with `sync`
-        int32_t triesBeforeRoom = 5;    // opens that fail before any room was reached, then Failed
-        int32_t maxRedirects = 3;       // `moved` in a row before giving up on a cluster
+        int64_t gapWaitMs = 500;      // an outcome missing this long is asked for with `sync`
+        int32_t triesBeforeRoom = 5;  // opens that fail before any room was reached, then Failed
+        int32_t maxRedirects = 3;     // `moved` in a row before giving up on a cluster
     };
 
+    // Two constructors rather than `Options = {}`: a default argument of a nested struct with member
+    // initializers is refused inside its own class. `RoomClient c;` and `RoomClient c(options);` both hold.
     RoomClient();
     explicit RoomClient(Options options);
 
@@ -53,14 +56,14 @@ public:
     void OnClosed(std::string_view why, int64_t nowMs);
     void Tick(int64_t nowMs);
 
-    bool TakeOpenRequest();                   // true: (re)open the socket now
-    bool TakeCloseRequest();                  // true: close the socket (after sending what is queued)
+    bool TakeOpenRequest();                     // true: (re)open the socket now
+    bool TakeCloseRequest();                    // true: close the socket (after sending what is queued)
     std::optional<std::string> TakeRedirect();  // a cluster's `moved`: open this URL instead
-    std::vector<std::string> TakeOutgoing();  // frames to send, in order
+    std::vector<std::string> TakeOutgoing();    // frames to send, in order
     std::vector<ClientEvent> TakeEvents();
 
     Link LinkState() const { return link_; }
-    const std::optional<RoomState>& Room() const { return room_; }
+    const std::optional<RoomState>& Room() const { return mirror_.Room(); }
     std::optional<int32_t> MyColor() const { return myColor_; }
     uint64_t LastSeq() const { return lastSeq_; }
     const std::string& Code() const { return code_; }
@@ -71,15 +74,6 @@ public:
     int64_t BackoffMs() const { return backoffMs_; }
 
 private:
-    struct Applied {  // a move as it changed the mirror, so that an undo can take it back
-        uint64_t seq = 0;
-        int32_t color = 0;
-        int32_t pips = 0;
-        int32_t piece = 0;
-        int32_t fromStep = 0;
-        std::vector<std::array<int32_t, 3>> captured;  // colour, piece, the step it stood on
-    };
-
     void Reset();
     void Enter(ClientMessage entry);
     void SendEntry();
@@ -91,10 +85,7 @@ private:
     void Handle(ServerMessage m, int64_t nowMs);
     void HandleOutcome(OutcomeView o, int64_t nowMs);
     void HandleError(const ErrorView& e);
-    void Apply(const OutcomeView& o);
-    void ApplyTurn(const TurnView& t);
     void Drain();
-    int SeatIndex(int32_t color) const;
 
     Options options_;
     Link link_ = Link::Idle;
@@ -112,11 +103,10 @@ private:
     std::string code_;
     std::string token_;
     std::optional<int32_t> myColor_;
-    std::optional<RoomState> room_;
+    RoomMirror mirror_;
     uint64_t lastSeq_ = 0;
     std::map<uint64_t, OutcomeView> held_;  // outcomes ahead of lastSeq_+1
     std::optional<TurnView> heldTurn_;      // a turn ahead of the outcomes held
-    std::vector<Applied> applied_;
     int64_t gapSinceMs_ = -1;
 
     int64_t backoffMs_ = 0;

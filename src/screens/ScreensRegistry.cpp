@@ -95,7 +95,8 @@ void RegisterScreenComponents() {
         .Field("againBtn", &SettlementPop::againBtn)
         .Field("win", &SettlementPop::win)
         .Field("backBtn", &SettlementPop::backBtn)
-        .Field("summary", &SettlementPop::summary);
+        .Field("summary", &SettlementPop::summary)
+        .Field("reviewBtn", &SettlementPop::reviewBtn);
     ComponentRegistry::Register<GetGoldPop>("GetGoldPop")
         .Inherit<ui::BaseView>()
         .Field("closeBtn", &GetGoldPop::closeBtn)

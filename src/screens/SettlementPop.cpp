@@ -15,6 +15,7 @@
 #include "match/GameManager.hpp"
 #include "match/MatchResult.hpp"
 #include "match/setup/CurrentTable.hpp"
+#include "screens/ReviewPanel.hpp"
 #include "screens/online/OnlinePlay.hpp"
 #include "screens/online/Widgets.hpp"
 
@@ -28,6 +29,22 @@ void SettlementPop::OnCreate() {
     BindButton(backBtn.Get(), backHome, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
     BindButton(
         againBtn.Get(), [this] { OnAgainClick(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
+    BindButton(
+        reviewBtn.Get(), [this] { OnReviewClick(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
+}
+
+ReviewPanel* SettlementPop::Review() const {
+    return review_.Get();
+}
+
+void SettlementPop::OnReviewClick() {
+    if (ReviewPanel* r = review_.Get()) {
+        r->GetNode()->SetActive(true);
+        return;
+    }
+    const auto& record = match::MatchResult::Last().record;
+    if (!record) return;
+    review_ = ReviewPanel::Open(Main.Get(), *record, {});
 }
 
 void SettlementPop::OnOpen(const engine::Args& args) {
@@ -59,6 +76,7 @@ void SettlementPop::OnOpen(const engine::Args& args) {
                 }
     }
     ShowSummary();
+    if (engine::Node* b = reviewBtn.Get()) b->SetActive(match::MatchResult::Last().record.has_value());
     ShowDiceLine();
     Celebrate(banner);
 }
@@ -69,7 +87,9 @@ void SettlementPop::ShowDiceLine() {
     if (!online_) return;
     // A room's match is played once: no replay of it here.
     if (engine::Node* again = againBtn.Get()) again->SetActive(false);
-    if (engine::Node* back = backBtn.Get())
+    // The way home alone in the middle, unless the review is there.
+    const bool review = reviewBtn.Get() && reviewBtn.Get()->ActiveSelf();
+    if (engine::Node* back = backBtn.Get(); back && !review)
         if (auto* rect = back->GetComponent<engine::LayoutRect>())
             rect->SetAnchoredPosition({0, rect->AnchoredPosition().y});
     engine::Node* panel = Main.Get() ? Main.Get() : GetNode();
@@ -112,6 +132,7 @@ void SettlementPop::ShowSummary() {
         set(row, "Captures", std::to_string(r.tally.captures));
         set(row, "Sixes", std::to_string(r.tally.sixes));
         set(row, "Home", std::to_string(r.tally.home));
+        set(row, "Hints", std::to_string(r.hints));
     }
     set(table, "Length", result.LengthLine());
 }

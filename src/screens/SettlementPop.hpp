@@ -7,6 +7,8 @@
 
 namespace screens {
 
+class ReviewPanel;
+
 // The result pop-up: the winner's banner, the places and what each seat did, a replay and the way home.
 class SettlementPop : public ui::BaseView {
 public:
@@ -14,7 +16,12 @@ public:
     engine::Ref<engine::Node> againBtn;
     engine::Ref<engine::Node> win;  // child i: the banner of colour value i
     engine::Ref<engine::Node> backBtn;
-    engine::Ref<engine::Node> summary;  // Row1..Row4 (Place, Name, Captures, Sixes, Home) and Length
+    engine::Ref<engine::Node> summary;    // Row1..Row4 (Place, Name, Captures, Sixes, Home, Hints) and Length
+    engine::Ref<engine::Node> reviewBtn;  // shown when the match's record can be looked back on
+
+    // Opens the review of the match over the summary (again where it was left, when it was opened before).
+    void OnReviewClick();
+    ReviewPanel* Review() const;
 
     void OnOpen(const engine::Args& args) override;
     void OnAgainClick();
@@ -34,6 +41,8 @@ private:
     bool online_ = false;
     void Celebrate(engine::Node* banner);
     void ShowSummary();
+
+    engine::Ref<ReviewPanel> review_;
 };
 
 }  // namespace screens

@@ -171,9 +171,11 @@ void TablePop::CycleName(size_t row) {
 
 void TablePop::ToggleRule(size_t rule) {
     const auto rules = match::RuleSwitches();
-    if (rule > rules.size()) return;
+    if (rule > rules.size() + 1) return;
     if (rule == rules.size())
         table_.allowUndo = !table_.allowUndo;  // the row after the rules
+    else if (rule == rules.size() + 1)
+        table_.hints = !table_.hints;  // and the one after it
     else
         table_.rules = table_.rules.With(rules[rule].option, !table_.rules.Has(rules[rule].option));
     Keep();
@@ -222,12 +224,12 @@ void TablePop::Refresh() {
     for (size_t r = 0; r < ruleRows.size(); ++r) {
         engine::Node* row = ruleRows[r].Get();
         if (!row) continue;
-        const bool undoRow = r == rules.size();
-        row->SetActive(r < rules.size() || undoRow);
-        if (r > rules.size()) continue;
-        SetText(ChildOf(row, "Title"), undoRow ? UndoTitle : rules[r].title);
-        SetText(ChildOf(row, "Explain"), undoRow ? UndoExplain : rules[r].explain);
-        const bool on = undoRow ? table_.allowUndo : table_.rules.Has(rules[r].option);
+        const bool undoRow = r == rules.size(), hintsRow = r == rules.size() + 1;
+        row->SetActive(r <= rules.size() + 1);
+        if (r > rules.size() + 1) continue;
+        SetText(ChildOf(row, "Title"), undoRow ? UndoTitle : hintsRow ? HintsTitle : rules[r].title);
+        SetText(ChildOf(row, "Explain"), undoRow ? UndoExplain : hintsRow ? HintsExplain : rules[r].explain);
+        const bool on = undoRow ? table_.allowUndo : hintsRow ? table_.hints : table_.rules.Has(rules[r].option);
         if (engine::Node* sw = ChildOf(row, "Switch")) {
             if (engine::Node* onLook = sw->Child(0)) onLook->SetActive(on);
             if (engine::Node* offLook = sw->Child(1)) offLook->SetActive(!on);

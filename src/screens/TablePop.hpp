@@ -32,10 +32,12 @@ public:
     void TogglePlayer(size_t row);
     void CycleLevel(size_t row);
     void CycleName(size_t row);
-    // One of the rule switches, or after them the undo switch.
+    // One of the rule switches, or after them the undo switch and the hints switch.
     void ToggleRule(size_t rule);
     static constexpr const char* UndoTitle = "Allow undo";
     static constexpr const char* UndoExplain = "A person's move can be taken back";
+    static constexpr const char* HintsTitle = "Hints";
+    static constexpr const char* HintsExplain = "HINT shows the expert's move and why";
     void OnStartClick();
 
     const match::Table& Shown() const { return table_; }

@@ -75,9 +75,11 @@ TEST(MatchResultTest, APlainMatchListsTheWinnerFirstAndTheOthersWithoutAPlace) {
     match::model::MatchTally tally;
     tally.turns = 61;
     tally.seats[2] = {3, 9, 4};
-    const MatchResult r = MatchResult::Of(s, tally, table, 125.4);
+    const MatchResult r = MatchResult::Of(s, tally, table, 125.4, {2, 0, 5, 0});
     ASSERT_EQ(r.rows.size(), 3u);
     EXPECT_EQ(r.rows[0].color, ColorEnum::Red);
+    EXPECT_EQ(r.rows[0].hints, 5) << "hints follow their seat, not the row";
+    EXPECT_EQ(r.rows[1].hints, 2);
     EXPECT_EQ(r.rows[0].place, 0);
     EXPECT_EQ(r.rows[0].tally, (match::model::MatchTally::Seat{3, 9, 4}));
     EXPECT_EQ(r.rows[1].color, ColorEnum::Yellow);

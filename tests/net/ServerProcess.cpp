@@ -15,7 +15,8 @@
 
 namespace net::test {
 
-ServerProcess::ServerProcess(std::string binary) : binary_(std::move(binary)) {
+ServerProcess::ServerProcess(std::string binary, std::vector<std::string> extra)
+    : binary_(std::move(binary)), extra_(std::move(extra)) {
     std::string pattern = (std::filesystem::temp_directory_path() / "ludo-server-test-XXXXXX").string();
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
@@ -40,8 +41,10 @@ bool ServerProcess::Start(std::string& error) {
     if (pid_ == 0) {
         const int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (log >= 0) dup2(log, 2);
-        execl(binary_.c_str(), binary_.c_str(), "--listen", "127.0.0.1:0", "--data-dir", data.c_str(),
-              static_cast<char*>(nullptr));
+        std::vector<const char*> argv{binary_.c_str(), "--listen", "127.0.0.1:0", "--data-dir", data.c_str()};
+        for (const std::string& a : extra_) argv.push_back(a.c_str());
+        argv.push_back(nullptr);
+        execv(binary_.c_str(), const_cast<char* const*>(argv.data()));
         _exit(127);
     }
     if (pid_ < 0) {
@@ -49,14 +52,15 @@ bool ServerProcess::Start(std::string& error) {
         return false;
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    const std::regex line("listening on http://127\\.0\\.0\\.1:(\\d+)");
+    const std::regex line("listening on (https?)://127\\.0\\.0\\.1:(\\d+)");
     std::string seen;
     while (std::chrono::steady_clock::now() < deadline) {
         std::ifstream in(logPath);
         seen.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         std::smatch m;
         if (std::regex_search(seen, m, line)) {
-            port_ = std::stoi(m[1]);
+            tls_ = m[1] == "https";
+            port_ = std::stoi(m[2]);
             return true;
         }
         int status = 0;

@@ -1,6 +1,7 @@
 #include "net/WebSocketClient.hpp"
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -76,6 +77,41 @@ TEST(WebSocketClientTest, NoServerOnThePortGivesOneClosedEvent) {
     EXPECT_EQ(refused[0].kind, WebSocketClient::Event::Kind::Closed);
 }
 
+// wss:// against a server with a certificate of its own: refused until that certificate is trusted, then a room
+// is watched over TLS like over plain TCP.
+TEST(WebSocketClientTest, TlsIsCheckedAgainstTheTrustedCertificates) {
+    if (std::system("command -v openssl >/dev/null 2>&1") != 0) GTEST_SKIP() << "no openssl command";
+    test::ServerProcess keys(LUDO_SERVER_BINARY);  // only for its folder
+    const std::string cert = keys.Folder() + "/cert.pem", key = keys.Folder() + "/key.pem";
+    const std::string make =
+        "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -addext "
+        "subjectAltName=IP:127.0.0.1 -keyout " +
+        key + " -out " + cert + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    test::ServerProcess server(LUDO_SERVER_BINARY, {"--tls-cert", cert, "--tls-key", key});
+    std::string error;
+    ASSERT_TRUE(server.Start(error)) << error;
+    ASSERT_EQ(server.Url().rfind("wss://", 0), 0u);
+
+    WebSocketClient stranger;
+    stranger.Open(server.Url());
+    const auto refused = WaitFor(stranger, WebSocketClient::Event::Kind::Closed);
+    ASSERT_FALSE(refused.empty());
+    EXPECT_EQ(refused.back().text, "the server's certificate was not accepted");
+
+    WebSocketClient client;
+    ASSERT_TRUE(client.Trust(cert, error)) << error;
+    EXPECT_FALSE(client.Trust(keys.Folder() + "/missing.pem", error));
+    client.Open(server.Url());
+    const auto opened = WaitFor(client, WebSocketClient::Event::Kind::Opened);
+    ASSERT_FALSE(opened.empty());
+    ASSERT_EQ(opened.back().kind, WebSocketClient::Event::Kind::Opened) << opened.back().text;
+    client.Send(R"({"v":1,"type":"watch","code":"K7QX2M"})");
+    const auto answer = WaitFor(client, WebSocketClient::Event::Kind::Message);
+    ASSERT_FALSE(answer.empty());
+    EXPECT_NE(answer.back().text.find("no-room"), std::string::npos) << answer.back().text;
+}
+
 // One player of the test: acts on its own seat's turn, once per step of the match.
 struct Player {
     core::OnlineLink link{core::OnlineLink::Options{}, std::make_unique<ClientTextSocket>()};
@@ -118,8 +154,7 @@ TEST(WebSocketClientTest, TwoClientsPlayARoomOnARealServer) {
 
     const auto start = std::chrono::steady_clock::now();
     const auto elapsed = [&] {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
-            .count();
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     };
     bool joined = false, started = false;
     while (elapsed() < 60000 && std::min(ann.link.Client().LastSeq(), bob.link.Client().LastSeq()) < 60) {

@@ -38,13 +38,24 @@ RoomState SampleState() {
 
 // What the server writes, the client reads back as the same value: every kind, with its optional parts.
 TEST(ProtocolCodecClientTest, ServerMessagesReadBackAsWritten) {
-    OutcomeView rolled{7, "rolled", 1, 5, -1, "person", false, {0, 2}, {}, 0, std::nullopt, 1,
-                       TurnView{7, 1, "move", {0, 2}, 20000}};
-    OutcomeView moved{8, "moved", 1, 5, 2, "deadline", false, {}, {{0, 3}, {2, 1}}, 17, std::nullopt, 2,
+    OutcomeView rolled{
+        7, "rolled", 1, 5, -1, "person", false, {0, 2}, {}, 0, std::nullopt, 1, TurnView{7, 1, "move", {0, 2}, 20000}};
+    OutcomeView moved{8,
+                      "moved",
+                      1,
+                      5,
+                      2,
+                      "deadline",
+                      false,
+                      {},
+                      {{0, 3}, {2, 1}},
+                      17,
+                      std::nullopt,
+                      2,
                       TurnView{8, 2, "roll", {}, std::nullopt}};
     OutcomeView won{9, "moved", 2, 3, 0, "computer", false, {}, {}, 57, 2, 2, std::nullopt};
-    OutcomeView undone{10, "undone", 1, 0, -1, "person", false, {}, {}, 0, std::nullopt, 1,
-                       TurnView{10, 1, "move", {1}, 5000}};
+    OutcomeView undone{
+        10, "undone", 1, 0, -1, "person", false, {}, {}, 0, std::nullopt, 1, TurnView{10, 1, "move", {1}, 5000}};
     const std::vector<std::pair<std::string, ServerMessage>> cases = {
         {Codec::Encode(Joined{"GEHB2C", 0, std::string(32, 'e')}), Joined{"GEHB2C", 0, std::string(32, 'e')}},
         {Codec::Encode(Joined{"GEHB2C", std::nullopt, ""}), Joined{"GEHB2C", std::nullopt, ""}},
@@ -59,7 +70,8 @@ TEST(ProtocolCodecClientTest, ServerMessagesReadBackAsWritten) {
         {Codec::Encode(EmoteView{2, "good-luck"}), EmoteView{2, "good-luck"}},
         {Codec::Encode(MatchEnd{"won", 1, "5968014472838675902", "77b8", "1918"}),
          MatchEnd{"won", 1, "5968014472838675902", "77b8", "1918"}},
-        {Codec::Encode(ErrorView{ErrorCode::RoomFull, "No open seat."}), ErrorView{ErrorCode::RoomFull, "No open seat."}},
+        {Codec::Encode(ErrorView{ErrorCode::RoomFull, "No open seat."}),
+         ErrorView{ErrorCode::RoomFull, "No open seat."}},
         {Codec::Encode(ClosingView{"The server is stopping."}), ClosingView{"The server is stopping."}},
         {R"({"v":1,"type":"moved","code":"K7QX2M","url":"wss://n1.example.org/play"})",
          MovedView{"K7QX2M", "wss://n1.example.org/play"}},
@@ -152,7 +164,8 @@ TEST(ProtocolCodecClientTest, HostileServerFramesGiveNothingButAReason) {
          ErrorCode::BadMessage},
         {"unknown outcome", R"({"v":1,"type":"outcome","seq":2,"kind":"teleported","color":"red"})",
          ErrorCode::BadMessage},
-        {"capture not object", R"({"v":1,"type":"outcome","seq":2,"kind":"moved","color":"red","piece":1,"captured":[3]})",
+        {"capture not object",
+         R"({"v":1,"type":"outcome","seq":2,"kind":"moved","color":"red","piece":1,"captured":[3]})",
          ErrorCode::BadMessage},
         {"moves of five", R"({"v":1,"type":"outcome","seq":2,"kind":"rolled","color":"red","moves":[0,1,2,3,0]})",
          ErrorCode::BadMessage},

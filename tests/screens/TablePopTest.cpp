@@ -95,25 +95,38 @@ TEST(TablePopTest, ChoicesAreKeptAtOnceAndReadByTheNextRun) {
     EXPECT_EQ(t.SeatName(0), screens::TablePop::NameChoices()[0]);
 }
 
-TEST(TablePopTest, TheUndoSwitchFollowsTheRulesAndIsKeptForTheNextRun) {
-    testing_support::TempDir data;
-    {
-        HomeRun run(data);
-        screens::TablePop* pop = run.Open();
-        ASSERT_NE(pop, nullptr);
-        const size_t row = match::RuleSwitches().size();
-        ASSERT_LT(row, pop->ruleRows.size());
-        engine::Node* undo = pop->ruleRows[row].Get();
-        ASSERT_TRUE(undo->ActiveSelf());
-        EXPECT_EQ(undo->FindChild("Title")->GetComponent<engine::Text>()->text, screens::TablePop::UndoTitle);
-        EXPECT_TRUE(match::CurrentTable::Get().allowUndo) << "allowed unless switched off";
-        run.t.Tap(undo->FindChild("Switch"));
-        EXPECT_FALSE(match::CurrentTable::Get().allowUndo);
+TEST(TablePopTest, TheUndoAndHintsSwitchesFollowTheRulesAndAreKeptForTheNextRun) {
+    struct Case {
+        size_t row;  // after the rule switches
+        const char* title;
+        bool match::Table::*field;
+    };
+    const size_t rules = match::RuleSwitches().size();
+    const Case cases[] = {{rules, screens::TablePop::UndoTitle, &match::Table::allowUndo},
+                          {rules + 1, screens::TablePop::HintsTitle, &match::Table::hints}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        testing_support::TempDir data;
+        {
+            HomeRun run(data);
+            screens::TablePop* pop = run.Open();
+            ASSERT_NE(pop, nullptr);
+            ASSERT_LT(c.row, pop->ruleRows.size());
+            engine::Node* row = pop->ruleRows[c.row].Get();
+            ASSERT_TRUE(row->ActiveSelf());
+            EXPECT_EQ(row->FindChild("Title")->GetComponent<engine::Text>()->text, c.title);
+            EXPECT_TRUE(match::CurrentTable::Get().*c.field) << "on unless switched off";
+            run.t.Tap(row->FindChild("Switch"));
+            EXPECT_FALSE(match::CurrentTable::Get().*c.field);
+            EXPECT_TRUE(match::CurrentTable::Get().allowUndo || c.field == &match::Table::allowUndo)
+                << "one switch moves one setting";
+            EXPECT_TRUE(match::CurrentTable::Get().hints || c.field == &match::Table::hints);
+        }
+        match::CurrentTable::Reset();
+        HomeRun again(data);
+        EXPECT_FALSE(match::CurrentTable::Get().*c.field);
+        match::CurrentTable::Reset();
     }
-    match::CurrentTable::Reset();
-    HomeRun again(data);
-    EXPECT_FALSE(match::CurrentTable::Get().allowUndo);
-    match::CurrentTable::Reset();
 }
 
 TEST(TablePopTest, ColourTapsKeepEveryColourOnceAndTwoSeatsOpposite) {

@@ -60,6 +60,7 @@ def button(kind, name, label, at, w=340):
         for comp in c["components"]:
             if comp["type"] == "Text":
                 comp["text"] = label
+                comp["fontSize"] = 48  # the result pop-up's own buttons are drawn smaller
     return b
 
 
@@ -192,21 +193,23 @@ def result_pop():
     keep = []
     for c in pan["children"]:
         at = {"Header": (0, top - 55), "CloseBtn": (410, top - 55), "Win": (0, 150), "Subtitle": (0, 40),
-              "AgainBtn": (-210, -345), "BackBtn": (210, -345)}.get(c["name"])
+              "AgainBtn": (-300, -345), "BackBtn": (300, -345)}.get(c["name"])
         if c["name"] in ("Shadow", "Body"):
             c["rect"]["size"] = [960, height]
+        if c["name"] in ("AgainBtn", "BackBtn"):
+            shrink_button(c)
         if at:
             c["rect"]["anchoredPosition"] = list(at)
-        if c["name"] != "Summary":
+        if c["name"] not in ("Summary", "ReviewBtn"):  # made again below
             keep.append(c)
-    columns = {"Captures": 110, "Sixes": 240, "Home": 370}
+    columns = {"Captures": 0, "Sixes": 125, "Home": 240, "Hints": 355}
     rows = []
     y = 110
     head = [text("Head" + k, k, (x, y), w=130, h=40, size=28, color="#607D8B", bold=True) for k, x in columns.items()]
     y -= 44
     for i in range(4):
         cells = [text("Place", "", (-400, 0), w=70, h=40, size=28, bold=True),
-                 text("Name", "", (-140, 0), w=440, h=40, size=28, bold=True, align="Left")]
+                 text("Name", "", (-210, 0), w=300, h=40, size=28, bold=True, align="Left")]
         cells += [text(k, "0", (x, 0), w=130, h=40, size=28) for k, x in columns.items()]
         rows.append({"name": f"Row{i + 1}", "rect": rect(880, 40, (0, y)), "children": cells})
         y -= 44
@@ -214,10 +217,29 @@ def result_pop():
     summary = {"name": "Summary", "rect": rect(880, 260, (0, -150)),
                "children": head + rows + [length]}
     keep.insert(keep.index(next(c for c in keep if c["name"] == "AgainBtn")), summary)
+    # Between the two: the review of the match, drawn like the way home.
+    review = copy.deepcopy(next(c for c in keep if c["name"] == "BackBtn"))
+    review["name"] = "ReviewBtn"
+    review["rect"]["anchoredPosition"] = [0, -345]
+    for c in review["children"]:
+        for comp in c["components"]:
+            if comp["type"] == "Text":
+                comp["text"] = "Review"
+    keep.insert(keep.index(next(c for c in keep if c["name"] == "BackBtn")), review)
     pan["children"] = keep
     comp = next(c for c in res["components"] if c["type"] == "SettlementPop")
     comp["summary"] = {"ref": "Panel/Summary"}
+    comp["reviewBtn"] = {"ref": "Panel/ReviewBtn"}
     return res
+
+
+def shrink_button(b):
+    """Three buttons share the foot of the result pop-up: narrower, with smaller labels."""
+    b["rect"]["size"] = [280, 110]
+    for c in b["children"]:
+        for comp in c["components"]:
+            if comp["type"] == "Text":
+                comp["fontSize"] = 40
 
 
 def layout(n, ind=0):

@@ -20,7 +20,9 @@ GOLD, GOLD_DARK = "#FFC107", "#E08E00"
 ON, OFF = "#43A047", "#B0BEC5"
 W, H = 1500, 900
 SEATS = 4
-RULE_ROWS = 10  # the rule options, then whether undo is allowed
+RULE_ROWS = 11  # the rule options, then whether undo is allowed and whether hints are offered
+RULES_PER_COLUMN = (RULE_ROWS + 1) // 2
+RULE_STEP = 60  # rows apart: six to a column fit above the panel's foot
 
 
 def rect(w, h, at=(0, 0), stretch=False):
@@ -71,12 +73,12 @@ def button(name, w, h, at, label, face=NEUTRAL, edge=NEUTRAL_EDGE, size=34, acti
 
 def switch(name, at):
     def look(look_name, color, label, label_x, knob_x, active):
-        return node(look_name, 0, 0, (0, 0), [image(color, radius=31)], [
-            node("Text", 80, 40, (label_x, 0), [text(label, 28, "#FFFFFF" if active else "#37474F", True)]),
-            node("Knob", 52, 52, (knob_x, 0), [image("#FFFFFF", "Circle", hit=False)]),
+        return node(look_name, 0, 0, (0, 0), [image(color, radius=28)], [
+            node("Text", 80, 40, (label_x, 0), [text(label, 26, "#FFFFFF" if active else "#37474F", True)]),
+            node("Knob", 46, 46, (knob_x, 0), [image("#FFFFFF", "Circle", hit=False)]),
         ], active=active, stretch=True)
-    # Rows stand 68 apart: a switch a little lower than that leaves a gap between neighbours.
-    return node(name, 150, 62, at, children=[look("On", ON, "ON", -32, 40, True),
+    # A switch a little lower than the rows' spacing leaves a gap between neighbours.
+    return node(name, 150, 56, at, children=[look("On", ON, "ON", -32, 40, True),
                                              look("Off", OFF, "OFF", 30, -40, False)])
 
 
@@ -95,11 +97,11 @@ def seat_row(i, y):
 
 
 def rule_row(i, at):
-    return node(f"Rule{i + 1}", 690, 68, at, active=False, children=[
+    return node(f"Rule{i + 1}", 690, RULE_STEP, at, active=False, children=[
         switch("Switch", (-260, 0)),
         # A gap after the switch; the right edge stays where it was.
-        node("Title", 526, 36, (92, 16), [text("Rule", 30, INK, True, "Left")]),
-        node("Explain", 526, 34, (92, -18), [text("What it does", 28, SECONDARY, False, "Left")]),
+        node("Title", 526, 32, (92, 14), [text("Rule", 28, INK, True, "Left")]),
+        node("Explain", 526, 30, (92, -16), [text("What it does", 26, SECONDARY, False, "Left")]),
     ])
 
 
@@ -128,7 +130,8 @@ def table_pop():
     children.append(node("Divider", 1340, 2, (0, top - 530), [image("#CFD8DC", "Rect", hit=False)]))
     for i in range(RULE_ROWS):
         # two columns, filled down the left first
-        children.append(rule_row(i, (-355 + 710 * (i // 5), top - 572 - 68 * (i % 5))))
+        children.append(rule_row(i, (-355 + 710 * (i // RULES_PER_COLUMN),
+                                     top - 566 - RULE_STEP * (i % RULES_PER_COLUMN))))
     # On an upright screen the panel is drawn smaller, centred.
     pose = {"type": "PortraitPose", "position": [0, 0], "scale": [0.7, 0.7]}
     panel = node("Panel", W, H, (0, -45), [pose, image(PANEL, radius=28)], children)

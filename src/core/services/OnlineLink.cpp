@@ -12,6 +12,13 @@ namespace {
 constexpr const char* SeatSecret = "online-seat";
 using Kind = online::ClientEvent::Kind;
 
+// The caller's folder, else "online" in the running engine's data folder.
+std::filesystem::path SecretsFolder(const std::filesystem::path& given) {
+    if (!given.empty()) return given;
+    const engine::Engine* e = engine::Engine::TryGet();
+    return e ? e->Options().dataDir / "online" : std::filesystem::path();
+}
+
 online::ClientEvent Sentence(Kind kind, std::string text) {
     return {kind, online::ClosingView{}, std::move(text)};
 }
@@ -22,7 +29,7 @@ OnlineLink::OnlineLink(Options options, std::unique_ptr<engine::TextSocket> sock
     : options_(std::move(options)),
       socket_(socket ? std::move(socket) : engine::MakeTextSocket()),
       client_(options_.client),
-      secrets_(options_.secretsFolder),
+      secrets_(SecretsFolder(options_.secretsFolder)),
       self_(std::make_shared<OnlineLink*>(this)) {}
 
 OnlineLink::~OnlineLink() {

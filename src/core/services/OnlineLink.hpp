@@ -25,7 +25,9 @@ class OnlineLink {
 public:
     struct Options {
         online::RoomClient::Options client;
-        std::filesystem::path secretsFolder;  // the desktop's folder for the kept seat; the page ignores it
+        // The desktop's folder for the kept seat (empty: "online" in the engine's data folder); the page's is
+        // the tab's sessionStorage.
+        std::filesystem::path secretsFolder;
     };
 
     // `socket` null: the one engine::MakeTextSocket() gives (none: this build plays nothing online).

@@ -34,7 +34,7 @@ void KeyInput::Dispatch() {
 }
 
 std::optional<Key> KeyInput::FromName(std::string_view name) {
-    static constexpr std::array<std::pair<std::string_view, Key>, 12> names{{{"space", Key::Space},
+    static constexpr std::array<std::pair<std::string_view, Key>, 13> names{{{"space", Key::Space},
                                                                               {"enter", Key::Enter},
                                                                               {"tab", Key::Tab},
                                                                               {"left", Key::Left},
@@ -45,7 +45,8 @@ std::optional<Key> KeyInput::FromName(std::string_view name) {
                                                                               {"2", Key::Digit2},
                                                                               {"3", Key::Digit3},
                                                                               {"4", Key::Digit4},
-                                                                              {"escape", Key::Escape}}};
+                                                                              {"escape", Key::Escape},
+                                                                              {"h", Key::H}}};
     for (const auto& [n, k] : names)
         if (n == name) return k;
     return std::nullopt;

@@ -40,6 +40,7 @@ public:
     std::vector<Seat> seats;
     model::RuleSet rules;
     bool allowUndo = true;  // at a table with a person, a person's move can be taken back
+    bool hints = true;      // a person may ask which move the expert computer would play
 
     // Four seats, all people: the table of a fresh data folder.
     static Table Seed();

@@ -88,6 +88,14 @@ Table TablePrefs::Read(const engine::Prefs& prefs) {
             fixes.push_back(std::string(UndoKey) + " is not True or False: undo allowed");
     }
     if (wrongUndo) fixes.push_back(std::string(UndoKey) + " is not a text: undo allowed");
+    bool wrongHints = false;
+    if (auto text = ReadText(prefs, HintsKey, wrongHints)) {
+        if (*text == "False")
+            table.hints = false;
+        else if (*text != "True")
+            fixes.push_back(std::string(HintsKey) + " is not True or False: hints on");
+    }
+    if (wrongHints) fixes.push_back(std::string(HintsKey) + " is not a text: hints on");
 
     if (!fixes.empty()) {
         std::string line = "Table: stored settings mended: ";
@@ -113,6 +121,7 @@ void TablePrefs::Write(engine::Prefs& prefs, const Table& table) {
     }
     prefs.SetString(RulesKey, table.rules.ToText());
     prefs.SetString(UndoKey, table.allowUndo ? "True" : "False");
+    prefs.SetString(HintsKey, table.hints ? "True" : "False");
 }
 
 }  // namespace match

@@ -28,6 +28,7 @@ public:
     static std::string SeatKey(size_t seat, const char* field);  // seat from 0
     static constexpr const char* RulesKey = "TableRules";
     static constexpr const char* UndoKey = "TableAllowUndo";  // "True" or "False"; absent: allowed
+    static constexpr const char* HintsKey = "TableHints";     // "True" or "False"; absent: on
 };
 
 }  // namespace match

@@ -35,16 +35,11 @@ std::optional<std::vector<MatchReview::Position>> MatchReview::Positions(const M
     return out;
 }
 
-std::array<float, model::Seats::Max> MatchReview::Chances(const MatchState& s, const model::RuleSet& rules,
-                                                          int32_t rollouts, uint64_t seed) {
-    std::array<float, model::Seats::Max> chance{};
-    if (s.Over()) {
-        chance[static_cast<size_t>(s.winner)] = 1;
-        return chance;
-    }
-    std::array<uint32_t, model::Seats::Max> wins{};
+void MatchReview::PlayOut(const MatchState& s, const model::RuleSet& rules, int32_t from, int32_t to, uint64_t seed,
+                          std::array<uint32_t, model::Seats::Max>& wins) {
+    if (s.Over()) return;
     model::RollOutcome rolled;
-    for (int32_t r = 0; r < rollouts; ++r) {
+    for (int32_t r = from; r < to; ++r) {
         MatchState m = s;
         // The record's own die would play the same future every time.
         m.die = RandomStream{RandomStream::Derive(seed, static_cast<uint64_t>(r)), 0};
@@ -61,9 +56,30 @@ std::array<float, model::Seats::Max> MatchReview::Chances(const MatchState& s, c
         }
         if (m.Over()) ++wins[static_cast<size_t>(m.winner)];
     }
+}
+
+std::array<float, model::Seats::Max> MatchReview::Shares(const MatchState& s,
+                                                         const std::array<uint32_t, model::Seats::Max>& wins,
+                                                         int32_t rollouts) {
+    std::array<float, model::Seats::Max> chance{};
+    if (s.Over()) {
+        chance[static_cast<size_t>(s.winner)] = 1;
+        return chance;
+    }
     for (size_t q = 0; q < wins.size(); ++q)
         chance[q] = rollouts > 0 ? static_cast<float>(wins[q]) / static_cast<float>(rollouts) : 0;
     return chance;
+}
+
+std::array<float, model::Seats::Max> MatchReview::Chances(const MatchState& s, const model::RuleSet& rules,
+                                                          int32_t rollouts, uint64_t seed) {
+    std::array<uint32_t, model::Seats::Max> wins{};
+    PlayOut(s, rules, 0, rollouts, seed, wins);
+    return Shares(s, wins, rollouts);
+}
+
+uint64_t MatchReview::PositionSeed(size_t i) {
+    return RandomStream::Derive(0x4E71E3, i);
 }
 
 std::vector<MatchReview::Point> MatchReview::Run(const std::vector<Position>& positions, const model::RuleSet& rules,
@@ -74,7 +90,7 @@ std::vector<MatchReview::Point> MatchReview::Run(const std::vector<Position>& po
     auto work = [&] {
         for (size_t i; !stop.load() && (i = next.fetch_add(1)) < positions.size();) {
             // Each position has dice of its own, so the figures are the same for every thread count.
-            points[i].chance = Chances(positions[i].state, rules, rollouts, RandomStream::Derive(0x4E71E3, i));
+            points[i].chance = Chances(positions[i].state, rules, rollouts, PositionSeed(i));
             points[i].seat = positions[i].seat;
             done.fetch_add(1);
         }

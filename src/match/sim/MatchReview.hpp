@@ -42,6 +42,16 @@ public:
     // Each seat's share of wins over `rollouts` matches played out from `s`; `seed` draws their dice.
     static std::array<float, model::Seats::Max> Chances(const model::MatchState& s, const model::RuleSet& rules,
                                                         int32_t rollouts, uint64_t seed);
+    // Rollouts `from` to `to` (not included) of the ones Chances plays, their wins added to `wins`: the same
+    // figures in as many pieces as a caller likes.
+    static void PlayOut(const model::MatchState& s, const model::RuleSet& rules, int32_t from, int32_t to,
+                        uint64_t seed, std::array<uint32_t, model::Seats::Max>& wins);
+    // The shares of `wins` over `rollouts`; a finished match's winner is certain.
+    static std::array<float, model::Seats::Max> Shares(const model::MatchState& s,
+                                                       const std::array<uint32_t, model::Seats::Max>& wins,
+                                                       int32_t rollouts);
+    // The dice seed of position `i` of a review, so figures do not depend on who computes which position.
+    static uint64_t PositionSeed(size_t i);
     // Chances at every position over `threads` threads. `progress(done)` is called on the calling thread as
     // positions are finished; `stop` ends the run after the positions in hand (the rest stay empty points).
     static std::vector<Point> Run(const std::vector<Position>& positions, const model::RuleSet& rules, int32_t rollouts,

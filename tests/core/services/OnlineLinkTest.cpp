@@ -116,6 +116,23 @@ TEST(OnlineLinkTest, BadAddressesAndBadKeptSeatsAreRefused) {
     EXPECT_EQ(events[0].sentence, "No server is set for online play.");
 }
 
+// Without a folder of its own the seat is kept in the engine's data folder.
+TEST(OnlineLinkTest, TheSeatGoesToTheEnginesDataFolderByDefault) {
+    testing_support::TestEngine engine;
+    auto socket = std::make_unique<FakeSocket>();
+    auto log = socket->log;
+    OnlineLink link({}, std::move(socket));
+    link.SetServer("ws://127.0.0.1:7777/play");
+    link.Join({"K7QX2M", "Ann", std::nullopt});
+    link.Pump(0);
+    log->incoming.push_back({engine::TextSocket::Event::Kind::Opened, {}});
+    link.Pump(1);
+    log->incoming.push_back(
+        {engine::TextSocket::Event::Kind::Message, Codec::Encode(online::Joined{"K7QX2M", 0, Token})});
+    link.Pump(2);
+    EXPECT_TRUE(std::filesystem::exists(engine.DataDir() / "online" / "online-seat"));
+}
+
 // Attached to the engine, the link pumps itself from the frame clock while it has a room to reach.
 TEST(OnlineLinkTest, AttachedItPumpsFromTheEnginesClock) {
     testing_support::TestEngine engine;

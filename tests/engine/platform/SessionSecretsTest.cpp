@@ -16,7 +16,8 @@ TEST(SessionSecretsTest, KeptForThisUserAloneAndRemoved) {
     std::string error;
     ASSERT_TRUE(secrets.Save("online-seat", "a\nb\nc", error)) << error;
     EXPECT_EQ(secrets.Load("online-seat"), std::optional<std::string>("a\nb\nc"));
-    struct stat file {}, folder{};
+    struct stat file {
+    }, folder{};
     ASSERT_EQ(stat((dir.Path() / "online" / "online-seat").c_str(), &file), 0);
     ASSERT_EQ(stat((dir.Path() / "online").c_str(), &folder), 0);
     EXPECT_EQ(file.st_mode & 0777, 0600u);

@@ -41,6 +41,7 @@ TEST(TablePrefsTest, ATableWrittenIsReadBackFromTheFileByANewStore) {
     t.seats[2].player = SeatPlayer::Computer;
     t.seats[2].level = Level::Easy;
     t.rules = t.rules.With(match::model::RuleOption::LeaveOnOne);
+    t.hints = false;
     {
         engine::Prefs prefs(dir.Path());
         TablePrefs::Write(prefs, Table::Seed());
@@ -108,6 +109,18 @@ TEST(TablePrefsTest, BadStoredValuesReadAsTheNearestSoundTableWithOneWarning) {
              p.SetString("TableRules", "wild-sevens,exact-finish");
          },
          [](const Table& t) { EXPECT_EQ(t.rules.ToText(), "exact-finish"); }},
+        {"a hints switch that is neither True nor False",
+         [](engine::Prefs& p) {
+             TablePrefs::Write(p, Table::WithSeats(2));
+             p.SetString("TableHints", "Sometimes");
+         },
+         [](const Table& t) { EXPECT_TRUE(t.hints); }},
+        {"a hints switch of the wrong type",
+         [](engine::Prefs& p) {
+             TablePrefs::Write(p, Table::WithSeats(2));
+             p.SetInt("TableHints", 0);
+         },
+         [](const Table& t) { EXPECT_TRUE(t.hints); }},
     };
     for (const Case& c : cases) {
         testing_support::TempDir dir;

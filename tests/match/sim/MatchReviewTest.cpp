@@ -8,6 +8,7 @@
 #include "match/players/NormalPolicy.hpp"
 #include "match/record/MatchJournal.hpp"
 #include "match/sim/MatchReview.hpp"
+#include "match/sim/PlayedMatch.hpp"
 
 using match::MatchJournal;
 using match::MatchRecord;
@@ -16,35 +17,8 @@ using namespace match::model;
 
 namespace {
 
-struct Played {
-    MatchRecord record;
-    std::vector<MatchState> turnEnds;  // the state after each turn, as the match was played
-};
-
-// A whole match of normal computers through the journal, with the state at the end of every turn.
-Played PlayOut(uint64_t seed, std::vector<std::string> rules = {}) {
-    MatchRecord head;
-    for (int32_t c : {0, 1, 2}) head.seats.push_back({c, true, "normal", "Seat " + std::to_string(c)});
-    head.rules = std::move(rules);
-    head.seed = seed;
-    std::string error;
-    std::optional<MatchJournal> j = MatchJournal::Begin(head, error);
-    EXPECT_TRUE(j) << error;
-    Played out;
-    RandomStream ties{seed, 0};
-    while (j && !j->State().Over()) {
-        const int32_t seat = j->State().seat;
-        const auto rolled = j->Roll();
-        if (!rolled.outcome.moves.Empty()) {
-            const int32_t piece =
-                match::players::NormalPolicy::Best(rolled.state, j->Rules(), rolled.outcome.moves, ties);
-            EXPECT_TRUE(j->Play(piece));
-        }
-        if (j->State().seat != seat || j->State().Over()) out.turnEnds.push_back(j->State());
-    }
-    out.record = j->Record();
-    return out;
-}
+using simtest::Played;
+using simtest::PlayOut;
 
 TEST(MatchReviewTest, APositionStandsAtTheStartAndAfterEveryTurnAndItsChancesAddUp) {
     const Played played = PlayOut(11, {"capture-rolls-again"});

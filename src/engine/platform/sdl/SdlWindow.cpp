@@ -151,6 +151,8 @@ std::optional<Key> GameKey(SDL_Keycode sym) {
         case SDLK_4:
         case SDLK_KP_4:
             return Key::Digit4;
+        case SDLK_h:
+            return Key::H;
         default:
             return std::nullopt;
     }

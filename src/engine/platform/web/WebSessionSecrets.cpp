@@ -35,8 +35,8 @@ SessionSecrets::SessionSecrets(std::filesystem::path folder) : folder_(std::move
 
 bool SessionSecrets::ValidName(const std::string& name) {
     return !name.empty() && name.size() <= 64 && std::all_of(name.begin(), name.end(), [](char c) {
-               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
-           });
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+    });
 }
 
 bool SessionSecrets::Save(const std::string& name, const std::string& value, std::string& error) {

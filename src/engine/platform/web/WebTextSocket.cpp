@@ -62,8 +62,8 @@ private:
         auto* s = static_cast<WebTextSocket*>(self);
         // Text frames only: the protocol has no binary ones. A text frame's bytes end with a NUL.
         if (e->isText && e->numBytes > 0)
-            s->events_.push_back({Event::Kind::Message,
-                                  std::string(reinterpret_cast<const char*>(e->data), e->numBytes - 1)});
+            s->events_.push_back(
+                {Event::Kind::Message, std::string(reinterpret_cast<const char*>(e->data), e->numBytes - 1)});
         return EM_TRUE;
     }
     static EM_BOOL Closed(int, const EmscriptenWebSocketCloseEvent* e, void* self) {
