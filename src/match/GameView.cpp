@@ -202,6 +202,8 @@ void GameView::FollowRemote() {
     m->SetRuleOptions(seats.rules);
     m->movesAlone = false;
     m->StartGame();
+    // No hints in a room: the other people at it play without them.
+    if (MatchHint* h = hint_.Get()) h->MatchStarts(false);
     remote_ = true;
     remote->Begin(*m);
     matchStart_ = engine::Engine::Get().Time();

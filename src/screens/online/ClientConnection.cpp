@@ -3,6 +3,8 @@
 #include <type_traits>
 #include <variant>
 
+#include "engine/Engine.hpp"
+
 namespace screens {
 
 ClientConnection::ClientConnection(std::unique_ptr<core::OnlineLink> link) : link_(std::move(link)) {}
@@ -10,7 +12,10 @@ ClientConnection::ClientConnection(std::unique_ptr<core::OnlineLink> link) : lin
 std::unique_ptr<RoomConnection> ClientConnection::Make(const std::filesystem::path& secretsFolder) {
     core::OnlineLink::Options options;
     options.secretsFolder = secretsFolder;
-    return std::make_unique<ClientConnection>(std::make_unique<core::OnlineLink>(options));
+    auto link = std::make_unique<core::OnlineLink>(options);
+    // Pumped from the engine's clock too, so the loop wakes for the socket while nothing on screen moves.
+    link->Attach(engine::Engine::Get());
+    return std::make_unique<ClientConnection>(std::move(link));
 }
 
 void ClientConnection::Open(const std::string& url, const online::ClientMessage& first) {
