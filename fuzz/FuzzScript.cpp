@@ -30,6 +30,7 @@ bool Sound(const app::ScriptCommand& c) {
         case Kind::Tap:
         case Kind::Screenshot:
         case Kind::Key:
+        case Kind::Type:
             return !c.text.empty() && c.text.find_first_of(std::string_view("\n\0", 2)) == std::string::npos;
         case Kind::Dump:
         case Kind::Settle:
@@ -53,6 +54,8 @@ std::string Line(const app::ScriptCommand& c) {
             return "screenshot " + c.text;
         case Kind::Key:
             return "key " + c.text;
+        case Kind::Type:
+            return "type " + c.text;
         case Kind::Dump:
             return "dump";
         case Kind::Settle:

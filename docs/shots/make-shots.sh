@@ -86,8 +86,25 @@ printf '%s\n' '{"version": 1, "ints": {"TableSeats": 4}, "floats": {}, "strings"
 printf 'wait 4\ntap StatsBtn\nwait 1\nscreenshot docs/statistics.png\n' > "$work/stats.script"
 "$ludo" --headless --seed 7 --data-dir "$work/places" --script "$work/stats.script"
 
+# Names typed into the table setup and avatars tapped round: three people and a computer, the second person still
+# typing; then the board with the names and avatars on the seat panels.
+names() {
+    p=Canvas/PopLayer/TablePop/Panel
+    printf 'wait 4\ntap TableBtn\nwait 1\n'
+    printf 'tap %s/Seat1/NameBtn\ntype Zoë\nkey enter\ntap %s/Seat1/AvatarBtn\ntap %s/Seat1/AvatarBtn\n' $p $p $p
+    printf 'tap %s/Seat3/WhoBtn\ntap %s/Seat3/LevelBtn\n' $p $p
+    printf 'tap %s/Seat4/NameBtn\ntype Ravi\nkey enter\ntap %s/Seat4/AvatarBtn\n' $p $p
+    printf 'tap %s/Seat4/AvatarBtn\ntap %s/Seat4/AvatarBtn\ntap %s/Seat4/AvatarBtn\n' $p $p $p
+    printf 'tap %s/Seat2/NameBtn\ntype Мила\nkey left\nwait 1\nscreenshot %s\n' $p "$1"
+    printf 'key enter\ntap %s/TableStartBtn\nwait 3\nscreenshot %s\n' $p "$2"
+}
+names docs/table-names.png docs/names-board.png > "$work/names.script"
+"$ludo" --headless --seed 3 --data-dir "$work/names" --script "$work/names.script"
+
 # Upright, as on a phone held in the hand (412 by 915): the same views laid out for a tall screen.
 phone="--windowed 412x915"
+names docs/portrait-table-names.png docs/portrait-names-board.png > "$work/portrait-names.script"
+"$ludo" --headless $phone --seed 3 --data-dir "$work/portrait-names" --script "$work/portrait-names.script"
 printf 'wait 4\nscreenshot docs/portrait-home.png\ntap TableBtn\nwait 1\nscreenshot docs/portrait-table.png\n' \
     > "$work/portrait-home.script"
 # shellcheck disable=SC2086

@@ -17,6 +17,7 @@
 #include "engine/Engine.hpp"
 #include "engine/SceneManager.hpp"
 #include "engine/input/Keys.hpp"
+#include "engine/input/TextInput.hpp"
 #include "engine/input/Pointer.hpp"
 #include "engine/data/AtomicFile.hpp"
 #include "engine/data/InputFile.hpp"
@@ -306,6 +307,19 @@ bool App::Key(const std::string& name) {
     if (!key) return false;  // the script was checked: cannot happen
     loop_->Key({*key, false});
     return !FrameLimitReached() && loop_->Frame();
+}
+
+bool App::Type(const std::string& text, std::string* why) {
+    if (!engine_->Typing().Active()) {
+        if (why) *why = "no text field is being edited (tap one first)";
+        return false;
+    }
+    engine_->Typing().Insert(text);
+    if (FrameLimitReached() || !loop_->Frame()) {
+        if (why) *why = "the game stopped";
+        return false;
+    }
+    return true;
 }
 
 bool App::Settle(double maxSeconds, std::string* why) {

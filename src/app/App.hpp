@@ -44,6 +44,7 @@ public:
     bool Tap(const std::string& path, std::string* why) override;
     bool ForceNextRoll(int face) override;
     bool Key(const std::string& name) override;
+    bool Type(const std::string& text, std::string* why) override;
     bool Settle(double maxSeconds, std::string* why) override;
     bool Screenshot(const std::filesystem::path& file) override;
     std::string DumpLine() override;

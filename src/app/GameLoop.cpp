@@ -7,12 +7,17 @@
 #include "engine/Engine.hpp"
 #include "engine/input/Keys.hpp"
 #include "engine/input/Pointer.hpp"
+#include "engine/input/TextInput.hpp"
 #include "engine/platform/Letterbox.hpp"
 #include "engine/platform/sdl/SdlWindow.hpp"
 
 namespace app {
 
-GameLoop::GameLoop(engine::Engine& engine, engine::SdlWindow& window) : engine_(engine), window_(window) {}
+GameLoop::GameLoop(engine::Engine& engine, engine::SdlWindow& window) : engine_(engine), window_(window) {
+    engine_.Typing().SetPlatform([&window](bool on, const std::string&, size_t) { window.SetTextInput(on); });
+}
+
+GameLoop::~GameLoop() { engine_.Typing().SetPlatform(nullptr); }
 
 float GameLoop::ClampStep(double seconds) {
     if (!(seconds > 0)) return 0;  // also NaN
@@ -27,6 +32,11 @@ void GameLoop::Tap(engine::Vec2 canvasPos) {
 }
 
 bool GameLoop::Back() {
+    // While a field is typed in, Escape ends the typing rather than closing what holds the field.
+    if (engine_.Typing().Active()) {
+        engine_.Keys().Press({engine::Key::Escape, false});
+        return false;
+    }
     engine::Node* button = SceneLookup::TopPopupCloseButton(engine_.CurrentScene());
     if (!button) {
         // No pop-up to close: the screen underneath decides (the board pauses).
@@ -67,6 +77,9 @@ void GameLoop::Handle(const engine::InputEvent& e) {
             break;
         case Type::Key:
             Key(e.key);
+            break;
+        case Type::Text:
+            engine_.Typing().Insert(e.text);
             break;
         case Type::Resized:
         case Type::Exposed:

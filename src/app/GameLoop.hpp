@@ -24,7 +24,11 @@ namespace app {
 // due (at most MaxIdle). Headless they run back to back on the virtual clock, 1/60 s each.
 class GameLoop {
 public:
+    // Text input is switched on in the window while a field is typed in.
     GameLoop(engine::Engine& engine, engine::SdlWindow& window);
+    ~GameLoop();
+    GameLoop(const GameLoop&) = delete;
+    GameLoop& operator=(const GameLoop&) = delete;
 
     // One frame. False once the game was asked to quit (window closed, SIGINT).
     bool Frame();
@@ -37,8 +41,8 @@ public:
 
     // A press now and the release on the next frame, at a canvas position, through the pointer dispatch.
     void Tap(engine::Vec2 canvasPos);
-    // What Escape does: taps the close button of the pop-up on top, if there is one (true), else hands the
-    // Escape to the game's key handlers (false).
+    // What Escape does: ends typing in a field, else taps the close button of the pop-up on top, if there is one
+    // (true), else hands the Escape to the game's key handlers (false).
     bool Back();
     // A key press for the game's handlers; Escape goes through Back.
     void Key(const engine::KeyPress& press);

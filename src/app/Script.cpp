@@ -75,8 +75,13 @@ ScriptLoad Script::Parse(std::string_view text) {
             c.kind = ScriptCommand::Kind::Key;
             if (!engine::KeyInput::FromName(arg))
                 return refuse(
-                    "key needs a key name (space, enter, tab, left, right, up, down, 1 to 4, escape, h), got '" +
+                    "key needs a key name (space, enter, tab, left, right, up, down, 1 to 4, escape, h, backspace, "
+                    "delete, home, end), got '" +
                     Shown(arg) + "'");
+            c.text = arg;
+        } else if (word == "type") {
+            c.kind = ScriptCommand::Kind::Type;
+            if (arg.empty()) return refuse("type needs the text to type, e.g. type Ana");
             c.text = arg;
         } else if (word == "settle") {
             c.kind = ScriptCommand::Kind::Settle;
@@ -86,7 +91,7 @@ ScriptLoad Script::Parse(std::string_view text) {
             if (!arg.empty()) return refuse("dump takes no argument");
         } else {
             return refuse("unknown command '" + Shown(word) +
-                          "' (wait, tap, roll, key, settle, screenshot, dump, step)");
+                          "' (wait, tap, roll, key, type, settle, screenshot, dump, step)");
         }
         script.commands_.push_back(std::move(c));
     }

@@ -10,18 +10,19 @@ namespace app {
 
 // One line of an automation script.
 struct ScriptCommand {
-    enum class Kind { Wait, Tap, Roll, Screenshot, Dump, Key, Settle, Step };
+    enum class Kind { Wait, Tap, Roll, Screenshot, Dump, Key, Settle, Step, Type };
     Kind kind = Kind::Wait;
     int line = 0;
     double seconds = 0;  // Wait, Step
     int face = 0;        // Roll
-    std::string text;    // Tap: node path; Screenshot: file; Key: key name
+    std::string text;    // Tap: node path; Screenshot: file; Key: key name; Type: UTF-8 text
 };
 
 struct ScriptLoad;
 
 // An automation script, checked whole before anything runs:
-//   wait SECONDS | tap PATH | roll FACE | key NAME | settle | screenshot FILE | dump | step SECONDS, one a line;
+//   wait SECONDS | tap PATH | roll FACE | key NAME | type TEXT | settle | screenshot FILE | dump | step SECONDS,
+// one a line (type: the rest of the line, typed into the field being edited);
 // "#" starts a comment line.
 class Script {
 public:

@@ -33,6 +33,11 @@ ScriptRunner::Result ScriptRunner::Run(const Script& script, ScriptHost& host, s
             case ScriptCommand::Kind::Key:
                 if (!host.Key(c.text)) return stop("key " + c.text + ": the game stopped");
                 break;
+            case ScriptCommand::Kind::Type: {
+                std::string why;
+                if (!host.Type(c.text, &why)) return stop("type " + Shown(c.text) + ": " + Shown(why));
+                break;
+            }
             case ScriptCommand::Kind::Settle: {
                 std::string why;
                 if (!host.Settle(SettleLimit, &why)) return stop("settle: " + why);

@@ -19,6 +19,8 @@ public:
     virtual bool ForceNextRoll(int face) = 0;
     // A key press, then one frame for it to be handled; false when the game stopped.
     virtual bool Key(const std::string& name) = 0;
+    // Text typed into the field being edited, then one frame; false and *why when no field is being edited.
+    virtual bool Type(const std::string& text, std::string* why) = 0;
     // Runs frames until the game waits for a player (a die to roll, a piece to pick, no match running), at
     // most `maxSeconds`; false and *why when it did not.
     virtual bool Settle(double maxSeconds, std::string* why) = 0;

@@ -7,6 +7,7 @@
 #include "engine/platform/Bridge.hpp"
 #include "engine/parts/Draw.hpp"
 #include "engine/input/Keys.hpp"
+#include "engine/input/TextInput.hpp"
 #include "engine/input/Pointer.hpp"
 #include "engine/data/Prefs.hpp"
 #include "engine/platform/Render.hpp"
@@ -44,6 +45,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), mainThread
     tweens_ = std::make_unique<TweenManager>();
     pointer_ = std::make_unique<PointerInput>();
     keys_ = std::make_unique<KeyInput>();
+    text_ = std::make_unique<TextInput>();
     timer_ = MakeTimer(*this);
     renderer_ = std::make_unique<NullRenderer>();
     audio_ = std::make_unique<NullAudio>();
@@ -159,8 +161,10 @@ void Engine::Tick(float dt) {
     created_ = false;
     timer_->OnFrame(unscaledTime_ * 1000.0);
     changed = DrainQueue() || changed;
-    changed = changed || pointer_->HasPending() || keys_->HasPending();
+    changed = changed || pointer_->HasPending() || keys_->HasPending() || text_->HasPending();
     pointer_->Dispatch(*scene_);
+    // Typed text before the keys: what was typed just before an Enter belongs to the field it finishes.
+    text_->Dispatch();
     keys_->Dispatch();
     changed = lifecycle_.RunStarts(frameCount_) || changed;
     lifecycle_.RunUpdates(*scene_, deltaTime_);

@@ -20,6 +20,7 @@ namespace engine {
 class TweenManager;
 class PointerInput;
 class KeyInput;
+class TextInput;
 class Prefs;
 class TimerService;
 class Resources;
@@ -51,7 +52,7 @@ enum class Orientation { Any, LandscapeLeft };
 // the nodes reach it only as their scene's host. The game's layers may reach it through Engine::Get().
 // Tick order (one frame) is written once, in Engine::Tick:
 //   1 timers advance, then the main-thread queue drains (loads, timer expiries, posted work)
-//   2 pointer events are delivered, then key presses
+//   2 pointer events are delivered, then typed text, then key presses
 //   3 first-frame steps of components created before this frame began
 //   4 every-frame steps
 //   5 delayed calls whose time has come
@@ -119,6 +120,7 @@ public:
     TweenManager& Tweens() override { return *tweens_; }
     PointerInput& Pointer() override { return *pointer_; }
     KeyInput& Keys() { return *keys_; }
+    TextInput& Typing() { return *text_; }
     Prefs& GetPrefs();
     // Where the game's files are saved through: the preferences and whatever the game keeps.
     SaveQueue& Saves() { return *saves_; }
@@ -188,6 +190,7 @@ private:
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<PointerInput> pointer_;
     std::unique_ptr<KeyInput> keys_;
+    std::unique_ptr<TextInput> text_;
     std::unique_ptr<SaveQueue> saves_;  // before the preferences, which save through it
     std::unique_ptr<Prefs> prefs_;
     std::unique_ptr<TimerService> timer_;

@@ -153,7 +153,9 @@ void GameView::ContinueMatch() {
         return;
     }
     // The match goes on at its own table and rules, whatever the table of the next new match is.
-    m->SetTable(*saved.table);
+    match::Table table = *saved.table;
+    table.TakeAvatarsFrom(CurrentTable::Get());
+    m->SetTable(table);
     m->SetRuleOptions(saved.journal->Rules());
     m->movesAlone = true;
     m->StartGame();

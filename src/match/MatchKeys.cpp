@@ -125,6 +125,8 @@ bool MatchKeys::Handle(const engine::KeyPress& press) {
             // Hints switched off, or nothing to choose: the key does nothing.
             if (MatchHint* h = hint.Get()) return h->Ask();
             return false;
+        default:  // the editing keys belong to a text field
+            return false;
     }
     return false;
 }

@@ -6,6 +6,7 @@
 #include "engine/parts/StaticCache.hpp"
 #include "engine/scene/SceneHost.hpp"
 #include "match/FeelNodes.hpp"
+#include "ui/Avatars.hpp"
 
 namespace match {
 namespace {
@@ -22,6 +23,7 @@ constexpr float Height = 120;
 // The colour-blind mark sits at the end of the short home line, clear of the name and the role, whatever their
 // length.
 constexpr float MarkSide = 22;
+constexpr float AvatarSide = 34;
 // A generous average advance of DejaVu Sans Bold, in ems: a name sized by it never runs past its line.
 constexpr float BoldAdvance = 0.68f;
 // The glow runs in from the yard's edge over its coloured band: frames of faint light, each wider than the
@@ -99,6 +101,13 @@ void SeatPanels::Build(engine::Node* board, engine::Node* corners, const Table& 
                          {textLeft + lineWidth / 2, 0, 0}, false, engine::TextAlign::Left);
         FeelNodes::Label(panel, "Home", "Home 0 of 4", {homeWidth, lineFont + 8}, lineFont, FeelNodes::Hex(0xCFE3EC),
                          {textLeft + homeWidth / 2, -32, 0}, false, engine::TextAlign::Left);
+        // A person's avatar at the end of the short role line, clear of the name above and the mark below.
+        if (seat.player == SeatPlayer::Person) {
+            engine::Node* slot = panel->AddChild("AvatarSlot");
+            slot->AddComponent<engine::LayoutRect>()->size = {AvatarSide, AvatarSide};
+            slot->SetLocalPosition({width / 2 - 8 - AvatarSide / 2, -1, 0});
+            ui::Avatars::Show(slot, table.AvatarOf(s));
+        }
         engine::Node* markSpot = panel->AddChild("MarkSpot");
         markSpot->SetLocalPosition({width / 2 - 8 - MarkSide / 2, -32, 0});
         FeelNodes::Mark(markSpot, seat.color, MarkSide, FeelNodes::Hex(0xFFFFFF));

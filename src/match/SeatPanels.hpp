@@ -13,8 +13,8 @@
 namespace match {
 
 // One panel beside each seat's yard: its name (the table's, "Red · Hard" for a computer), "Player" or
-// "Computer", how many pieces are home, and the seat's colour-blind mark. The seat to roll is lit: its panel and its
-// yard glow; the other panels dim.
+// "Computer" (with a person's avatar), how many pieces are home, and the seat's colour-blind mark. The seat to roll
+// is lit: its panel and its yard glow; the other panels dim.
 class SeatPanels {
 public:
     // Panels for the seats of `table`, each beside its corner of `corners` (child k for colour k), under `board`,

@@ -7,8 +7,11 @@
 #include "core/services/EventCenter.hpp"
 #include "core/services/EventNames.hpp"
 #include "engine/parts/Image.hpp"
+#include "engine/parts/LayoutRect.hpp"
+#include "engine/scene/SceneHost.hpp"
 #include "match/setup/CurrentTable.hpp"
 #include "match/setup/RuleSwitches.hpp"
+#include "ui/Avatars.hpp"
 #include "ui/UIManager.hpp"
 
 namespace screens {
@@ -46,11 +49,6 @@ engine::Node* ChildOf(engine::Node* row, const char* name) {
 
 }  // namespace
 
-const std::vector<std::string>& TablePop::NameChoices() {
-    static const std::vector<std::string> names = {"Ana", "Ben", "Cleo", "Dani", "Eli", "Fern", "Gus", "Hana"};
-    return names;
-}
-
 void TablePop::OnCreate() {
     ui::BaseView::OnCreate();
     table_ = match::CurrentTable::Get();
@@ -74,13 +72,46 @@ void TablePop::OnCreate() {
         bind("ColorBtn", [this, i] { CycleColor(i); });
         bind("WhoBtn", [this, i] { TogglePlayer(i); });
         bind("LevelBtn", [this, i] { CycleLevel(i); });
-        bind("NameBtn", [this, i] { CycleName(i); });
+        bind("AvatarBtn", [this, i] { CycleAvatar(i); });
+        if (engine::Node* name = ChildOf(row, "NameBtn")) {
+            auto* field = name->AddComponent<ui::TextField>();
+            field->maxChars = match::Table::MaxNameLength;
+            field->onDone = [this, i](const std::string& typed) { SetName(i, typed); };
+        }
     }
     for (size_t r = 0; r < ruleRows.size(); ++r)
-        if (engine::Node* sw = ChildOf(ruleRows[r].Get(), "Switch"))
+        if (engine::Node* row = ruleRows[r].Get())
             BindButton(
-                sw, [this, r] { ToggleRule(r); }, ui::BtnTransition::NONE, ui::UIButtonEvent::CLICK);
+                row, [this, r] { ToggleRule(r); }, ui::BtnTransition::NONE, ui::UIButtonEvent::CLICK);
     Refresh();
+    FitUpright();
+}
+
+void TablePop::OnCanvasChanged() {
+    ui::BaseView::OnCanvasChanged();
+    FitUpright();
+}
+
+void TablePop::FitUpright() {
+    const engine::SceneHost* host = GetNode()->Host();
+    const engine::Vec2 canvas = host ? host->CanvasSize() : engine::Vec2{1920, 1080};
+    const bool upright = canvas.y > canvas.x;
+    for (const auto& row : seatRows)
+        for (const char* button : {"ColorBtn", "AvatarBtn"})
+            if (engine::Node* label = ChildOf(ChildOf(row.Get(), button), "Label")) label->SetActive(!upright);
+    engine::Node* panel = Main.Get();
+    const auto* rect = panel ? panel->GetComponent<engine::LayoutRect>() : nullptr;
+    if (!upright || !rect) return;
+    // The whole column on the screen below the top bar, with a margin; below its own size only where the screen is
+    // shorter.
+    const float height = rect->Size().y, room = canvas.y - UprightBand - 20;
+    const float k = height > room ? room / height : 1.0f;
+    panel->SetLocalScale({k, k, 1});
+}
+
+ui::TextField* TablePop::NameField(size_t row) const {
+    engine::Node* name = row < seatRows.size() ? ChildOf(seatRows[row].Get(), "NameBtn") : nullptr;
+    return name ? name->GetComponent<ui::TextField>() : nullptr;
 }
 
 void TablePop::ResetRows() {
@@ -148,24 +179,22 @@ void TablePop::CycleLevel(size_t row) {
     Keep();
 }
 
-void TablePop::CycleName(size_t row) {
+void TablePop::CycleAvatar(size_t row) {
     const size_t seat = SeatAt(row);
     if (seat >= table_.seats.size() || table_.seats[seat].player != SeatPlayer::Person) return;
-    const auto& names = NameChoices();
-    auto& s = table_.seats[seat];
-    auto used = [&](const std::string& n) {
-        return std::any_of(table_.seats.begin(), table_.seats.end(), [&](const match::Seat& o) { return o.name == n; });
-    };
-    // The default name comes first, then each choice nobody else holds.
-    const auto at = std::find(names.begin(), names.end(), s.name);
-    size_t from = at == names.end() ? 0 : static_cast<size_t>(at - names.begin()) + 1;
-    std::string next;
-    for (size_t k = from; k < names.size(); ++k)
-        if (!used(names[k])) {
-            next = names[k];
-            break;
-        }
-    s.name = next;
+    table_.seats[seat].avatar = ui::Avatars::Next(table_.AvatarOf(seat));
+    Keep();
+}
+
+void TablePop::SetName(size_t row, const std::string& name) {
+    const size_t seat = SeatAt(row);
+    if (seat >= table_.seats.size() || table_.seats[seat].player != SeatPlayer::Person) return;
+    const std::string cut = match::Table::CutName(name);
+    if (cut == table_.seats[seat].name) {
+        Refresh();
+        return;
+    }
+    table_.seats[seat].name = cut;
     Keep();
 }
 
@@ -217,8 +246,23 @@ void TablePop::Refresh() {
             level->SetActive(computer);
             SetText(ChildOf(level, "Label"), std::string(match::LevelName(s.level)));
         }
-        // A computer's name is its seat's, not the player's to choose.
-        SetText(ChildOf(ChildOf(row, "NameBtn"), "Label"), table_.SeatName(seat), computer ? Muted : Ink);
+        if (engine::Node* avatar = ChildOf(row, "AvatarBtn")) {
+            avatar->SetActive(!computer);
+            const int shown = table_.AvatarOf(seat);
+            if (!computer) ui::Avatars::Show(ChildOf(avatar, "Slot"), shown);
+            SetText(ChildOf(avatar, "Label"), std::string(ui::Avatars::Name(shown)));
+        }
+        // A computer's name is its seat's, not the player's to choose; a person's field falls back to the colour.
+        engine::Node* nameBtn = ChildOf(row, "NameBtn");
+        if (ui::TextField* field = nameBtn ? nameBtn->GetComponent<ui::TextField>() : nullptr) {
+            if (computer && field->Editing()) field->Finish();
+            field->editable = !computer;
+            field->SetFallback(computer ? table_.SeatName(seat) : std::string(match::ColorName(s.color)));
+            if (!field->Editing()) field->SetValue(computer ? std::string() : s.name);
+        }
+        if (engine::Text* label = ChildOf(nameBtn, "Label") ? ChildOf(nameBtn, "Label")->GetComponent<engine::Text>()
+                                                             : nullptr)
+            label->color = computer ? Muted : Ink;
     }
     const auto rules = match::RuleSwitches();
     for (size_t r = 0; r < ruleRows.size(); ++r) {

@@ -4,6 +4,7 @@
 
 #include "engine/Engine.hpp"
 #include "engine/parts/LayoutRect.hpp"
+#include "engine/parts/PortraitPose.hpp"
 #include "engine/scene/Node.hpp"
 #include "engine/time/Timer.hpp"
 #include "engine/tween/Tween.hpp"
@@ -98,14 +99,22 @@ void UIButton::PlayPressScale() {
     if (auto* rect = node->GetComponent<engine::LayoutRect>()) rect->SetPivot({0.5f, 0.5f});
     auto& tweens = node->Host()->Tweens();
     tweens.KillTarget(node);
-    engine::ScaleLocal(node, {PressedScale, PressedScale, PressedScale}, ScaleTime);
+    const engine::Vec2 rest = RestScale();
+    engine::ScaleLocal(node, {rest.x * PressedScale, rest.y * PressedScale, PressedScale}, ScaleTime);
+}
+
+// A button posed larger on an upright screen rests at that pose's scale.
+engine::Vec2 UIButton::RestScale() const {
+    const auto* pose = GetNode()->GetComponent<engine::PortraitPose>();
+    return pose ? pose->RestScale() : engine::Vec2{1, 1};
 }
 
 void UIButton::PlayReleaseScale() {
     engine::Node* node = GetNode();
     auto& tweens = node->Host()->Tweens();
     tweens.KillTarget(node);
-    engine::ScaleLocal(node, {1, 1, 1}, ScaleTime);
+    const engine::Vec2 rest = RestScale();
+    engine::ScaleLocal(node, {rest.x, rest.y, 1}, ScaleTime);
 }
 
 void UIButton::OnDestroy() {

@@ -44,6 +44,7 @@ private:
     void Release(const std::vector<Handler>& list);
     void PlayPressScale();
     void PlayReleaseScale();
+    engine::Vec2 RestScale() const;
     void OnLongPress();
 
     std::vector<Handler> clickHandlers, downHandlers, moveHandlers, upHandlers, exitHandlers, pressHandlers;

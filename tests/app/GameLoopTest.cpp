@@ -4,11 +4,14 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/GameLoop.hpp"
 #include "app/SceneLookup.hpp"
 #include "engine/parts/Image.hpp"
+#include "engine/input/Keys.hpp"
 #include "engine/input/Pointer.hpp"
+#include "engine/input/TextInput.hpp"
 #include "engine/platform/sdl/SdlWindow.hpp"
 #include "support/TestEngine.hpp"
 
@@ -66,6 +69,32 @@ TEST(PopupTest, EscapeTapsOnlyTheTopPopupsCloseButton) {
     loop.Frame();
     EXPECT_EQ(f.upperClicks, 1);
     EXPECT_EQ(f.lowerClicks, 0);
+}
+
+// While a field is typed in, Escape (and a phone's back) ends the typing; the pop-up holding the field stays.
+TEST(PopupTest, EscapeWhileTypingGoesToTheFieldNotThePopUp) {
+    PopScene f;
+    GameLoop loop(*f.engine, *f.window);
+    std::vector<engine::Key> heard;
+    f.engine->Keys().AddHandler([&heard](const engine::KeyPress& p) {
+        heard.push_back(p.key);
+        return true;
+    });
+    std::vector<std::string> typed;
+    const uint64_t field = f.engine->Typing().Begin(
+        [&typed](const engine::TextEvent& e) { typed.push_back(e.text); }, nullptr, "", 0);
+    engine::InputEvent text;
+    text.type = engine::InputEvent::Type::Text;
+    text.text = "Zoë";
+    loop.Handle(text);
+    EXPECT_FALSE(loop.Back());
+    loop.Frame();
+    loop.Frame();
+    EXPECT_EQ(f.upperClicks, 0);
+    EXPECT_EQ(heard, (std::vector<engine::Key>{engine::Key::Escape}));
+    EXPECT_EQ(typed, (std::vector<std::string>{"Zoë"}));
+    f.engine->Typing().End(field);
+    EXPECT_TRUE(loop.Back()) << "typing over: Escape closes the pop-up again";
 }
 
 TEST(PopupTest, EscapeFindsACloseButtonSpelledWithACapital) {

@@ -23,10 +23,12 @@ TEST(ScriptTest, ParsesEveryCommandWithItsLine) {
         "screenshot out dir/shot.png\n"
         "\tdump\n"
         "wait 0\n"
-        "step 0.25");
+        "step 0.25\n"
+        "type Zoë 李\n"
+        "key backspace");
     ASSERT_TRUE(r.script) << r.error;
     const auto& c = r.script->Commands();
-    ASSERT_EQ(c.size(), 7u);
+    ASSERT_EQ(c.size(), 9u);
     EXPECT_EQ(c[0].kind, Kind::Wait);
     EXPECT_DOUBLE_EQ(c[0].seconds, 1.5);
     EXPECT_EQ(c[0].line, 3);
@@ -41,6 +43,10 @@ TEST(ScriptTest, ParsesEveryCommandWithItsLine) {
     EXPECT_EQ(c[5].line, 8);
     EXPECT_EQ(c[6].kind, Kind::Step);
     EXPECT_DOUBLE_EQ(c[6].seconds, 0.25);
+    EXPECT_EQ(c[7].kind, Kind::Type);
+    EXPECT_EQ(c[7].text, "Zoë 李");
+    EXPECT_EQ(c[8].kind, Kind::Key);
+    EXPECT_EQ(c[8].text, "backspace");
 }
 
 TEST(ScriptTest, RefusesABadLineNamingIt) {
@@ -69,6 +75,8 @@ TEST(ScriptTest, RefusesABadLineNamingIt) {
         {"key F12\n", 1, "F12"},
         {"key 5\n", 1, "5"},
         {"settle 3\n", 1, "settle"},
+        {"type\n", 1, "type"},
+        {"type   \n", 1, "type"},
         {"step 0\n", 1, "step"},
         {"step 2\n", 1, "2"},
         {"step\n", 1, "step"},
@@ -96,7 +104,7 @@ TEST(ScriptTest, AnUnreadableFileIsAnErrorWithoutALine) {
 class FakeHost : public app::ScriptHost {
 public:
     std::vector<std::string> calls;
-    bool tapWorks = true, rollWorks = true, stopped = false, settles = true;
+    bool tapWorks = true, rollWorks = true, typeWorks = true, stopped = false, settles = true;
     int framesLeft = 1000;
 
     bool RunFor(double seconds) override {
@@ -117,6 +125,11 @@ public:
     bool Key(const std::string& name) override {
         calls.push_back("key " + name);
         return !stopped;
+    }
+    bool Type(const std::string& text, std::string* why) override {
+        calls.push_back("type " + text);
+        if (!typeWorks) *why = "no field";
+        return typeWorks;
     }
     bool Settle(double, std::string* why) override {
         calls.push_back("settle");
@@ -142,12 +155,13 @@ TEST(ScriptRunnerTest, RunsInOrderAndDumpsOneLineEach) {
     FakeHost host;
     std::ostringstream out;
     const auto r = app::ScriptRunner::Run(
-        Parsed("wait 1\ndump\ntap A/b\nroll 3\nkey enter\nsettle\nscreenshot s.png\nstep 0.5\ndump\n"), host, out);
+        Parsed("wait 1\ndump\ntap A/b\nroll 3\nkey enter\ntype  Ana Lu \nsettle\nscreenshot s.png\nstep 0.5\ndump\n"),
+        host, out);
     EXPECT_TRUE(r.ok);
     EXPECT_FALSE(r.closed);
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"wait 1.000000", "tap A/b", "roll 3", "key enter", "settle",
-                                                    "shot s.png", "step 0.500000"}));
-    EXPECT_EQ(out.str(), "{\"n\":1}\n{\"n\":7}\n");
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"wait 1.000000", "tap A/b", "roll 3", "key enter",
+                                                    "type Ana Lu", "settle", "shot s.png", "step 0.500000"}));
+    EXPECT_EQ(out.str(), "{\"n\":1}\n{\"n\":8}\n");
 }
 
 TEST(ScriptRunnerTest, StopsAtTheFailingLine) {
@@ -158,12 +172,14 @@ TEST(ScriptRunnerTest, StopsAtTheFailingLine) {
         std::string mentions;
     };
     for (const Case& c :
-         {Case{"missing node", false, true, 2, "tap Nope"}, Case{"no match", true, false, 3, "roll 6"}}) {
+         {Case{"missing node", false, true, 2, "tap Nope"}, Case{"no match", true, false, 3, "roll 6"},
+          Case{"no field", true, true, 4, "type Ana: no field"}}) {
         FakeHost host;
         host.tapWorks = c.tapWorks;
         host.rollWorks = c.rollWorks;
+        host.typeWorks = c.tapWorks && c.rollWorks ? false : true;
         std::ostringstream out;
-        const auto r = app::ScriptRunner::Run(Parsed("wait 0\ntap Nope\nroll 6\ndump\n"), host, out);
+        const auto r = app::ScriptRunner::Run(Parsed("wait 0\ntap Nope\nroll 6\ntype Ana\ndump\n"), host, out);
         EXPECT_FALSE(r.ok) << c.name;
         EXPECT_EQ(r.line, c.line) << c.name;
         EXPECT_NE(r.error.find(c.mentions), std::string::npos) << c.name << ": " << r.error;

@@ -74,6 +74,9 @@ void MatchTable::Build(const std::function<void(std::string&)>& editBoard, const
     WriteFile(root / "Prefabs/Views/HomeView.json", ReadFile(fs::path(LUDO_TEST_FIXTURES) / "match/HomeView.json"));
     WriteFile(root / "Prefabs/Pops/SettlementPop.json",
               ReadFile(fs::path(LUDO_TEST_FIXTURES) / "match/SettlementPop.json"));
+    // The seat panels show the people's avatars.
+    WriteFile(root / "Prefabs/Entity/Avatars.json",
+              ReadFile(fs::path(LUDO_SOURCE_ASSETS_DIR) / "Prefabs/Entity/Avatars.json"));
     for (const char* clip : {"bgm", "click", "pieceMove", "eat", "right", "dice", "six", "win"})
         WriteFile(root / "Audios" / (std::string(clip) + ".wav"), SilentWav());
 
@@ -99,7 +102,8 @@ void MatchTable::Build(const std::function<void(std::string&)>& editBoard, const
     EXPECT_TRUE(table) << error;
     canvas_ = table ? engine::Instantiate(*table, nullptr, &error) : nullptr;
     EXPECT_TRUE(canvas_) << error;
-    for (const char* path : {"Prefabs/Views/GameView", "Prefabs/Views/HomeView", "Prefabs/Pops/SettlementPop"})
+    for (const char* path :
+         {"Prefabs/Views/GameView", "Prefabs/Views/HomeView", "Prefabs/Pops/SettlementPop", "Prefabs/Entity/Avatars"})
         core::ResLoader::LoadAsync<engine::TemplateAsset>(path);
     for (const char* clip : {"Audios/bgm", "Audios/click", "Audios/pieceMove", "Audios/eat", "Audios/right",
                              "Audios/dice", "Audios/six", "Audios/win"})

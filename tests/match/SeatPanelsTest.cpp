@@ -13,6 +13,7 @@
 #include "match/Piece.hpp"
 #include "match/setup/CurrentTable.hpp"
 #include "match/setup/TableOption.hpp"
+#include "ui/Avatars.hpp"
 
 // The seat panels and the yard glow on the real board, on the virtual clock.
 
@@ -173,6 +174,44 @@ TEST_F(SeatPanelsTest, AQuickMatchCountsTwoPiecesEach) {
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->Feel()->Panels().HomeText(0), "Home 0 of 2");
     for (int i = 2; i < 4; ++i) EXPECT_EQ(matchtest::StepOf(t.PieceOf(ColorEnum::Yellow, i)), 57);
+}
+
+}  // namespace
+
+namespace {
+
+// A person's panel shows the avatar chosen at the table, inside the panel, clear of the role line's word and of the
+// colour-blind mark; a computer's shows none.
+TEST_F(SeatPanelsTest, APersonsPanelShowsTheirAvatarAComputersNone) {
+    MatchTable t;
+    auto parsed = match::TableOption::Parse("yellow=person,blue=hard,red=person,green=easy");
+    ASSERT_TRUE(parsed.table) << parsed.error;
+    parsed.table->seats[0].avatar = 6;
+    CurrentTable::SetForRun(*parsed.table);
+    core::Random::FixSeed(11);
+    ASSERT_TRUE(t.EnterGame());
+    const match::SeatPanels& panels = t.Manager()->Feel()->Panels();
+    const int expected[] = {6, -1, static_cast<int>(ColorEnum::Red), -1};
+    for (size_t s = 0; s < panels.Count(); ++s) {
+        SCOPED_TRACE("seat " + std::to_string(s));
+        engine::Node* panel = panels.Panel(s);
+        engine::Node* slot = panel->FindChild("AvatarSlot");
+        if (expected[s] < 0) {
+            EXPECT_EQ(slot, nullptr);
+            continue;
+        }
+        ASSERT_NE(slot, nullptr);
+        EXPECT_EQ(ui::Avatars::Shown(slot), expected[s]);
+        const CanvasBox a = BoxOf(slot), p = BoxOf(panel), mark = BoxOf(panel->FindChild("MarkSpot")->FindChild("Mark"));
+        EXPECT_TRUE(a.left >= p.left && a.right <= p.right && a.bottom >= p.bottom && a.top <= p.top);
+        EXPECT_TRUE(a.bottom >= mark.top || a.right <= mark.left) << "the avatar runs into the mark";
+        // "Player", left-aligned at 0.6 em a character, ends before the avatar.
+        engine::Node* role = panel->FindChild("Role");
+        const CanvasBox r = BoxOf(role);
+        const float scale = (r.top - r.bottom) / engine::LayoutRect::SizeOf(role).y;
+        const auto* text = role->GetComponent<engine::Text>();
+        EXPECT_LE(r.left + 0.6f * text->fontSize * scale * static_cast<float>(text->text.Get().size()), a.left);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ScreenTestKit.hpp"
+#include "core/services/ResCatalog.hpp"
 #include "core/utils/Random.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/input/Pointer.hpp"
@@ -74,20 +75,23 @@ TEST_F(GameRoadTest, FromTheLoadingScreenThroughAWholeMatchAndBackHome) {
     t.engine->SetRenderingEnabled(false);
     engine::LogCapture log;
 
-    // Loading: fourteen loads, one at a time, of 90/14 % each, then the game scene.
+    // Loading: one load a resource of the catalogue, one at a time, of an equal part of 90 % each, then the game
+    // scene.
+    const size_t total = core::ResCatalog::PrefabPathEnum.size() + core::ResCatalog::AudioPathEnum.size() +
+                         core::ResCatalog::TexturePathEnum.size() + core::ResCatalog::SkeletonPathEnum.size();
     std::string error;
     ASSERT_TRUE(t.engine->Scenes().LoadScene("Loading", &error)) << error;
     auto* loading = t.engine->CurrentScene().Find("Canvas")->GetComponent<screens::LoadingScene>();
     ASSERT_NE(loading, nullptr);
     std::vector<float> steps;
-    while (steps.size() < 14 && t.engine->FrameCount() < 300) {
+    while (steps.size() < total && t.engine->FrameCount() < 300) {
         const float before = loading->progressBar->GetProgress();
         t.engine.Frames(1);
         const float now = loading->progressBar->GetProgress();
         if (now != before) steps.push_back(now);
     }
-    ASSERT_EQ(steps.size(), 14u);
-    EXPECT_NEAR(steps.front(), 0.9f / 14, 1e-6f);
+    ASSERT_EQ(steps.size(), total);
+    EXPECT_NEAR(steps.front(), 0.9f / static_cast<float>(total), 1e-6f);
     EXPECT_NEAR(steps.back(), 0.9f, 1e-5f);
 
     // The game scene: the top bar and the home view, with the settings button.

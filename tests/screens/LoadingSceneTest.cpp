@@ -117,6 +117,9 @@ protected:
 };
 
 TEST_F(LoadingSceneTest, PreloadFillsNinetyPercentThenTheGameSceneOpens) {
+    // One load a resource of the catalogue.
+    const size_t total = core::ResCatalog::PrefabPathEnum.size() + core::ResCatalog::AudioPathEnum.size() +
+                         core::ResCatalog::TexturePathEnum.size() + core::ResCatalog::SkeletonPathEnum.size();
     Start();
     LoadingScene* loading = Scene();
     ASSERT_NE(loading, nullptr);
@@ -126,17 +129,18 @@ TEST_F(LoadingSceneTest, PreloadFillsNinetyPercentThenTheGameSceneOpens) {
 
     std::vector<float> seen;
     t.engine.Frames(1);
-    EXPECT_EQ(loading->preloadTotal, 14);
+    EXPECT_EQ(loading->preloadTotal, static_cast<int>(total));
     EXPECT_FLOAT_EQ(bar->fullWidth, 900);
-    while (seen.size() < 14 && t.engine->FrameCount() < 200) {
+    while (seen.size() < total && t.engine->FrameCount() < 200) {
         const float before = bar->GetProgress();
         t.engine.Frames(1);
         if (bar->GetProgress() != before) seen.push_back(bar->GetProgress());
     }
-    ASSERT_EQ(seen.size(), 14u);
-    EXPECT_NEAR(seen.front(), 0.9f / 14, 1e-6f);
+    ASSERT_EQ(seen.size(), total);
+    EXPECT_NEAR(seen.front(), 0.9f / static_cast<float>(total), 1e-6f);
     EXPECT_NEAR(seen.back(), 0.9f, 1e-5f);
-    for (size_t i = 1; i < seen.size(); ++i) EXPECT_NEAR(seen[i] - seen[i - 1], 0.9f / 14, 1e-5f) << i;
+    for (size_t i = 1; i < seen.size(); ++i)
+        EXPECT_NEAR(seen[i] - seen[i - 1], 0.9f / static_cast<float>(total), 1e-5f) << i;
     EXPECT_EQ(loading->statusText->text, "");
     EXPECT_EQ(bar->percentLabel->text, "90%");
 
@@ -161,7 +165,9 @@ TEST_F(LoadingSceneTest, AMissingResourceStopsTheLoadAndSaysWhich) {
     LoadingScene* loading = Scene();
     ASSERT_NE(loading, nullptr);  // still the loading scene
     EXPECT_EQ(ui::UIManager::inst, nullptr);
-    EXPECT_NEAR(loading->progressBar->GetProgress(), 0.9f / 15, 1e-6f);  // the first load only
+    const size_t total = core::ResCatalog::PrefabPathEnum.size() + core::ResCatalog::AudioPathEnum.size() +
+                         core::ResCatalog::TexturePathEnum.size() + core::ResCatalog::SkeletonPathEnum.size();
+    EXPECT_NEAR(loading->progressBar->GetProgress(), 0.9f / static_cast<float>(total), 1e-6f);  // the first load only
     EXPECT_EQ(loading->statusText->text, "Failed to load resource at Prefabs/Views/Nowhere");
     EXPECT_TRUE(log.Contains("Loading stopped: Failed to load resource at Prefabs/Views/Nowhere"));
 }

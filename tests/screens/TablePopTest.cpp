@@ -6,7 +6,9 @@
 #include "ScreenTestKit.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/data/Prefs.hpp"
+#include "engine/input/Keys.hpp"
 #include "engine/input/Pointer.hpp"
+#include "engine/input/TextInput.hpp"
 #include "engine/parts/LayoutRect.hpp"
 #include "engine/time/Task.hpp"
 #include "match/GameData.hpp"
@@ -17,6 +19,8 @@
 #include "screens/HomeView.hpp"
 #include "screens/TablePop.hpp"
 #include "support/TestEngine.hpp"
+#include "ui/Avatars.hpp"
+#include "ui/UIButton.hpp"
 #include "ui/UIManager.hpp"
 
 namespace {
@@ -73,14 +77,17 @@ TEST(TablePopTest, ChoicesAreKeptAtOnceAndReadByTheNextRun) {
         EXPECT_FALSE(pop->seatRows[2]->ActiveSelf());
         run.TapIn(*pop, 1, "WhoBtn");    // Red: the computer
         run.TapIn(*pop, 1, "LevelBtn");  // Normal -> Hard
-        run.TapIn(*pop, 0, "NameBtn");   // the first name of the list
-        run.TapIn(*pop, 1, "NameBtn");   // a computer's name is not the player's: nothing
+        run.TapIn(*pop, 0, "NameBtn");   // typing starts
+        run.t.engine->Typing().Insert("  Zoë  Lu ");
+        run.TapIn(*pop, 1, "NameBtn");   // a tap elsewhere ends it; a computer's name is not the player's: nothing
+        run.t.engine.Frames(2);
+        EXPECT_FALSE(run.t.engine->Typing().Active());
         const match::Table& shown = pop->Shown();
         ASSERT_EQ(shown.seats.size(), 2u);
         EXPECT_EQ(shown.seats[1].color, ColorEnum::Red);
         EXPECT_EQ(shown.seats[1].player, SeatPlayer::Computer);
         EXPECT_EQ(shown.seats[1].level, match::Level::Hard);
-        EXPECT_EQ(shown.seats[0].name, screens::TablePop::NameChoices()[0]);
+        EXPECT_EQ(shown.seats[0].name, "Zoë Lu");
         EXPECT_EQ(shown.seats[1].name, "");
         EXPECT_EQ(run.Line(), "You vs 1 computer") << "the home line follows while the pop-up is open";
         run.t.Tap(pop->closeBtn.Get());
@@ -92,7 +99,7 @@ TEST(TablePopTest, ChoicesAreKeptAtOnceAndReadByTheNextRun) {
     const match::Table& t = match::CurrentTable::Get();
     ASSERT_EQ(t.seats.size(), 2u);
     EXPECT_EQ(t.seats[1].level, match::Level::Hard);
-    EXPECT_EQ(t.SeatName(0), screens::TablePop::NameChoices()[0]);
+    EXPECT_EQ(t.SeatName(0), "Zoë Lu");
 }
 
 TEST(TablePopTest, TheUndoAndHintsSwitchesFollowTheRulesAndAreKeptForTheNextRun) {
@@ -240,6 +247,103 @@ TEST(TablePopTest, StartCoversNoOtherPartOfThePanel) {
         const bool apart = s.right <= o.left || o.right <= s.left || s.top <= o.bottom || o.top <= s.bottom;
         EXPECT_TRUE(apart) << "START overlaps " << other->Name();
     }
+}
+
+TEST(TablePopTest, APersonsSeatTakesAnAvatarAndATypedNameAComputersNeither) {
+    testing_support::TempDir data;
+    {
+        HomeRun run(data);
+        screens::TablePop* pop = run.Open();
+        ASSERT_NE(pop, nullptr);
+        run.t.Tap(pop->countBtns[0].Get());  // two seats
+        run.TapIn(*pop, 1, "WhoBtn");        // Red: the computer
+        engine::Node* avatar = pop->seatRows[0]->FindChild("AvatarBtn");
+        ASSERT_TRUE(avatar->ActiveSelf());
+        EXPECT_FALSE(pop->seatRows[1]->FindChild("AvatarBtn")->ActiveSelf()) << "a computer has a level instead";
+        EXPECT_EQ(ui::Avatars::Shown(avatar->FindChild("Slot")), 0) << "Yellow's own";
+        run.TapIn(*pop, 0, "AvatarBtn");
+        run.TapIn(*pop, 0, "AvatarBtn");
+        EXPECT_EQ(pop->Shown().seats[0].avatar, 2);
+        EXPECT_EQ(ui::Avatars::Shown(avatar->FindChild("Slot")), 2);
+        EXPECT_EQ(avatar->FindChild("Label")->GetComponent<engine::Text>()->text.Get(), ui::Avatars::Name(2));
+
+        run.TapIn(*pop, 1, "NameBtn");
+        EXPECT_FALSE(run.t.engine->Typing().Active()) << "a computer's name is not typed";
+        // Escape ends the typing and keeps the pop-up open.
+        run.TapIn(*pop, 0, "NameBtn");
+        ASSERT_TRUE(pop->NameField(0)->Editing());
+        run.t.engine->Typing().Insert("Ωmega\u202e");
+        run.t.engine->Keys().Press({engine::Key::Escape, false});
+        run.t.engine.Frames(2);
+        EXPECT_FALSE(pop->NameField(0)->Editing());
+        EXPECT_EQ(pop->Shown().seats[0].name, "Ωmega");
+        EXPECT_TRUE(pop->GetNode()->ActiveInHierarchy());
+        // Everything typed away: the seat's colour again.
+        run.TapIn(*pop, 0, "NameBtn");
+        for (int k = 0; k < 6; ++k) run.t.engine->Keys().Press({engine::Key::Backspace, false});
+        run.t.engine->Keys().Press({engine::Key::Enter, false});
+        run.t.engine.Frames(2);
+        EXPECT_EQ(pop->Shown().seats[0].name, "");
+        EXPECT_EQ(pop->NameField(0)->label->text.Get(), "Yellow");
+        run.TapIn(*pop, 0, "NameBtn");
+        run.t.engine->Typing().Insert("Mia");
+        run.t.Tap(pop->closeBtn.Get());  // a tap elsewhere finishes first
+        run.t.engine.Run(0.5);
+    }
+    match::CurrentTable::Reset();
+    HomeRun again(data);
+    const match::Table& t = match::CurrentTable::Get();
+    ASSERT_EQ(t.seats.size(), 2u);
+    EXPECT_EQ(t.SeatName(0), "Mia");
+    EXPECT_EQ(t.AvatarOf(0), 2);
+    match::CurrentTable::Reset();
+}
+
+// Upright on a phone 412 CSS px wide the canvas is 1080 units wide: 14 CSS px are 37 units, 44 CSS px 115.
+TEST(TablePopTest, UprightEveryTextAndTapTargetIsLargeEnoughAndOnTheScreen) {
+    testing_support::TempDir data;
+    HomeRun run(data);
+    run.t.engine->SetCanvasSize({1080, 2398});
+    run.t.engine.Run(0.5);
+    screens::TablePop* pop = run.Open();
+    ASSERT_NE(pop, nullptr);
+    run.t.Tap(pop->countBtns[1].Get());  // three seats: a person, a level, every kind of row shown
+    run.TapIn(*pop, 1, "WhoBtn");
+    run.t.engine.Run(0.5);
+    struct Box {
+        float left, bottom, right, top;
+    };
+    auto boxOf = [](const engine::Node* node) {
+        const engine::Vec2 low = engine::LayoutRect::LowerLeftOf(node), size = engine::LayoutRect::SizeOf(node);
+        const engine::Vec3 a = node->LocalToWorld({low.x, low.y, 0});
+        const engine::Vec3 b = node->LocalToWorld({low.x + size.x, low.y + size.y, 0});
+        return Box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    };
+    size_t texts = 0, targets = 0;
+    std::vector<const engine::Node*> todo{pop->Main.Get()};
+    while (!todo.empty()) {
+        const engine::Node* n = todo.back();
+        todo.pop_back();
+        if (!n->ActiveInHierarchy()) continue;
+        for (size_t k = 0; k < n->ChildCount(); ++k) todo.push_back(n->Child(k));
+        const Box b = boxOf(n);
+        const float scale = (b.top - b.bottom) / std::max(1.0f, engine::LayoutRect::SizeOf(n).y);
+        if (const auto* text = n->GetComponent<engine::Text>(); text && !text->text.Get().empty()) {
+            ++texts;
+            EXPECT_GE(text->fontSize * scale, 37.0f) << n->Name() << " \"" << text->text.Get() << "\"";
+        }
+        if (n->GetComponent<ui::UIButton>()) {
+            ++targets;
+            EXPECT_GE(b.right - b.left, 115.0f) << n->Name();
+            EXPECT_GE(b.top - b.bottom, 115.0f) << n->Name();
+        }
+        EXPECT_TRUE(b.left >= -540 && b.right <= 540 && b.bottom >= -1199 && b.top <= 1199)
+            << n->Name() << " is off the screen";
+    }
+    const Box panel = boxOf(pop->Main.Get());
+    EXPECT_LE(panel.top, 1199 - screens::TablePop::UprightBand) << "under the top bar";
+    EXPECT_GT(texts, 30u);
+    EXPECT_GT(targets, 20u);
 }
 
 TEST(TablePopTest, StartEntersTheGameWithTheTableShown) {

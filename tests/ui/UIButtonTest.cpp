@@ -8,6 +8,7 @@
 
 #include "engine/parts/Image.hpp"
 #include "engine/parts/LayoutRect.hpp"
+#include "engine/parts/PortraitPose.hpp"
 #include "engine/input/Pointer.hpp"
 #include "engine/time/Timer.hpp"
 #include "support/TestEngine.hpp"
@@ -80,6 +81,27 @@ TEST_F(UIButtonTest, ShortPressGivesNoPressAndScalesDownAndBack) {
     Up();
     Run(1.0);
     EXPECT_EQ(seen, (std::vector<std::string>{"DOWN", "UP", "CLICK", "EXIT"}));
+    EXPECT_NEAR(Scale(), 1.0f, 1e-3);
+}
+
+// A button drawn larger on an upright screen shrinks from its pose's scale and returns to it, and to the wide
+// scale once the screen turns back.
+TEST_F(UIButtonTest, APosedButtonPressesFromItsPosesScale) {
+    auto* pose = node->AddComponent<engine::PortraitPose>();
+    pose->scale = {1.25f, 1.25f};
+    engine->SetCanvasSize({1080, 2000});
+    ASSERT_TRUE(pose->Portrait());
+    EXPECT_NEAR(Scale(), 1.25f, 1e-3);
+    Down();
+    Run(0.1);
+    EXPECT_NEAR(Scale(), 1.0f, 1e-3) << "0.8 of 1.25";
+    Up();
+    Run(1.0);
+    EXPECT_NEAR(Scale(), 1.25f, 1e-3);
+    engine->SetCanvasSize({1920, 1080});
+    Down();
+    Up();
+    Run(1.0);
     EXPECT_NEAR(Scale(), 1.0f, 1e-3);
 }
 

@@ -404,6 +404,9 @@ def check_play(case, report, problems):
             problems.append("%s: %d frames in 3 s of %s at rest" % (case, frames, idle))
     if not report.get("escapeClosed"):
         problems.append("%s: Escape did not close the pop-up" % case)
+    if not report.get("nameFocus") or not report.get("nameKept"):
+        problems.append("%s: a name typed in the table setup was not taken (focus %s, kept %s)"
+                        % (case, report.get("nameFocus"), report.get("nameKept")))
     seen = report.get("statusSeen") or []
     if any("Downloading" in s for s in seen) or not any(s.endswith(" %") for s in seen):
         problems.append("%s: the loading line showed %s, not the game's own percentage" % (case, seen[:6]))

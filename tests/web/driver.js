@@ -153,6 +153,7 @@
     if (!mode.startsWith("play")) return;
     // Idle on home: the page draws nothing while nothing moves.
     await still("idleHome");
+    await typeName();
     await tap("StartBtn");
     await until("the game view", () => view() === "GameView", 5000);
     await until("the die to wait for a roll", () => { const d = dump(); return d.canRollDice && d.diceShown; }, 8000);
@@ -195,6 +196,28 @@
     await sleep(300);
     window.dispatchEvent(new KeyboardEvent("keydown", {key: "Escape", bubbles: true, cancelable: true}));
     await until("Escape to resume the match", () => view() === "GameView", 5000);
+  }
+
+  // A name typed in the table setup: the tap on the name field focuses the page's own input (what opens a phone's
+  // keyboard), what the input holds reaches the field, Enter finishes, and the name is kept.
+  async function typeName() {
+    await settled("TableBtn", 3000);
+    await tap("TableBtn");
+    await until("the table setup", () => view() === "TablePop", 5000);
+    await settled("TablePop/Panel/Seat1/NameBtn", 3000);
+    await tap("TablePop/Panel/Seat1/NameBtn");
+    await until("the page's input to take the focus", () => document.activeElement &&
+                document.activeElement.tagName === "INPUT", 5000);
+    report.nameFocus = true;
+    const input = document.activeElement;
+    input.value = "Zoë 李";
+    input.dispatchEvent(new Event("input", {bubbles: true}));
+    input.dispatchEvent(new KeyboardEvent("keydown", {key: "Enter", bubbles: true, cancelable: true}));
+    await until("the typed name to be kept", () => dump().seats[0].name === "Zoë 李", 5000);
+    report.nameKept = document.activeElement !== input;
+    await tap("TablePop/Panel/CloseBtn");
+    await until("the home view again", () => view() === "HomeView", 5000);
+    await settled("StartBtn", 5000);
   }
 
   // A match under way, then the page reloaded at once (no quiet moment to save in): Continue brings the

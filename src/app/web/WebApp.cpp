@@ -16,10 +16,12 @@
 #include "engine/data/SaveQueue.hpp"
 #include "engine/input/Keys.hpp"
 #include "engine/input/Pointer.hpp"
+#include "engine/input/TextInput.hpp"
 #include "engine/platform/Letterbox.hpp"
 #include "engine/platform/web/WebAudio.hpp"
 #include "engine/platform/web/WebCanvas.hpp"
 #include "engine/platform/web/WebRenderer.hpp"
+#include "engine/platform/web/WebTextInput.hpp"
 #include "engine/platform/web/WebTimer.hpp"
 #include "app/web/WebOnline.hpp"
 #include "engine/SceneManager.hpp"
@@ -54,6 +56,7 @@ constexpr const char* DataDir = "ludo";        // local storage items are named 
 WebApp::WebApp() = default;
 
 WebApp::~WebApp() {
+    typing_.reset();
     if (engine_) engine_->Shutdown();
 }
 
@@ -72,6 +75,7 @@ bool WebApp::Start(std::optional<uint64_t> seed, std::string* error) {
         std::make_unique<engine::WebTimer>([e = engine_.get()](std::function<void()> fn) { e->Post(std::move(fn)); }));
 
     canvas_ = std::make_unique<engine::WebCanvas>("#canvas");
+    typing_ = std::make_unique<engine::WebTextInput>(engine_->Typing());
     engine::WebRendererOptions ro;
     ro.fontFamily = "\"DejaVu Sans\", sans-serif";
     auto renderer = std::make_unique<engine::WebRenderer>(ro);
@@ -111,7 +115,8 @@ void WebApp::Frame(double nowMs) {
     engine_->SetCanvasSize(canvas);
     std::vector<engine::WebInputEvent> events;
     for (engine::WebInputEvent e; canvas_->Poll(e);) events.push_back(e);
-    busy = busy || !events.empty() || pendingRelease_;
+    const bool typed = typing_->Pump();
+    busy = busy || typed || !events.empty() || pendingRelease_;
     // Input keeps the page awake; so does anything that still moves once the pulses rest (a computer's turn):
     // a few frames in a row that want the next at once, not the one frame that settles the pulses.
     movingAtRest_ = restedLastFrame_ && engine_->NextFrameIn() <= 0 ? movingAtRest_ + 1 : 0;
@@ -153,9 +158,11 @@ void WebApp::Frame(double nowMs) {
                 engine_->Pointer().Move(e.canvas);
                 break;
             case Type::Back:
-                // As on the desktop: Escape closes the pop-up on top through its close button; with none, the
-                // screen underneath decides (the board asks to pause).
-                if (engine::Node* button = SceneLookup::TopPopupCloseButton(engine_->CurrentScene())) {
+                // As on the desktop: Escape ends typing in a field, else closes the pop-up on top through its close
+                // button; with none, the screen underneath decides (the board asks to pause).
+                if (engine_->Typing().Active()) {
+                    engine_->Keys().Press({engine::Key::Escape, false});
+                } else if (engine::Node* button = SceneLookup::TopPopupCloseButton(engine_->CurrentScene())) {
                     if (!pendingRelease_) {
                         pendingRelease_ = engine::CanvasPositionOf(button);
                         engine_->Pointer().Down(*pendingRelease_);

@@ -15,6 +15,7 @@ class Engine;
 class Scene;
 class WebCanvas;
 class WebRenderer;
+class WebTextInput;
 }  // namespace engine
 
 namespace app {
@@ -55,6 +56,7 @@ private:
 
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::WebCanvas> canvas_;
+    std::unique_ptr<engine::WebTextInput> typing_;
     engine::WebRenderer* renderer_ = nullptr;  // owned by the engine
     std::unique_ptr<GameAutomation> automation_;
     double lastMs_ = -1;

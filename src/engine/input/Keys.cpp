@@ -34,7 +34,7 @@ void KeyInput::Dispatch() {
 }
 
 std::optional<Key> KeyInput::FromName(std::string_view name) {
-    static constexpr std::array<std::pair<std::string_view, Key>, 13> names{{{"space", Key::Space},
+    static constexpr std::array<std::pair<std::string_view, Key>, 17> names{{{"space", Key::Space},
                                                                               {"enter", Key::Enter},
                                                                               {"tab", Key::Tab},
                                                                               {"left", Key::Left},
@@ -46,7 +46,11 @@ std::optional<Key> KeyInput::FromName(std::string_view name) {
                                                                               {"3", Key::Digit3},
                                                                               {"4", Key::Digit4},
                                                                               {"escape", Key::Escape},
-                                                                              {"h", Key::H}}};
+                                                                              {"h", Key::H},
+                                                                              {"backspace", Key::Backspace},
+                                                                              {"delete", Key::Delete},
+                                                                              {"home", Key::Home},
+                                                                              {"end", Key::End}}};
     for (const auto& [n, k] : names)
         if (n == name) return k;
     return std::nullopt;

@@ -162,6 +162,7 @@ void PointerInput::Dispatch(Scene& scene) {
         switch (e.kind) {
             case Kind::Down:
                 pressedAt_ = e.pos;
+                ++downs_;
                 HandleDown(target);
                 break;
             case Kind::Up:

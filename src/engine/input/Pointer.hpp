@@ -50,6 +50,8 @@ public:
     Node* Pressed() const { return pressed_.Get(); }
     // Where the last press went down, in canvas units: a handler of its click may ask what the finger meant.
     Vec2 PressedAt() const { return pressedAt_; }
+    // Presses delivered so far, on a node or not: a field being typed in ends at a press anywhere else.
+    uint64_t Downs() const { return downs_; }
     Node* Hovered() const { return hovered_.Get(); }
     bool HasPending() const { return !queue_.empty(); }
     // Forgets the press and hover without notifying anyone (a scene switch).
@@ -75,6 +77,7 @@ private:
     Ref<Node> hovered_;
     bool down_ = false;
     Vec2 pressedAt_;
+    uint64_t downs_ = 0;
 };
 
 // The component as a pointer handler, or nullptr; the type is looked at once per component.

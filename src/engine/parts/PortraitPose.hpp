@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <limits>
 
 #include "engine/base/Math.hpp"
@@ -21,6 +22,8 @@ public:
     Vec2 anchorMin{Keep, Keep}, anchorMax{Keep, Keep};
 
     bool Portrait() const { return portrait_; }
+    // The scale the node rests at in its present pose (a pressed button shrinks from it and returns to it).
+    Vec2 RestScale() const { return portrait_ && !std::isnan(scale.x) && !std::isnan(scale.y) ? scale : wideScale_; }
     // Puts the node in its upright or its wide pose.
     void Fit(bool portrait);
 

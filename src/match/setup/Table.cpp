@@ -5,6 +5,8 @@
 #include <cctype>
 
 #include "core/utils/StringUtils.hpp"
+#include "ui/Avatars.hpp"
+#include "ui/TextEdit.hpp"
 
 namespace match {
 namespace {
@@ -127,7 +129,10 @@ std::vector<std::string> Table::Mend() {
     return fixes;
 }
 
-std::string Table::CutName(std::string_view name) {
+std::string Table::CutName(std::string_view raw) {
+    // A name from a file (preferences, a record) holds no direction overrides or invisible marks either.
+    const std::string visible = ui::TextEdit::Visible(raw);
+    const std::string_view name = visible;
     std::string out;
     size_t chars = 0;
     for (size_t i = 0; i < name.size() && chars < MaxNameLength;) {
@@ -152,6 +157,21 @@ std::string Table::SeatName(size_t seat) const {
         return std::string(ColorName(s.color)) + " · " + std::string(LevelName(s.level));
     if (!s.name.empty()) return s.name;
     return std::string(ColorName(s.color));
+}
+
+int Table::AvatarOf(size_t seat) const {
+    if (seat >= seats.size()) return 0;
+    const Seat& s = seats[seat];
+    if (s.avatar >= 0 && s.avatar < ui::Avatars::Count) return s.avatar;
+    return static_cast<int>(s.color) % ui::Avatars::Count;
+}
+
+void Table::TakeAvatarsFrom(const Table& other) {
+    for (Seat& s : seats)
+        if (const auto k = other.SeatOf(s.color)) {
+            const Seat& o = other.seats[*k];
+            if (o.player == s.player && o.name == s.name) s.avatar = o.avatar;
+        }
 }
 
 Table Table::WithSeatCount(size_t count, Level newLevel) const {

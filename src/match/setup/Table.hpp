@@ -26,6 +26,7 @@ struct Seat {
     SeatPlayer player = SeatPlayer::Person;
     Level level = Level::Normal;  // kept for a person too, so switching back to the computer remembers it
     std::string name;             // empty: the default name of the seat
+    int avatar = -1;              // a person's avatar (ui::Avatars); -1: the seat's own, by its colour
     bool operator==(const Seat&) const = default;
 };
 
@@ -34,8 +35,8 @@ class Table {
 public:
     static constexpr size_t MinSeats = 2;
     static constexpr size_t MaxSeats = 4;
-    // Characters of a name that fit its label on the seat panel and the result banner.
-    static constexpr size_t MaxNameLength = 12;
+    // Characters of a name, as a name field takes them and a room's server keeps them.
+    static constexpr size_t MaxNameLength = 16;
 
     std::vector<Seat> seats;
     model::RuleSet rules;
@@ -58,6 +59,11 @@ public:
     // ("Red · Hard").
     std::string SeatName(size_t seat) const;
     std::string CallName(size_t seat) const { return SeatName(seat); }
+    // The avatar a seat shows, 0 to ui::Avatars::Count - 1: the one chosen, else one by the seat's colour.
+    int AvatarOf(size_t seat) const;
+    // A match record keeps no avatars: each seat whose colour `other` seats with the same player and name takes
+    // that seat's avatar.
+    void TakeAvatarsFrom(const Table& other);
     // The name a player meets when `seat` wins: "You win!" for the only person against computers.
     std::string WinnerLine(size_t seat) const;
     // One line for the home view: "4 players", "You vs 3 computers".
@@ -74,7 +80,8 @@ public:
     size_t People() const;
     size_t Computers() const;
 
-    // A name cut to MaxNameLength characters, control characters dropped.
+    // A name cut to MaxNameLength characters; control, direction-override and zero-width characters and invalid
+    // UTF-8 dropped.
     static std::string CutName(std::string_view name);
     static ColorEnum Opposite(ColorEnum color);
 

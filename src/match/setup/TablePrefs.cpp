@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.hpp"
 #include "engine/data/Prefs.hpp"
+#include "ui/Avatars.hpp"
 
 namespace match {
 namespace {
@@ -66,6 +67,15 @@ Table TablePrefs::Read(const engine::Prefs& prefs) {
                 fixes.push_back("level \"" + Table::CutName(*l) + "\" read as Normal");
         }
         if (auto n = field("Name")) seat.name = *n;
+        // Older files have no avatars: each seat then shows its colour's own.
+        if (prefs.HasKey(SeatKey(i, "Avatar"))) {
+            const int32_t avatar = prefs.GetInt(SeatKey(i, "Avatar"), -1);
+            if (avatar >= 0 && avatar < ui::Avatars::Count)
+                seat.avatar = avatar;
+            else
+                fixes.push_back(SeatKey(i, "Avatar") + " is not an avatar (0 to " +
+                                std::to_string(ui::Avatars::Count - 1) + "): the seat's own");
+        }
         table.seats.push_back(std::move(seat));
     }
     // A count beyond 4 keeps the first four seats; Mend reports the count itself.
@@ -108,7 +118,7 @@ Table TablePrefs::Read(const engine::Prefs& prefs) {
 void TablePrefs::Write(engine::Prefs& prefs, const Table& table) {
     prefs.SetInt(SeatsKey, static_cast<int32_t>(table.seats.size()));
     for (size_t i = 0; i < Table::MaxSeats; ++i) {
-        const char* fields[] = {"Color", "Player", "Level", "Name"};
+        const char* fields[] = {"Color", "Player", "Level", "Name", "Avatar"};
         if (i >= table.seats.size()) {
             for (const char* f : fields) prefs.DeleteKey(SeatKey(i, f));
             continue;
@@ -118,6 +128,10 @@ void TablePrefs::Write(engine::Prefs& prefs, const Table& table) {
         prefs.SetString(SeatKey(i, "Player"), s.player == SeatPlayer::Person ? "Person" : "Computer");
         prefs.SetString(SeatKey(i, "Level"), std::string(LevelName(s.level)));
         prefs.SetString(SeatKey(i, "Name"), s.name);
+        if (s.avatar >= 0)
+            prefs.SetInt(SeatKey(i, "Avatar"), s.avatar);
+        else
+            prefs.DeleteKey(SeatKey(i, "Avatar"));
     }
     prefs.SetString(RulesKey, table.rules.ToText());
     prefs.SetString(UndoKey, table.allowUndo ? "True" : "False");

@@ -14,7 +14,8 @@ namespace match {
 // The table in the preference store:
 //   "TableSeats" (int, 2..4), per seat n from 1: "TableSeat<n>Color" ("Yellow"...), "TableSeat<n>Player"
 //   ("Person" or "Computer"), "TableSeat<n>Level" ("Easy", "Normal", "Hard", "Expert"), "TableSeat<n>Name" (empty: the
-//   default name), and "TableRules", the rule options that are on ("capture-rolls-again,leave-on-one").
+//   default name), "TableSeat<n>Avatar" (int, 0..7; absent: the seat's own), and "TableRules", the rule options
+//   that are on ("capture-rolls-again,leave-on-one").
 class TablePrefs {
 public:
     static constexpr const char* SeatsKey = "TableSeats";

@@ -89,7 +89,8 @@ TEST(ResCatalogTest, ListsHoldTheCataloguePathsInOrder) {
               (std::vector<std::string>{"Prefabs/Views/HomeView", "Prefabs/Views/GameView", "Prefabs/Pops/GetGoldPop",
                                         "Prefabs/Pops/SettlementPop", "Prefabs/Pops/SettingPop",
                                         "Prefabs/Pops/DetailsPop", "Prefabs/Pops/TablePop", "Prefabs/Tips/GoldTip",
-                                        "Prefabs/Tips/TextTip", "Prefabs/UI/MenuUI", "Prefabs/Entity/Gold"}));
+                                        "Prefabs/Tips/TextTip", "Prefabs/UI/MenuUI", "Prefabs/Entity/Gold",
+                                        "Prefabs/Entity/Avatars"}));
     EXPECT_TRUE(ResCatalog::SkeletonPathEnum.empty());
 }
 

@@ -35,7 +35,8 @@ TEST(TablePrefsTest, AFolderWithoutTableKeysReadsTheSeedSilently) {
 TEST(TablePrefsTest, ATableWrittenIsReadBackFromTheFileByANewStore) {
     testing_support::TempDir dir;
     Table t = Table::WithSeats(3);
-    t.seats[0].name = "Ana";
+    t.seats[0].name = "Zoë Lu";
+    t.seats[0].avatar = 6;
     t.seats[1].player = SeatPlayer::Computer;
     t.seats[1].level = Level::Expert;
     t.seats[2].player = SeatPlayer::Computer;
@@ -53,6 +54,38 @@ TEST(TablePrefsTest, ATableWrittenIsReadBackFromTheFileByANewStore) {
     engine::LogCapture log;
     EXPECT_EQ(TablePrefs::Read(again), t);
     EXPECT_EQ(Warnings(log), 0u);
+}
+
+// A file written before names were typed and avatars chosen: its seats and names read as they were, each seat
+// with its colour's avatar, without a warning.
+TEST(TablePrefsTest, AnOlderFileWithoutAvatarsReadsAsItWasWritten) {
+    testing_support::TempDir dir;
+    {
+        engine::Prefs prefs(dir.Path());
+        prefs.SetInt("TableSeats", 2);
+        prefs.SetString("TableSeat1Color", "Blue");
+        prefs.SetString("TableSeat1Player", "Person");
+        prefs.SetString("TableSeat1Level", "Normal");
+        prefs.SetString("TableSeat1Name", "Cleo");
+        prefs.SetString("TableSeat2Color", "Green");
+        prefs.SetString("TableSeat2Player", "Computer");
+        prefs.SetString("TableSeat2Level", "Hard");
+        prefs.SetString("TableSeat2Name", "");
+        prefs.SetString("TableRules", "");
+        ASSERT_TRUE(prefs.Save());
+    }
+    engine::Prefs prefs(dir.Path());
+    engine::LogCapture log;
+    const Table t = TablePrefs::Read(prefs);
+    EXPECT_EQ(Warnings(log), 0u);
+    ASSERT_EQ(t.seats.size(), 2u);
+    EXPECT_EQ(t.SeatName(0), "Cleo");
+    EXPECT_EQ(t.SeatName(1), "Green · Hard");
+    EXPECT_EQ(t.seats[0].avatar, -1);
+    EXPECT_EQ(t.AvatarOf(0), static_cast<int>(ColorEnum::Blue));
+    // Written again, the seat that never chose keeps no avatar key.
+    TablePrefs::Write(prefs, t);
+    EXPECT_FALSE(prefs.HasKey(TablePrefs::SeatKey(0, "Avatar")));
 }
 
 TEST(TablePrefsTest, BadStoredValuesReadAsTheNearestSoundTableWithOneWarning) {
@@ -78,6 +111,21 @@ TEST(TablePrefsTest, BadStoredValuesReadAsTheNearestSoundTableWithOneWarning) {
              EXPECT_EQ(t.seats[1].player, SeatPlayer::Computer);
              EXPECT_EQ(t.seats[1].level, Level::Normal);
          }},
+        {"an avatar past the set",
+         [](engine::Prefs& p) {
+             TablePrefs::Write(p, Table::WithSeats(2));
+             p.SetInt("TableSeat2Avatar", 8);
+         },
+         [](const Table& t) {
+             EXPECT_EQ(t.seats[1].avatar, -1);
+             EXPECT_EQ(t.AvatarOf(1), static_cast<int>(ColorEnum::Red)) << "the colour's own";
+         }},
+        {"an avatar of the wrong type",
+         [](engine::Prefs& p) {
+             TablePrefs::Write(p, Table::WithSeats(2));
+             p.SetString("TableSeat1Avatar", "Fox");
+         },
+         [](const Table& t) { EXPECT_EQ(t.seats[0].avatar, -1); }},
         {"a name of 10,000 characters",
          [](engine::Prefs& p) {
              TablePrefs::Write(p, Table::WithSeats(2));

@@ -167,12 +167,14 @@ TEST(TableTest, MendTurnsAnyTableIntoASoundOne) {
 
 TEST(TableTest, NamesAreCutToTheirLabelWithoutSplittingACharacter) {
     EXPECT_EQ(Table::CutName(std::string(10000, 'x')), std::string(Table::MaxNameLength, 'x'));
-    // Twelve two-byte letters fit whole; the thirteenth goes.
+    // Sixteen two-byte letters fit whole; the seventeenth goes.
     std::string umlauts;
-    for (int i = 0; i < 13; ++i) umlauts += "\xC3\xA4";
-    EXPECT_EQ(Table::CutName(umlauts), umlauts.substr(0, 24));
+    for (int i = 0; i < 17; ++i) umlauts += "\xC3\xA4";
+    EXPECT_EQ(Table::CutName(umlauts), umlauts.substr(0, 32));
     EXPECT_EQ(Table::CutName("  Ana\n\tLu  "), "AnaLu");
     EXPECT_EQ(Table::CutName("   "), "");
+    // Nothing that turns the text around it or hides in it, and no broken byte.
+    EXPECT_EQ(Table::CutName("Zo\u202eë\u2066\u200b x\xff\xc3"), "Zoë x");
     Table t;
     t.seats = {Person(ColorEnum::Yellow, std::string(500, 'n')), Person(ColorEnum::Red)};
     EXPECT_EQ(t.Mend().size(), 1u);
@@ -215,6 +217,33 @@ TEST(TableOptionTest, ABadValueIsRefusedNamingThePart) {
     }
     const auto junk = match::TableOption::Parse(std::string(5000, 'q') + "=person,red=hard");
     EXPECT_LT(junk.error.size(), 80u) << "long junk is not echoed whole";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TableAvatarTest, ASeatShowsItsChoiceElseItsColoursAndAContinuedMatchKeepsThem) {
+    Table chosen;
+    chosen.seats = {Person(ColorEnum::Yellow, "Ana"), Person(ColorEnum::Blue, "Ben"), Computer(ColorEnum::Red),
+                    Person(ColorEnum::Green)};
+    chosen.seats[0].avatar = 5;
+    chosen.seats[1].avatar = 7;
+    chosen.seats[2].avatar = 4;
+    chosen.seats[3].avatar = 99;  // out of the set: as none
+    EXPECT_EQ(chosen.AvatarOf(0), 5);
+    EXPECT_EQ(chosen.AvatarOf(3), static_cast<int>(ColorEnum::Green));
+    EXPECT_EQ(chosen.AvatarOf(9), 0);
+
+    // The record's table: the same seats without avatars; Blue's person has since been renamed in the setup.
+    Table recorded;
+    recorded.seats = {Person(ColorEnum::Yellow, "Ana"), Person(ColorEnum::Blue, "Bo"), Computer(ColorEnum::Red),
+                      Person(ColorEnum::Green)};
+    recorded.TakeAvatarsFrom(chosen);
+    EXPECT_EQ(recorded.AvatarOf(0), 5) << "the same person at the same colour";
+    EXPECT_EQ(recorded.AvatarOf(1), static_cast<int>(ColorEnum::Blue)) << "another name: not theirs";
+    EXPECT_EQ(recorded.seats[2].avatar, 4) << "kept, though a computer shows none";
+    EXPECT_EQ(recorded.AvatarOf(3), static_cast<int>(ColorEnum::Green));
 }
 
 }  // namespace

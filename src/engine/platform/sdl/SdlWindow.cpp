@@ -45,6 +45,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowOptions& options, std::
     SDL_SetWindowMinimumSize(win->window_, MinWidth, MinHeight);
     win->renderer_ = SDL_CreateRenderer(win->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!win->renderer_) return fail("Cannot create the software renderer");
+    SDL_StopTextInput();  // SDL starts with it on; keys are the game's until a field is typed in
     win->RegisterWake();
     return win;
 }
@@ -59,6 +60,14 @@ SdlWindow::~SdlWindow() {
     if (surface_) SDL_FreeSurface(surface_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
+}
+
+void SdlWindow::SetTextInput(bool on) {
+    if (!window_) return;  // headless: scripts type through the engine
+    if (on)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
 }
 
 void SdlWindow::ToggleFullscreen() {
@@ -153,6 +162,14 @@ std::optional<Key> GameKey(SDL_Keycode sym) {
             return Key::Digit4;
         case SDLK_h:
             return Key::H;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_DELETE:
+            return Key::Delete;
+        case SDLK_HOME:
+            return Key::Home;
+        case SDLK_END:
+            return Key::End;
         default:
             return std::nullopt;
     }
@@ -172,8 +189,19 @@ InputEvent SdlWindow::Translate(const SDL_Event& e, Vec2 windowSize) {
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) out.type = InputEvent::Type::Resized;
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED) out.type = InputEvent::Type::Exposed;
             break;
+        case SDL_TEXTINPUT:
+            out.type = InputEvent::Type::Text;
+            out.text = e.text.text;
+            break;
+        // An input method's unfinished text is not shown: the field takes it once it is committed.
         case SDL_KEYDOWN:
-            if (e.key.repeat) break;
+            // Held editing keys repeat, as in any text field; the game's own keys do not.
+            if (e.key.repeat) {
+                const auto key = GameKey(e.key.keysym.sym);
+                const bool edits = key && (*key == Key::Backspace || *key == Key::Delete || *key == Key::Left ||
+                                           *key == Key::Right);
+                if (!edits || !SDL_IsTextInputActive()) break;
+            }
             if (e.key.keysym.sym == SDLK_F11) out.type = InputEvent::Type::ToggleFullscreen;
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) out.type = InputEvent::Type::Back;
             if (auto key = GameKey(e.key.keysym.sym)) {

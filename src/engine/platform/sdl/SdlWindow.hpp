@@ -23,10 +23,23 @@ struct WindowOptions {
 
 // What the game loop needs to know of the platform's events, with positions already in canvas units.
 struct InputEvent {
-    enum class Type { None, Quit, PointerDown, PointerUp, PointerMove, ToggleFullscreen, Back, Resized, Exposed, Key };
+    enum class Type {
+        None,
+        Quit,
+        PointerDown,
+        PointerUp,
+        PointerMove,
+        ToggleFullscreen,
+        Back,
+        Resized,
+        Exposed,
+        Key,
+        Text
+    };
     Type type = Type::None;
     Vec2 canvas;
-    KeyPress key;  // Type::Key
+    KeyPress key;      // Type::Key
+    std::string text;  // Type::Text: UTF-8 typed while text input is on
 };
 
 // SDL set up for the game: a resizable window (or an off-screen surface when headless) and the software
@@ -44,6 +57,8 @@ public:
     SDL_Surface* OffscreenSurface() const { return surface_; }
     bool Headless() const { return window_ == nullptr; }
     void ToggleFullscreen();
+    // Text events (and an input method's window) only while a field is being typed in.
+    void SetTextInput(bool on);
     bool IsFullscreen() const;
 
     // The size mouse positions are measured in, and the size of the drawable in pixels (larger on high-density
