@@ -34,7 +34,7 @@ build-test/CMakeCache.txt:
 test: setup-test build-test/CMakeCache.txt
 	cmake --build build-test -j $(JOBS)
 	cd build-test && ctest --output-on-failure -j $(JOBS) --timeout 600
-	@scripts/test-web.sh
+	@JOBS=$(JOBS) scripts/test-web.sh
 
 # Three ludo-server nodes on one Redis, all on 127.0.0.1, play ROOMS rooms to the end through a SIGKILL, a SIGTERM
 # and Redis stopped for REDIS_STOP seconds (tests/cluster/cluster_play.py).

@@ -1,5 +1,5 @@
 # Makes the servable page in the web build folder (run with cmake -P after every link):
-#   cmake -DBUILD=<dir> -DSOURCE=<src/app/web> [-DICON=<icon.png>] -P WebPack.cmake
+#   cmake -DBUILD=<dir> -DSOURCE=<src/app/web> [-DICON=<icon.png>] [-DMUSIC=<music.mp3>] -P WebPack.cmake
 # The game's files get names with a hash of their content (ludo.<hash>.wasm), so a browser may keep them for good
 # and a new build never mixes with an old one; index.html, the manifest and the service worker name them.
 foreach(var BUILD SOURCE)
@@ -9,7 +9,7 @@ foreach(var BUILD SOURCE)
 endforeach()
 
 # Hashed copies of the last build's names go; the ones made now are written below.
-file(GLOB stale ${BUILD}/ludo.*.js ${BUILD}/ludo.*.wasm ${BUILD}/ludo.*.data ${BUILD}/icon.*.png)
+file(GLOB stale ${BUILD}/ludo.*.js ${BUILD}/ludo.*.wasm ${BUILD}/ludo.*.data ${BUILD}/icon.*.png ${BUILD}/music.*.mp3)
 if(stale)
     file(REMOVE ${stale})
 endif()
@@ -21,10 +21,16 @@ set(parts js wasm data)
 if(DEFINED ICON AND EXISTS "${ICON}")
     list(APPEND parts png)
 endif()
+if(DEFINED MUSIC AND EXISTS "${MUSIC}")
+    list(APPEND parts mp3)
+endif()
 foreach(ext ${parts})
     if(ext STREQUAL "png")
         set(from ${ICON})
         set(base icon)
+    elseif(ext STREQUAL "mp3")
+        set(from ${MUSIC})
+        set(base music)
     else()
         set(from ${BUILD}/ludo.${ext})
         set(base ludo)
@@ -48,6 +54,12 @@ set(LUDO_FILES "${files}\"./\", \"manifest.webmanifest\"")
 set(LUDO_FILE_MAP "{${map}}")
 set(LUDO_VERSION ${version})
 set(LUDO_SIZES "{\"js\": ${SIZE_js}, \"wasm\": ${SIZE_wasm}, \"data\": ${SIZE_data}}")
+# The music comes after the start: the page fetches it once the home view is up ("" when the data carries it).
+if(DEFINED NAME_mp3)
+    set(LUDO_MUSIC ${NAME_mp3})
+else()
+    set(LUDO_MUSIC "")
+endif()
 if(DEFINED NAME_png)
     set(LUDO_ICON_LINKS "<link rel=\"icon\" type=\"image/png\" href=\"${NAME_png}\">")
     set(LUDO_MANIFEST_ICONS "[{\"src\": \"${NAME_png}\", \"sizes\": \"256x256\", \"type\": \"image/png\", \"purpose\": \"any\"}]")

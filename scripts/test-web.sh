@@ -2,7 +2,7 @@
 # The browser test: builds build-web-test/ (the page with the test's hooks) and plays in headless Chromium, wide
 # and upright. It needs the WebAssembly compiler and Chromium, which `make test` installs (scripts/setup.sh
 # --test); it fails without them and is skipped only when LUDO_SKIP_BROWSER_TEST=1.
-#   scripts/test-web.sh [SCREENSHOT.png]   (default build-web-test/board.png)
+#   [JOBS=N] scripts/test-web.sh [SCREENSHOT.png]   (default build-web-test/board.png)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,5 +21,6 @@ if [ ${#missing[@]} -gt 0 ]; then
     exit 1
 fi
 # A build of its own: the shipped page has none of the hooks the test drives it with.
-make --no-print-directory web-test-build
+# As many compile jobs as the rest of `make test` (JOBS), else one per core.
+make --no-print-directory web-test-build JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 "$python" tests/web/browser_test.py build-web-test --screenshot "${1:-build-web-test/board.png}"

@@ -31,10 +31,12 @@ for f in "${files[@]}" "${extras[@]}"; do
 done
 for f in "${files[@]}"; do game=$((game + size[$f])) game_gz=$((game_gz + gz[$f])); done
 printf '%-22s %10d %10d %10s\n' total "$total" "$total_gz" "$([ "$total_br" -gt 0 ] && echo "$total_br" || echo -)"
-if [ -f "$dir/music/bgm.mp3" ]; then
-    music=$(stat -c %s "$dir/music/bgm.mp3")
-    music_gz=$(gzip -9 -c "$dir/music/bgm.mp3" | wc -c)
-    printf '%-22s %10d %10d\n' "(music in ludo.data)" "$music" "$music_gz"
+# The music is fetched once the home view is up, apart from the start's files (music.<hash>.mp3).
+music_file=$(cd "$dir" && ls music.*.mp3 2>/dev/null | head -n 1 || true)
+if [ -n "$music_file" ]; then
+    music=$(stat -c %s "$dir/$music_file")
+    music_gz=$(gzip -9 -c "$dir/$music_file" | wc -c)
+    printf '%-22s %10d %10d\n' "(after the start) $music_file" "$music" "$music_gz"
 fi
 
 [ "$update" = 1 ] || exit 0
@@ -43,7 +45,7 @@ kb() { awk -v b="$1" 'BEGIN { printf "%d kB", (b + 500) / 1000 }'; }
 num() { printf "%'d" "$1"; }
 today=$(date +%Y-%m-%d)
 music_line=""
-[ "$music" -gt 0 ] && music_line="; the music (MP3) is $(kb "$music") of it"
+[ "$music" -gt 0 ] && music_line="; the music (MP3, $(kb "$music")) comes after the start, once the home view is up"
 readme="templates and sounds), $(mb "$game") as built and $(mb "$game_gz") gzip-compressed, as a web server usually
 sends it ($today, \`scripts/web-size.sh\`)$music_line."
 table="| File | Bytes | gzip -9 |
@@ -58,7 +60,7 @@ for f in "${extras[@]}"; do
 done
 table+="
 | \`manifest.webmanifest\`, \`sw.js\`$([ -n "$icon" ] && echo ", \`icon.<hash>.png\`") | $small | $small_gz |
-| total | $(mb "$total") | $(mb "$total_gz") (the four game files: $(mb "$game"), $(mb "$game_gz")) |
+| total | $(mb "$total") | $(mb "$total_gz") (the four game files: $(mb "$game"), $(mb "$game_gz")) |$([ "$music" -gt 0 ] && printf '\n| `music.<hash>.mp3`, fetched after the start | %s | %s |' "$(num "$music")" "$(num "$music_gz")")
 
 Measured on $today with \`scripts/web-size.sh --update-docs build-web\` (MinSizeRel)$music_line."
 

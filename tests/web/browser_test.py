@@ -14,6 +14,7 @@ gets a sentence instead of a blank page.
 import argparse
 import asyncio
 import base64
+import gzip
 import http.server
 import json
 import os
@@ -61,6 +62,7 @@ class Server(http.server.ThreadingHTTPServer):
         self.arrived = threading.Condition()
         self.session = 0  # the browser's session id: all its processes
         self.offline = False
+        self.gzip = False  # the game's files compressed, as a web server usually sends them
         self.finger = None  # the DevTools connection that touches the page
         self.marks = {}
 
@@ -92,6 +94,14 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         elif path == "/driver.js":
             with open(os.path.join(HERE, "driver.js"), "rb") as f:
                 self.reply(200, "text/javascript", f.read())
+        elif self.server.gzip and path.endswith((".js", ".wasm", ".data")) and "gzip" in self.headers.get(
+                "Accept-Encoding", ""):
+            file = os.path.join(self.server.root, os.path.normpath(path).lstrip("/"))
+            if not os.path.isfile(file) or os.path.commonpath([file, self.server.root]) != self.server.root:
+                self.reply(404, "text/plain", b"not found")
+                return
+            with open(file, "rb") as f:
+                self.reply(200, self.guess_type(file), gzip.compress(f.read(), 6), encoding="gzip")
         else:
             super().do_GET()
 
@@ -121,9 +131,11 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.server.reports.append(json.loads(body or b"{}"))
             self.server.arrived.notify_all()
 
-    def reply(self, code, kind, data):
+    def reply(self, code, kind, data, encoding=None):
         self.send_response(code)
         self.send_header("Content-Type", kind)
+        if encoding:
+            self.send_header("Content-Encoding", encoding)
         self.send_header("Content-Length", str(len(data)))
         self.send_header("Cache-Control", "no-store")
         self.end_headers()
@@ -136,6 +148,7 @@ CASES = {"play": ("play", 1, WIDE), "play-hidpi": ("play", 2, WIDE), "play-phone
          "storage-missing": ("storage-missing", 1, WIDE), "storage-full": ("storage-full", 1, WIDE),
          "storage-corrupt": ("storage-corrupt", 1, WIDE), "no-wasm": ("no-wasm", 1, WIDE),
          "reload": ("reload", 1, PHONE), "offline": ("offline", 1, WIDE), "slow-phone": ("slow", 2.625, PHONE),
+         "slow-phone-gzip": ("slow", 2.625, PHONE),
          "match-phone": ("match", 2.625, PHONE)}
 
 # The slow case's link, as the DevTools protocol emulates it: 1.6 Mbit/s down, 750 kbit/s up, 150 ms latency.
@@ -276,6 +289,7 @@ def run_case(server, browser, case, timeout):
     server.session = proc.pid
     server.marks = {}
     server.offline = False
+    server.gzip = case.endswith("-gzip")
     emulation = None
     if window == PHONE and websockets:
         commands = phone_screen(ratio)
@@ -399,8 +413,9 @@ def check_play(case, report, problems):
                                                                                  PHONE_CELL_CSS))
     for idle in ("idleHome", "idleRoll"):
         frames = (report.get(idle) or {}).get("frame", {}).get("frames", 0)
-        # A page left alone comes to rest: its pulses hold still and only a few frames a second look for work.
-        if frames > 20:
+        # A page left alone comes to rest: its pulses hold still and the page sleeps until something is due (the
+        # game's once-a-second tick, a timer) or input comes; a few frames in 3 s.
+        if frames > 15:
             problems.append("%s: %d frames in 3 s of %s at rest" % (case, frames, idle))
     if not report.get("escapeClosed"):
         problems.append("%s: Escape did not close the pop-up" % case)
@@ -416,6 +431,13 @@ def check_play(case, report, problems):
         problems.append("%s: no sound was decoded" % case)
     if report.get("musicSeconds", 0) < 40:
         problems.append("%s: the music was not decoded (longest clip %.1f s)" % (case, report.get("musicSeconds", 0)))
+    # Fetched on its own once the game is up, never among the start's files.
+    start_done = max([end for _, end in report.get("downloads") or []] or [0])
+    if report.get("musicFetchMs", -1) < 0:
+        problems.append("%s: the page never fetched its music file" % case)
+    elif report["musicFetchMs"] < start_done:
+        problems.append("%s: the music was fetched at %.0f ms, before the start's files were in (%d ms)"
+                        % (case, report["musicFetchMs"], start_done))
     if report.get("title") != "Ludo":
         problems.append("%s: page title is %r" % (case, report.get("title")))
     if report.get("view") != "GameView":
@@ -463,6 +485,9 @@ def check_offline(report, problems):
         problems.append("offline: the report came from %r, not from the visit with no network" % report.get("mode"))
     if report.get("installability"):
         problems.append("offline: Chromium would not install the page: %s" % ", ".join(report["installability"]))
+    if report.get("musicSeconds", 0) < 40:
+        problems.append("offline: the music did not come from the worker's cache (longest clip %.1f s)"
+                        % report.get("musicSeconds", 0))
     if report.get("view") != "HomeView" or not report.get("controlled"):
         problems.append("offline: with no network the page reached %r (served by the worker: %s)"
                         % (report.get("view"), report.get("controlled")))
@@ -539,8 +564,8 @@ def main():
                 figures[case]["turns"] = turns
                 if [t.get("wide") for t in turns] != [True, False] or not all(t.get("same") for t in turns):
                     problems.append("match-phone: turning the phone mid-match lost or changed something: %s" % turns)
-            elif case == "slow-phone":
-                pass  # a figure only: when the home view was tappable over the slow link
+            elif case.startswith("slow-phone"):
+                pass  # a figure only: when the home view was tappable over the slow link, served plain and gzip
             elif case == "no-wasm":
                 if "WebAssembly" not in report.get("status", ""):
                     problems.append("no-wasm: the page did not say why the game cannot run: %r" % report.get("status"))

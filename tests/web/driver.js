@@ -81,15 +81,21 @@
     canvas.dispatchEvent(new PointerEvent("pointerup", Object.assign({}, init, {buttons: 0})));
     report.steps.push("tap " + path);
   }
+  // The music is the one long clip: its length says the browser decoded the page's compressed file.
+  function musicSeconds() {
+    const audio = window.Module && Module.audio;
+    return audio ? Math.max(0, ...[...audio.buffers.values()].map(b => b.buffer ? b.buffer.duration : 0)) : 0;
+  }
   async function send() {
     report.title = document.title;
     const canvas = document.getElementById("canvas");
     report.canvas = [canvas.width, canvas.height, canvas.clientWidth, canvas.clientHeight, window.devicePixelRatio];
     const audio = window.Module && Module.audio;
     report.soundsDecoded = audio ? [...audio.buffers.values()].filter(b => b.buffer).length : 0;
-    // The music is the one long clip: its length says the browser decoded the page's compressed file.
-    report.musicSeconds = audio
-        ? Math.max(0, ...[...audio.buffers.values()].map(b => b.buffer ? b.buffer.duration : 0)) : 0;
+    report.musicSeconds = musicSeconds();
+    // The music comes after the start: when its fetch began, on the page's clock.
+    const music = performance.getEntriesByType("resource").find(e => /music\.[0-9a-f]+\.mp3$/.test(e.name));
+    report.musicFetchMs = music ? music.startTime : -1;
     report.downloads = performance.getEntriesByType("resource")
         .filter(e => /ludo\.([0-9a-f]+\.)?(js|wasm|data)$/.test(e.name)).map(e => [e.name.split("/").pop(), Math.round(e.responseEnd)]);
     report.view = view();
@@ -285,6 +291,8 @@
     await until("the home view", () => view() === "HomeView", 30000);
     await settled("StartBtn", 5000);
     report.controlled = !!(navigator.serviceWorker && navigator.serviceWorker.controller);
+    // The music too, from the worker's cache.
+    await until("the music to arrive", () => musicSeconds() >= 40, 15000);
   }
 
   // A real finger through the DevTools protocol (the test's server dispatches the touch), on a node's centre.
@@ -333,9 +341,13 @@
         await until("the piece to go", () => !dump().pieces.some(p => p.highlighted), 5000);
       } else if (mine && d.canRollDice && d.diceShown) {
         await settled("Dice", 3000);
+        // At the Instant speed a six, a lone piece moving by itself and the next roll offered can all come
+        // between two looks: the roll shows as the face, the board or the seat changed, or the die waiting.
+        const rolled = () => { const d = dump(); return JSON.stringify([d.seat, d.pips, d.pieces.map(p => p.step)]); };
+        const before = rolled();
         await touch("Dice");
         report.rolls++;
-        await until("the roll", () => !dump().canRollDice || dump().seatColor !== "Yellow", 5000);
+        await until("the roll", () => !dump().canRollDice || rolled() !== before, 5000);
       } else {
         await new Promise(r => requestAnimationFrame(() => r()));
       }

@@ -233,6 +233,93 @@ def result_pop():
     return res
 
 
+def upright_poses():
+    """Where the pop-ups' nodes go on a screen held upright (PortraitPose), by pop-up and path under the pop-up:
+    on a phone 412 CSS px wide every text at least 14 px and every button at least 44 by 44. Landscape keeps
+    the layout above."""
+    poses = {
+        "LeavePop": {"Panel": {"scale": [1.1, 1.1]}, "Panel/CloseBtn": {"scale": [1.45, 1.45]}},
+        "NewMatchPop": {"Panel": {"scale": [0.97, 0.97]}, "Panel/CloseBtn": {"scale": [1.6, 1.6]},
+                        "Panel/NewBtn": {"scale": [1.1, 1.1], "position": [-215, -110]},
+                        "Panel/KeepBtn": {"scale": [1.1, 1.1], "position": [215, -110]}},
+        "PausePop": {"Panel": {"scale": [1.1, 1.1]}, "Panel/CloseBtn": {"scale": [1.45, 1.45]}},
+    }
+    for label, switch, x, y in (("MusicLabel", "BgmBtn", 300, 155), ("SoundLabel", "SfxBtn", 300, 40),
+                                ("SpeedLabel", "SpeedBtn", 265, -75)):
+        poses["PausePop"]["Panel/" + label] = {"position": [-220, y]}
+        poses["PausePop"]["Panel/" + switch] = {"scale": [1.5, 1.5], "position": [x, y]}
+    # Dice: a narrower grid drawn larger, each table's title on a row of its own, the fairness lines a finger high.
+    dice = {"Panel": {"scale": [1.25, 1.25], "size": [848, 928]}, "Panel/Shadow": {"size": [848, 928]},
+            "Panel/Body": {"size": [848, 928]}, "Panel/Header": {"size": [848, 110], "position": [0, 409]},
+            "Panel/Header/Square": {"size": [848, 40]},
+            "Panel/CloseBtn": {"scale": [1.25, 1.25], "position": [369, 409]}}
+    columns = [-220 + 122 * k for k in range(6)]
+    for block, top, fair in (("Match", 312, 13), ("AllTime", -87, -386)):
+        dice["Panel/" + block + "Title"] = {"position": [-260, top]}
+        for k, x in enumerate(columns):
+            dice["Panel/%sHead%d" % (block, k + 1)] = {"position": [x, top - 44]}
+        for i, color in enumerate(COLORS):
+            y = top - 88 - 44 * i
+            dice["Panel/" + block + color] = {"position": [-260, y]}
+            for k, x in enumerate(columns):
+                dice["Panel/%s%s%d" % (block, color, k + 1)] = {"position": [x, y]}
+        dice["Panel/" + block + "Fair"] = {"size": [840, 96], "position": [0, fair]}
+    poses["DicePop"] = dice
+    # Players: each record on two lines, the note in two.
+    line_a = {"Name": -220, "Matches": 40, "Wins": 180, "Best": 320}
+    line_b = {"Easy": -200, "Normal": -40, "Hard": 120, "Expert": 280}
+    stats = {"Panel": {"scale": [1.32, 1.32], "size": [788, 912]}, "Panel/Shadow": {"size": [788, 912]},
+             "Panel/Body": {"size": [788, 912]}, "Panel/Header": {"size": [788, 110], "position": [0, 401]},
+             "Panel/Header/Square": {"size": [788, 40]},
+             "Panel/CloseBtn": {"scale": [1.2, 1.2], "position": [334, 401]}, "Panel/Note": {"shown": 0}}
+    for k, x in line_a.items():
+        stats["Panel/Head" + k] = {"position": [x, 306]}
+    for k, x in line_b.items():
+        stats["Panel/Head" + k] = {"position": [x, 266]}
+    for i in range(STATS_ROWS):
+        row = "Panel/Row%d" % (i + 1)
+        stats[row] = {"position": [0, 210 - 96 * i]}
+        for k, x in line_a.items():
+            stats[row + "/" + k] = {"position": [x, 0]}
+        for k, x in line_b.items():
+            stats[row + "/" + k] = {"position": [x, -40]}
+    poses["StatsPop"] = stats
+    return poses
+
+
+def pose(pop_node, path, spec):
+    node = pop_node
+    for name in path.split("/"):
+        node = next(c for c in node["children"] if c["name"] == name)
+    comps = [c for c in node.get("components", []) if c["type"] != "PortraitPose"]
+    comps.insert(0, dict({"type": "PortraitPose"}, **spec))
+    # The layout keeps a node's fields in order: components before children.
+    rest = {k: v for k, v in node.items() if k not in ("components", "children")}
+    children = node.get("children")
+    node.clear()
+    node.update(rest)
+    node["components"] = comps
+    if children is not None:
+        node["children"] = children
+
+
+def upright_line(name, words, y):
+    """A shorter line shown only upright, where the wide one gives way."""
+    n = text(name, words, (0, y), w=760, h=38, size=28, color="#607D8B")
+    n = {"name": name, "active": False, "rect": n["rect"],
+         "components": [{"type": "PortraitPose", "shown": 1}] + n["components"]}
+    return n
+
+
+def upright(name, made):
+    for path, spec in upright_poses().get(name, {}).items():
+        pose(made, path, spec)
+    if name == "StatsPop":
+        made["children"][0]["children"] += [upright_line("NoteTop", "Wins by the strongest computer at the table;", -359),
+                                            upright_line("NoteBottom", "Best is the quickest win.", -397)]
+    return made
+
+
 def shrink_button(b):
     """Three buttons share the foot of the result pop-up: narrower, with smaller labels."""
     b["rect"]["size"] = [280, 110]
@@ -262,7 +349,7 @@ def main():
                        ("DicePop", dice_pop), ("SettlementPop", result_pop),
                        ("StatsPop", stats_pop)):
         with open(os.path.join(POPS, name + ".json"), "w", encoding="utf-8") as f:
-            f.write(layout(make()) + "\n")
+            f.write(layout(upright(name, make())) + "\n")
 
 
 if __name__ == "__main__":

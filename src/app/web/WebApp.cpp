@@ -1,7 +1,10 @@
 #include "app/web/WebApp.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include <emscripten.h>
@@ -9,6 +12,8 @@
 #include "app/AppIdentity.hpp"
 #include "app/GameHooks.hpp"
 #include "app/SceneLookup.hpp"
+#include "core/services/AudioManager.hpp"
+#include "core/services/ResCatalog.hpp"
 #include "engine/Engine.hpp"
 #include "engine/base/Log.hpp"
 #include "engine/data/Prefs.hpp"
@@ -25,6 +30,7 @@
 #include "engine/platform/web/WebTimer.hpp"
 #include "app/web/WebOnline.hpp"
 #include "engine/SceneManager.hpp"
+#include "engine/time/Task.hpp"
 #include "engine/tween/TweenManager.hpp"
 
 // clang-format off
@@ -41,6 +47,29 @@ EM_JS(void, page_history_install, (), {
         const view = document.documentElement.getAttribute("data-view");
         if (view && view !== "HomeView" && Module.input) Module.input.push([4, 0, 0]);
     });
+});
+// Once the home view is up: the page may register its worker, and the music, which the start did without, is
+// fetched; it plays when it arrives.
+EM_JS(void, page_home_ready, (), {
+    if (Module.onHomeReady) Module.onHomeReady();
+    const file = Module.musicFile;
+    if (!file) return;
+    fetch(file)
+        .then(r => { if (!r.ok) throw new Error("HTTP " + r.status); return r.arrayBuffer(); })
+        .then(buffer => {
+            const bytes = new Uint8Array(buffer);
+            const at = Module._malloc(Math.max(1, bytes.length));
+            if (!at) throw new Error("no memory for it");
+            HEAPU8.set(bytes, at);
+            Module._WebMusicArrived(at, bytes.length);
+            Module._free(at);
+            if (Module.wakeLoop) Module.wakeLoop();
+        })
+        .catch(e => console.warn("The music could not be loaded (" + e.message + "); the game plays on without it."));
+});
+// A timer's expiry waits in the frame queue: the sleeping frame loop must come for it.
+EM_JS(void, page_wake, (), {
+    if (Module.wakeLoop) Module.wakeLoop();
 });
 // clang-format on
 
@@ -71,8 +100,10 @@ bool WebApp::Start(std::optional<uint64_t> seed, std::string* error) {
     // Every save at once: a page may be closed before its next frame, and local storage writes cost little.
     eo.saveGap = 0;
     engine_ = std::make_unique<engine::Engine>(eo);
-    engine_->SetTimer(
-        std::make_unique<engine::WebTimer>([e = engine_.get()](std::function<void()> fn) { e->Post(std::move(fn)); }));
+    engine_->SetTimer(std::make_unique<engine::WebTimer>([e = engine_.get()](std::function<void()> fn) {
+        e->Post(std::move(fn));
+        page_wake();
+    }));
 
     canvas_ = std::make_unique<engine::WebCanvas>("#canvas");
     typing_ = std::make_unique<engine::WebTextInput>(engine_->Typing());
@@ -90,6 +121,13 @@ bool WebApp::Start(std::optional<uint64_t> seed, std::string* error) {
     RegisterAllComponents();
     PrepareResources(*engine_);
     SetUpWebOnline();
+    // A page whose data does not carry the music fetches it after the start (MusicArrived): the loading scene
+    // leaves it out.
+    musicLate_ = !engine_->Res().Resolve(engine::ResourceKind::AudioClip, core::AudioManager::MusicClip);
+    if (musicLate_) {
+        auto& audios = core::ResCatalog::AudioPathEnum;
+        audios.erase(std::remove(audios.begin(), audios.end(), core::AudioManager::MusicClip), audios.end());
+    }
     automation_ = MakeGameAutomation(*engine_);
     if (seed) automation_->Seed(*seed);
 
@@ -106,7 +144,7 @@ bool WebApp::Start(std::optional<uint64_t> seed, std::string* error) {
     return true;
 }
 
-void WebApp::Frame(double nowMs) {
+double WebApp::Frame(double nowMs) {
     const double start = emscripten_get_now();
     bool busy = canvas_->FitToPage();
     if (busy) renderer_->Invalidate();
@@ -123,21 +161,12 @@ void WebApp::Frame(double nowMs) {
     if (busy || lastActiveMs_ < 0 || movingAtRest_ >= 3) lastActiveMs_ = nowMs;
     const bool resting = nowMs - lastActiveMs_ >= RestAfterMs;
     engine_->Tweens().SetPacedResting(resting);
-    // Nothing moves and nothing arrived: no frame until the next thing is due, so an idle page costs nothing.
-    if (!busy && lastMs_ >= 0) {
-        const double idle = std::min(engine_->NextFrameIn(), double{MaxIdle});
-        if (idle > 1.0 / 60.0 && nowMs - lastMs_ < idle * 1000.0 - HalfFrameMs) {
-            idled_ = true;
-            return;
-        }
-    }
     float dt = 1.0f / 60.0f;
     if (lastMs_ >= 0) {
         // After an idle wait, the wait goes by in one step, as in the desktop loop.
         const double most = idled_ ? double{MaxIdle + MaxStep} : double{MaxStep};
         dt = static_cast<float>(std::clamp((nowMs - lastMs_) / 1000.0, 0.0, most));
     }
-    idled_ = false;
     lastMs_ = nowMs;
     restedLastFrame_ = resting;
 
@@ -185,6 +214,12 @@ void WebApp::Frame(double nowMs) {
         frameMs_.clear();
         renderMs_.clear();
     }
+    // Nothing moves and nothing waits: no frame until the next thing is due (input wakes the page sooner), so
+    // an idle page costs nothing. The wait then goes by in one step, as in the desktop loop.
+    const double idle = pendingRelease_ ? 0.0 : std::min(engine_->NextFrameIn(), double{MaxIdle});
+    idled_ = idle > 1.0 / 60.0;
+    // A millisecond late rather than early: a frame before the due time would only ask for another at once.
+    return idled_ ? std::ceil(idle * 1000.0) + 1.0 : 0.0;
 }
 
 void WebApp::SaveNow() {
@@ -200,6 +235,28 @@ void WebApp::Publish() {
     if (name == publishedView_) return;
     publishedView_ = name;
     page_set_view(name.c_str());
+    if (name == "HomeView" && !homeShown_) {
+        homeShown_ = true;
+        page_home_ready();
+    }
+}
+
+bool WebApp::MusicArrived(const uint8_t* bytes, size_t size) {
+    if (!musicLate_ || musicArrived_ || !bytes) return false;
+    // Where the packaged music would lie: the game's resources find it there from now on.
+    const std::filesystem::path file =
+        std::filesystem::path(AssetsRoot) / (std::string(core::AudioManager::MusicClip) + ".mp3");
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+    out.close();
+    if (!out) {
+        engine::Log::Warning("The music arrived but could not be kept as " + file.string() + "; no music");
+        return false;
+    }
+    musicArrived_ = true;
+    // Loaded, then played on the music source, unless the player switched the music off.
+    (void)core::AudioManager::PlayBgm("bgm", true);
+    return true;
 }
 
 bool WebApp::Locate(const std::string& path, engine::Vec2& page, std::string* why) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -29,8 +30,13 @@ public:
     // Loads the start scene, with every random draw fixed by `seed` when given; false and *error when the game
     // cannot start.
     [[nodiscard]] bool Start(std::optional<uint64_t> seed, std::string* error);
-    // One frame; `nowMs` is the page's animation clock.
-    void Frame(double nowMs);
+    // One frame; `nowMs` is the page's animation clock. Returns how long the page may wait for the next one
+    // when no input arrives, in ms: 0 for the next animation frame.
+    double Frame(double nowMs);
+
+    // The music, fetched by the page after the start: kept in the page's files and played unless switched off.
+    // False when it was not waited for or cannot be kept.
+    bool MusicArrived(const uint8_t* bytes, size_t size);
 
     // Writes the preferences and any save that waits: the page may be hidden for good at any moment.
     void SaveNow();
@@ -45,8 +51,7 @@ public:
     std::string TakeFrameTimes();
 
     static constexpr float MaxStep = 0.1f;  // a hidden tab or a stall never jumps game time further
-    static constexpr float MaxIdle = 0.5f;  // the longest an idle page goes without a frame
-    static constexpr double HalfFrameMs = 8;
+    static constexpr float MaxIdle = 1.0f;  // the longest an idle page goes without a frame
     // After this long with no input the endless pulses hold still, so a page left alone draws nothing; they wake
     // with the next input or whatever else moves.
     static constexpr double RestAfterMs = 4000;
@@ -63,10 +68,13 @@ private:
     double lastActiveMs_ = -1;      // the last input, or the last frame at rest where something still moved
     bool restedLastFrame_ = false;  // the last engine frame ran with the pulses at rest
     int movingAtRest_ = 0;          // engine frames in a row at rest that wanted the next one at once
-    bool idled_ = false;  // the last animation frames were skipped: nothing was due
+    bool idled_ = false;  // the page waited for this frame: nothing was due
     std::optional<engine::Vec2> pendingRelease_;  // Escape's tap lifts on the frame after it pressed
     std::vector<double> frameMs_, renderMs_;
     std::string publishedView_;
+    bool homeShown_ = false;     // the home view was up once: the page's late work began
+    bool musicLate_ = false;     // the page's data does not carry the music
+    bool musicArrived_ = false;
     CameraFit cameras_;
 };
 

@@ -1,11 +1,10 @@
-// The browser build's entry: starts the game and hands every animation frame of the page to it.
+// The browser build's entry: starts the game and runs its frames when it wants them.
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include <emscripten.h>
-#include <emscripten/html5.h>
 
 #include "app/web/WebApp.hpp"
 
@@ -14,14 +13,30 @@ namespace {
 std::unique_ptr<app::WebApp> game;
 std::string reply;  // what the last exported call returned, kept alive for the page to read
 
-EM_BOOL OnAnimationFrame(double nowMs, void*) {
-    game->Frame(nowMs);
-    return EM_TRUE;
-}
-
 }  // namespace
 
 // clang-format off
+// The page's frames come only when the game wants one: an animation frame while anything moves, else a timeout
+// for the next thing due, then an animation frame. Input, a resize, the page shown again or a timer's expiry wake
+// the loop at once (Module.wakeLoop); a page with nothing to do runs nothing at all.
+EM_JS(void, loop_install, (), {
+    const loop = Module.loop = {frame: 0, timer: 0};
+    const run = now => { loop.frame = 0; Module._WebFrame(now); };
+    Module.wakeLoop = () => {
+        if (loop.timer) { clearTimeout(loop.timer); loop.timer = 0; }
+        if (!loop.frame) loop.frame = requestAnimationFrame(run);
+    };
+    window.addEventListener("resize", Module.wakeLoop);
+    document.addEventListener("visibilitychange", Module.wakeLoop);
+    Module.wakeLoop();
+});
+EM_JS(void, loop_next, (double waitMs), {
+    const loop = Module.loop;
+    if (!(waitMs > 0)) { Module.wakeLoop(); return; }
+    if (loop.frame) return;  // woken during the frame
+    if (loop.timer) clearTimeout(loop.timer);
+    loop.timer = setTimeout(() => { loop.timer = 0; Module.wakeLoop(); }, waitMs);
+});
 EM_JS(void, page_fail, (const char* why), {
     const text = "The game cannot start: " + UTF8ToString(why) + ".";
     console.error(text);
@@ -44,6 +59,16 @@ EM_JS(int, page_seed, (), {
 // clang-format on
 
 extern "C" {
+
+// One frame of the game, then the next one asked for.
+EMSCRIPTEN_KEEPALIVE void WebFrame(double nowMs) {
+    if (game) loop_next(game->Frame(nowMs));
+}
+
+// The music's bytes, fetched by the page after the start; copied before the call returns.
+EMSCRIPTEN_KEEPALIVE void WebMusicArrived(const unsigned char* bytes, int size) {
+    if (game && size >= 0) (void)game->MusicArrived(bytes, static_cast<size_t>(size));
+}
 
 // Writes what waits to be saved.
 EMSCRIPTEN_KEEPALIVE void WebSaveNow() {
@@ -94,6 +119,6 @@ int main() {
         return 1;
     }
     page_save_on_hide();
-    emscripten_request_animation_frame_loop(&OnAnimationFrame, nullptr);
+    loop_install();
     return 0;
 }

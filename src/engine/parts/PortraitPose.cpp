@@ -42,6 +42,7 @@ void PortraitPose::OnCreate() {
     Node* n = GetNode();
     widePosition_ = PositionOf(*n);
     wideScale_ = {n->LocalScale().x, n->LocalScale().y};
+    wideActive_ = n->ActiveSelf();
     if (const auto* rect = n->GetComponent<LayoutRect>()) {
         wideSize_ = *rect->size;
         wideAnchorMin_ = *rect->anchorMin;
@@ -69,6 +70,7 @@ void PortraitPose::Fit(bool portrait) {
         n->SetLocalScale({s.x, s.y, n->LocalScale().z});
     }
     if (auto* rect = n->GetComponent<LayoutRect>(); rect && Given(size)) rect->size = portrait ? size : wideSize_;
+    if (shown >= 0) n->SetActive(portrait ? shown == 1 : wideActive_);
 }
 
 }  // namespace engine

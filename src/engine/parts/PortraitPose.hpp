@@ -20,6 +20,9 @@ public:
     Vec2 size{Keep, Keep};  // the layout rectangle's size field (a size delta for stretched anchors)
     // The layout rectangle's anchors: the upright screen's top bar hangs from the top edge.
     Vec2 anchorMin{Keep, Keep}, anchorMax{Keep, Keep};
+    // 1: shown upright, 0: hidden upright, -1: as the template has it. A line too long for the narrow screen
+    // gives way to shorter ones made for it (hidden while wide).
+    int shown = -1;
 
     bool Portrait() const { return portrait_; }
     // The scale the node rests at in its present pose (a pressed button shrinks from it and returns to it).
@@ -36,6 +39,7 @@ private:
     bool IsPortraitCanvas() const;
 
     Vec2 widePosition_, wideScale_{1, 1}, wideSize_, wideAnchorMin_, wideAnchorMax_;
+    bool wideActive_ = true;
     bool portrait_ = false;
 };
 

@@ -123,7 +123,8 @@ void RegisterUiParts() {
         .Field("scale", &PortraitPose::scale)
         .Field("size", &PortraitPose::size)
         .Field("anchorMin", &PortraitPose::anchorMin)
-        .Field("anchorMax", &PortraitPose::anchorMax);
+        .Field("anchorMax", &PortraitPose::anchorMax)
+        .Field("shown", &PortraitPose::shown);
     ComponentRegistry::Register<Camera>("Camera")
         .Field("pixelWidth", &Camera::pixelWidth)
         .Field("pixelHeight", &Camera::pixelHeight);

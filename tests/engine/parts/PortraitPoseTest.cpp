@@ -87,4 +87,32 @@ TEST_F(TurningCanvas, ANodeMadeWhileUprightTakesItsPoseAtOnceAndKeepsItsWideOne)
     ExpectVec(Local(late), {-400, 50}, "the template's wide place");
 }
 
+TEST_F(TurningCanvas, LinesMadeForOneShapeShowOnlyInIt) {
+    struct Case {
+        bool activeInTemplate;
+        int shown;
+        bool wide, upright;
+    };
+    const Case cases[] = {
+        {true, 0, true, false},   // the long wide line gives way upright
+        {false, 1, false, true},  // a short upright line, hidden while wide
+        {true, -1, true, true},   // no say: as the template has it
+        {false, -1, false, false},
+    };
+    for (const Case& c : cases) {
+        Node* line = canvas->AddChild("Line");
+        line->SetActive(c.activeInTemplate);
+        auto pose = std::make_unique<PortraitPose>();
+        pose->shown = c.shown;
+        line->AttachComponent(std::move(pose), true);
+        const std::string what = "shown " + std::to_string(c.shown) + (c.activeInTemplate ? ", active" : ", inactive");
+        EXPECT_EQ(line->ActiveSelf(), c.wide) << what << ", wide";
+        engine->SetCanvasSize({1080, 2398});
+        EXPECT_EQ(line->ActiveSelf(), c.upright) << what << ", upright";
+        engine->SetCanvasSize({1920, 1080});
+        EXPECT_EQ(line->ActiveSelf(), c.wide) << what << ", wide again";
+        Node::Destroy(line, true);
+    }
+}
+
 }  // namespace

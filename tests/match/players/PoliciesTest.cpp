@@ -165,10 +165,13 @@ TEST(PoliciesTest, ExpertIsDeterministicForItsStreamTakesAWinningFinishAndStopsA
     using match::players::ExpertPolicy;
     const RuleSet plain;
     ExpertPolicy expert;
+    // No wall-clock cap here: a slow or loaded machine would stop the two calls after different rollout counts.
+    ExpertPolicy uncapped(
+        {ExpertPolicy::Desktop.depth, ExpertPolicy::Desktop.rollouts, ExpertPolicy::Desktop.turns, 1e12});
     for (const MatchState& s : Positions(plain, 1, 12)) {
         const MoveList moves = MatchModel::LegalMoves(s, plain);
         RandomStream a{5, 0}, b{5, 0};
-        EXPECT_EQ(expert.Choose(s, plain, moves, a), expert.Choose(s, plain, moves, b)) << s;
+        EXPECT_EQ(uncapped.Choose(s, plain, moves, a), uncapped.Choose(s, plain, moves, b)) << s;
     }
     MatchState s = Playing(2, {57, 57, 57, 55, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     s.steps[0] = 20;

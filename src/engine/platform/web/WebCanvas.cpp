@@ -9,6 +9,12 @@
 EM_JS(void, canvas_install, (const char* selector), {
     const canvas = document.querySelector(UTF8ToString(selector));
     Module.input = [];
+    // Whatever arrives wakes the page's frame loop, which sleeps while nothing moves.
+    Module.input.push = function () {
+        const n = Array.prototype.push.apply(this, arguments);
+        if (Module.wakeLoop) Module.wakeLoop();
+        return n;
+    };
     if (!canvas) return;
     const push = (type, ev) => {
         const r = canvas.getBoundingClientRect();

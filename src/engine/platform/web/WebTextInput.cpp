@@ -25,6 +25,12 @@ EM_JS(void, text_install, (), {
     document.body.appendChild(el);
     Module.textField = el;
     Module.textEvents = [];
+    // What is typed wakes the page's frame loop, which sleeps while nothing moves.
+    Module.textEvents.push = function () {
+        const n = Array.prototype.push.apply(this, arguments);
+        if (Module.wakeLoop) Module.wakeLoop();
+        return n;
+    };
     Module.textWanted = false;
     const chars = s => Array.from(s).length;
     el.addEventListener("input", () => {

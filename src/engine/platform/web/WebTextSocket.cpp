@@ -1,11 +1,19 @@
 // The page's TextSocket: the browser's own WebSocket through emscripten's websocket library. The browser calls
 // back between frames; the callbacks only queue what happened, and the frame loop takes it with Poll().
+#include <emscripten.h>
 #include <emscripten/websocket.h>
 
 #include <memory>
 #include <utility>
 
 #include "engine/platform/TextSocket.hpp"
+
+// clang-format off
+// The page's frame loop sleeps while nothing moves: what the socket queued is taken by the next frame, now.
+EM_JS(void, socket_wake_page, (), {
+    if (Module.wakeLoop) Module.wakeLoop();
+});
+// clang-format on
 
 namespace engine {
 namespace {
@@ -56,6 +64,7 @@ private:
         auto* s = static_cast<WebTextSocket*>(self);
         s->open_ = true;
         s->events_.push_back({Event::Kind::Opened, {}});
+        socket_wake_page();
         return EM_TRUE;
     }
     static EM_BOOL Message(int, const EmscriptenWebSocketMessageEvent* e, void* self) {
@@ -64,6 +73,7 @@ private:
         if (e->isText && e->numBytes > 0)
             s->events_.push_back(
                 {Event::Kind::Message, std::string(reinterpret_cast<const char*>(e->data), e->numBytes - 1)});
+        socket_wake_page();
         return EM_TRUE;
     }
     static EM_BOOL Closed(int, const EmscriptenWebSocketCloseEvent* e, void* self) {
@@ -72,6 +82,7 @@ private:
         s->events_.push_back({Event::Kind::Closed, e->wasClean ? "closed" : "the connection was lost"});
         emscripten_websocket_delete(s->socket_);
         s->socket_ = 0;
+        socket_wake_page();
         return EM_TRUE;
     }
 
