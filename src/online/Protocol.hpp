@@ -50,7 +50,7 @@ const std::vector<std::string_view>& Emotes();
 struct SeatSetup {
     int32_t color = 0;  // ColorEnum value
     bool computer = false;
-    std::string level;  // "easy", "normal", "hard" for a computer
+    std::string level;  // "easy", "normal", "hard", "expert" for a computer
     bool operator==(const SeatSetup&) const = default;
 };
 

@@ -103,7 +103,7 @@ std::optional<ClientMessage> DecodeCreate(Fields& f) {
         if (player == "computer") {
             setup.computer = true;
             if (setup.level.empty()) setup.level = "normal";
-            if (setup.level != "easy" && setup.level != "normal" && setup.level != "hard")
+            if (setup.level != "easy" && setup.level != "normal" && setup.level != "hard" && setup.level != "expert")
                 return f.Bad("seats"), std::nullopt;
         } else if (player == "person") {
             setup.level.clear();

@@ -57,6 +57,19 @@ TEST(ProtocolCodecTest, HostileInputIsRefusedWithItsCode) {
     }
 }
 
+TEST(ProtocolCodecTest, AComputerSeatTakesEveryLevelTheGameHas) {
+    for (const char* level : {"easy", "normal", "hard", "expert"}) {
+        const std::string text = std::string(R"({"v":1,"type":"create","seats":[{"color":"red"},)") +
+                                 R"({"color":"blue","player":"computer","level":")" + level + R"("}]})";
+        const auto d = ProtocolCodec::Decode(text);
+        ASSERT_TRUE(d.message.has_value()) << level << ": " << d.detail;
+        const auto& create = std::get<CreateRoom>(*d.message);
+        ASSERT_EQ(create.seats.size(), 2u);
+        EXPECT_TRUE(create.seats[1].computer) << level;
+        EXPECT_EQ(create.seats[1].level, level);
+    }
+}
+
 TEST(ProtocolCodecTest, EveryKindDecodesAndUnknownFieldsAreIgnored) {
     const std::vector<std::pair<std::string, size_t>> cases = {
         {R"({"v":1,"type":"create","seats":[{"color":"yellow"},{"color":"red","player":"computer"}],"x":[1]})", 0},

@@ -26,8 +26,8 @@ public:
         double ms;         // the cap on a decision's rollouts, or on its deeper search
     };
     // The desktop's budget, and the page's (a phone is three to five times slower than this machine).
-    static constexpr Budget Desktop{HardPolicy::Depth + 1, 256, 8, 20.0};
-    static constexpr Budget Page{HardPolicy::Depth, 96, 8, 8.0};
+    static constexpr Budget Desktop{HardPolicy::Depth + 1, 128, 16, 20.0};
+    static constexpr Budget Page{HardPolicy::Depth, 48, 16, 8.0};
     static constexpr Budget Default() {
 #ifdef __EMSCRIPTEN__
         return Page;

@@ -19,9 +19,14 @@ constexpr float Won = 1000;
 constexpr float OutOfYard = 12;  // a piece on the board is worth that many steps more than one in the yard
 constexpr float Home = 6;        // and a finished one that much more again
 
-float Worth(int32_t step) {
+// Without safe cells a piece far along is the one at stake, and its steps count more: a step by the finish is
+// worth twice one by the start.
+constexpr float FarAlong = 0.5f / Board::EndStep;
+
+float Worth(int32_t step, bool noSafe) {
     if (step == 0) return 0;
-    return OutOfYard + static_cast<float>(step) + (step == Board::EndStep ? Home : 0);
+    const auto st = static_cast<float>(step);
+    return OutOfYard + st + (noSafe ? FarAlong * st * st : 0) + (step == Board::EndStep ? Home : 0);
 }
 
 // The chance that a piece of `seat` on ring cell `cell` is still there when `seat` plays again: each other seat
@@ -63,7 +68,7 @@ float HardPolicy::Evaluate(const MatchState& s, const model::RuleSet& rules, int
     for (int32_t q = 0; q < s.SeatCount(); ++q)
         for (int32_t p = 0; p < MatchState::PiecesPerSeat; ++p) {
             const int32_t step = s.Step(q, p);
-            float w = Worth(step);
+            float w = Worth(step, noSafe);
             if (step >= 1 && step <= Board::TurnStep) {
                 const int32_t cell = Board::CellOf(s.ColorOf(q), step);
                 if (!Board::IsSafe(cell) || noSafe) w *= Survives(s, q, cell, sharp);

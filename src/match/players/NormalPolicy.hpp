@@ -7,18 +7,22 @@
 namespace match::players {
 
 // The normal computer: each legal move is weighed as a good player would, and the best is played (a draw
-// among equals). A capture 10, leaving the yard 8, finishing 7, entering the home column 5, a safe cell 4,
-// each opponent one to six cells behind the landing cell -3, each such threat escaped +3 when the piece
-// leaves a cell alone, 0.15 a step of progress, a walk back in the home column -3. The rule options change
-// the weights: a capture or a finish that earns another roll is worth that roll more, and where a roll past
-// the finish cannot be played, each die face the seat can still use after the move counts.
+// among equals). Leaving the yard 11, a capture 2 and a quarter for each step the captured piece had come, a
+// finish 1, entering the home column 3, a safe cell 4, each opponent one to six cells behind the landing cell
+// -4 (less for a piece far along, better run home than held back), each such threat escaped, progress worth
+// more the farther the piece has come (a piece near home is the one to bring in), a walk back in the column -3.
+// The rule options in force change the weights: a capture or a finish that earns
+// another roll is worth that roll more; where a roll past the finish cannot be played, a finish counts more,
+// each die face the seat can still use after the move and each face that would finish a piece count, and
+// moving a piece that already waits within one roll of the finish counts less; without safe cells the pieces
+// far along are hurried home and staying put is worth nothing.
 //
 // With a `slip` above 0 the same judgement plays that share of its decisions as a random legal move: the
 // easy computer is the normal one with a slip, so it loses gently rather than blundering by a rule of its own.
 class NormalPolicy : public model::Policy {
 public:
     // The easy computer's slip, set with `ludo simulate` (see the README's table of the levels).
-    static constexpr float EasySlip = 0.55f;
+    static constexpr float EasySlip = 0.48f;
 
     explicit NormalPolicy(float slip = 0) : slip_(slip) {}
 

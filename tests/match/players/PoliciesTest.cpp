@@ -89,6 +89,10 @@ TEST(PoliciesTest, NormalWeighsTheRuleOptionsInForce) {
     // Two pieces home, two in the column three and five from the finish, a two to play: with rolls past the
     // finish lost, 54 to 56 keeps both distances' finishing rolls, 52 to 54 leaves only the threes.
     const MatchState column = Playing(2, {54, 52, 57, 57});
+    // Yellow 54 waits three from the finish, Yellow 30 is on the ring, a two to play.
+    const MatchState waiting = Playing(2, {54, 30, 0, 0});
+    // Yellow 6 + 3 reaches safe cell 9, escaping Green's 18 (cell 5) one behind, which still reaches cell 9.
+    const MatchState refuge = Playing(3, {6, 30, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 18, 0, 0, 0});
     struct Case {
         const char* what;
         const MatchState& s;
@@ -100,6 +104,11 @@ TEST(PoliciesTest, NormalWeighsTheRuleOptionsInForce) {
         {"a capture that rolls again over a finish", capture, RuleSet{}.With(RuleOption::CaptureRollsAgain), 1},
         {"a finish that rolls again over the capture", capture, RuleSet{}.With(RuleOption::FinishRollsAgain), 0},
         {"the move that keeps more rolls finishing", column, RuleSet{}.With(RuleOption::ExactFinish), 0},
+        {"the waiting piece steps on when a roll past the finish walks back", waiting, RuleSet{}, 0},
+        {"the waiting piece keeps its exact roll when one past the finish is lost", waiting,
+         RuleSet{}.With(RuleOption::ExactFinish), 1},
+        {"a safe cell one roll ahead of a threat", refuge, RuleSet{}, 0},
+        {"no refuge in that cell when no cell is safe", refuge, RuleSet{}.With(RuleOption::NoSafeCells), 1},
     };
     for (const Case& c : cases)
         for (uint64_t k = 0; k < 8; ++k) {
@@ -126,6 +135,10 @@ TEST(PoliciesTest, NormalWeighsWhatAGoodPlayerWeighs) {
         {"a finish beats stepping onto Blue's start cell before its yard", 2, {55, 12, 0, 0}, 0},
         {"not three cells ahead of Green's piece on cell 3", 4, {2, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 16}, 1},
         {"a six leaves the yard rather than step on", 6, {20, 57, 57, 0}, 3},
+        {"of two captures, the piece far along (Green's 46 on cell 33, not its 5 on cell 44)",
+         3,
+         {30, 41, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 46, 5, 0, 0},
+         0},
     };
     for (const Case& c : cases) {
         const MatchState s = Playing(c.pips, c.steps);
