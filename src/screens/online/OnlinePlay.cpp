@@ -94,9 +94,7 @@ online::CreateRoom OnlinePlay::CreateFromTable(const std::string& name) {
         online::SeatSetup seat;
         seat.color = static_cast<int32_t>(s.color);
         seat.computer = s.player == match::SeatPlayer::Computer;
-        // The server's levels: easy, normal, hard (the strongest it plays).
-        if (seat.computer)
-            seat.level = s.level == match::Level::Easy ? "easy" : s.level == match::Level::Normal ? "normal" : "hard";
+        if (seat.computer) seat.level = match::PolicyName(s.level);  // "easy" to "expert", as a room reads them
         create.seats.push_back(seat);
     }
     for (match::model::RuleOption o : match::model::RuleSet::All())
