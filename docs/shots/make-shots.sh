@@ -141,3 +141,21 @@ mkdir -p "$work/review"
 printf '{"version": 1, "ints": {}, "floats": {}, "strings": {"AnimSpeed": "Instant"}}\n' > "$work/review/prefs.json"
 "$ludo" --headless --seed 3 --data-dir "$work/review" --table yellow=normal,blue=hard,red=easy,green=expert \
     --script "$work/review.script"
+
+# The looks on sale for gold: the settings show a board theme not owned yet with its price and BUY.
+printf 'wait 4\ntap SettingBtn\nwait 1\ntap BoardRow/Next\nwait 0.5\nscreenshot docs/looks-settings.png\n' \
+    > "$work/looks.script"
+"$ludo" --headless --seed 3 --data-dir "$work/looks" --script "$work/looks.script"
+# Each bought theme with a bought dice design, a piece of each seat out and a roll of 5 on the die.
+for look in slate:onyx walnut:gilded; do
+    board=${look%%:*} dice=${look##*:}
+    mkdir -p "$work/theme-$board"
+    printf '{"version": 1, "ints": {}, "floats": {}, "strings": {"AutoMove": "False", "BoardTheme": "%s", "OwnedBoardThemes": "%s", "DiceDesign": "%s", "OwnedDiceDesigns": "%s"}}\n' \
+        "$board" "$board" "$dice" "$dice" > "$work/theme-$board/prefs.json"
+    {
+        printf 'wait 4\ntap StartBtn\nwait 2.5\n'
+        opening 6
+        printf 'roll 5\nkey space\nwait 1\nscreenshot docs/theme-%s.png\n' "$board"
+    } > "$work/theme-$board.script"
+    "$ludo" --headless --seed 3 --data-dir "$work/theme-$board" --script "$work/theme-$board.script"
+done

@@ -75,7 +75,7 @@ ScriptLoad Script::Parse(std::string_view text) {
             c.kind = ScriptCommand::Kind::Key;
             if (!engine::KeyInput::FromName(arg))
                 return refuse(
-                    "key needs a key name (space, enter, tab, left, right, up, down, 1 to 4, escape, h, backspace, "
+                    "key needs a key name (space, enter, tab, left, right, up, down, 1 to 4, escape, h, s, backspace, "
                     "delete, home, end), got '" +
                     Shown(arg) + "'");
             c.text = arg;

@@ -19,6 +19,7 @@
 #include "match/MatchResult.hpp"
 #include "match/PlayerRecords.hpp"
 #include "match/WinGold.hpp"
+#include "match/looks/LookPainter.hpp"
 #include "match/record/MatchJournal.hpp"
 #include "match/record/MatchRecorder.hpp"
 #include "match/online/RemoteMatch.hpp"
@@ -46,6 +47,7 @@ void GameView::OnCreate() {
     auto* keys = GetNode()->AddComponent<MatchKeys>();
     keys->gameManager = gameManager;
     keys->hint = hint_;
+    if (GameManager* m = gameManager.Get()) m->GetNode()->AddComponent<LookPainter>();
     engine::Engine& engine = engine::Engine::Get();
     recorder_ = std::make_unique<MatchRecorder>(engine.GetPrefs().File().parent_path(), &engine.Saves());
     if (engine::Node* b = undoBtn.Get()) {

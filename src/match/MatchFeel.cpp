@@ -22,6 +22,7 @@
 #include "match/GameSettings.hpp"
 #include "match/GameSpeed.hpp"
 #include "match/Piece.hpp"
+#include "match/looks/LookPainter.hpp"
 #include "match/model/Board.hpp"
 
 namespace match {
@@ -72,12 +73,14 @@ void MatchFeel::ShowWaiting(bool on, bool invite) {
         constexpr float Off = 17, Pip = 11;
         for (const engine::Vec2 at : {engine::Vec2{-Off, Off}, {Off, Off}, {0, 0}, {-Off, -Off}, {Off, -Off}})
             FeelNodes::Shape(pips, "Pip", engine::Shape::Circle, {Pip, Pip}, FeelNodes::Ink(0.75f), {at.x, at.y, 0});
+        LookPainter::PaintWaiting(look, LookPainter::ChosenDice());
     }
     if (look) {
         engine::Engine::Get().Tweens().KillTarget(look);
         look->SetLocalScale({1, 1, 1});
         look->SetActive(on);
-        look->GetComponent<engine::Image>()->color = White(invite ? 0.95f : 0.55f);
+        const engine::Color face = LookPainter::ChosenDice().face;
+        look->GetComponent<engine::Image>()->color = engine::Color{face.r, face.g, face.b, invite ? 0.95f : 0.55f};
         if (engine::Node* pips = look->FindChild(InviteName)) pips->SetActive(invite);
         if (on && invite) core::TweenEffects::PlayBreath(look);
     }

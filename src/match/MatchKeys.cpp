@@ -10,6 +10,7 @@
 #include "engine/parts/LayoutRect.hpp"
 #include "match/GameData.hpp"
 #include "match/GameManager.hpp"
+#include "match/GameView.hpp"
 #include "match/MatchHint.hpp"
 #include "match/Piece.hpp"
 #include "ui/UIButton.hpp"
@@ -125,6 +126,9 @@ bool MatchKeys::Handle(const engine::KeyPress& press) {
             // Hints switched off, or nothing to choose: the key does nothing.
             if (MatchHint* h = hint.Get()) return h->Ask();
             return false;
+        case Key::S:
+            // SKIP, while it is shown.
+            return Click(GetNode()->FindChild(GameView::SkipName));
         default:  // the editing keys belong to a text field
             return false;
     }

@@ -66,7 +66,9 @@ void RegisterScreenComponents() {
         .Field("sfxBtn", &SettingPop::sfxBtn)
         .Field("speedBtn", &SettingPop::speedBtn)
         .Field("autoBtn", &SettingPop::autoBtn)
-        .Field("marksBtn", &SettingPop::marksBtn);
+        .Field("marksBtn", &SettingPop::marksBtn)
+        .Field("boardRow", &SettingPop::boardRow)
+        .Field("diceRow", &SettingPop::diceRow);
     ComponentRegistry::Register<PausePop>("PausePop")
         .Inherit<SettingPop>()
         .Field("continueBtn", &PausePop::continueBtn)

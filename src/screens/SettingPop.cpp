@@ -32,6 +32,8 @@ void SettingPop::OnCreate() {
     if (speedBtn.Get()) BindButton(speedBtn.Get(), [this] { OnSpeedClick(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
     if (autoBtn.Get()) BindButton(autoBtn.Get(), [this] { OnAutoClick(); }, ui::BtnTransition::NONE, ui::UIButtonEvent::CLICK);
     if (marksBtn.Get()) BindButton(marksBtn.Get(), [this] { OnMarksClick(); }, ui::BtnTransition::NONE, ui::UIButtonEvent::CLICK);
+    boardLooks_.Bind(*this, boardRow.Get());
+    diceLooks_.Bind(*this, diceRow.Get());
 }
 
 void SettingPop::OnStart() {
@@ -51,6 +53,8 @@ void SettingPop::RefreshSwitches() {
     if (engine::Node* pill = speedBtn.Get())
         if (auto* text = pill->GetComponentInChildren<engine::Text>())
             text->text = std::string(match::GameSpeed::Name(match::GameSpeed::Current()));
+    boardLooks_.Refresh();
+    diceLooks_.Refresh();
 }
 
 void SettingPop::OnSpeedClick() {

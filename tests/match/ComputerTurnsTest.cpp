@@ -5,6 +5,7 @@
 
 #include "MatchTable.hpp"
 #include "core/utils/Random.hpp"
+#include "engine/input/Keys.hpp"
 #include "match/GameData.hpp"
 #include "match/GameManager.hpp"
 #include "match/GameSpeed.hpp"
@@ -97,7 +98,8 @@ TEST_F(ComputerTurnsTest, TheSameSeedPlaysTheSameMatch) {
 }
 
 // A computer's turn at Normal is as quick as a person's at Fast; a person may skip the computers' turns: they
-// then play at once up to the person's next turn, with the very moves they would have made.
+// then play at once up to the person's next turn, with the very moves they would have made. The S key does what
+// the button does, and nothing while the button is not shown.
 TEST_F(ComputerTurnsTest, SkippingPlaysTheComputersTurnsAtOnceWithTheSameMoves) {
     using match::GameSpeed;
     EXPECT_EQ(GameSpeed::Factor(GameSpeed::Speed::Normal, true, false), GameSpeed::Factor(GameSpeed::Speed::Fast));
@@ -108,7 +110,8 @@ TEST_F(ComputerTurnsTest, SkippingPlaysTheComputersTurnsAtOnceWithTheSameMoves) 
         match::model::MatchState atPersonsTurn;
         double seconds = 0;
     };
-    auto play = [&](bool skip) {
+    enum class Skip { No, ByTap, ByKey };
+    auto play = [&](Skip skip) {
         CurrentTable::SetForRun(TableOf("yellow=person,blue=normal,red=easy,green=hard"));
         core::Random::FixSeed(5);
         MatchTable t(0.05f);
@@ -130,18 +133,25 @@ TEST_F(ComputerTurnsTest, SkippingPlaysTheComputersTurnsAtOnceWithTheSameMoves) 
         EXPECT_TRUE(line.empty() || line.find(" plays") != std::string::npos || line == "Roll again" ||
                     line == "No move")
             << "a computer's turn is said by its name: " << line;
-        if (skip && button) t.Tap(button);
+        if (skip == Skip::ByTap && button) t.Tap(button);
+        if (skip == Skip::ByKey) t.Engine().Keys().Press({engine::Key::S, false});
         const double step = 0.05;
         for (; run.seconds < 60 && !(t.WaitingForRoll() && !m->ComputerTurn()); run.seconds += step) t.Frames(1);
         run.atPersonsTurn = m->State();
         EXPECT_FALSE(button->ActiveSelf()) << "gone on the person's turn";
         EXPECT_FALSE(GameSpeed::Skipping()) << "the person's turn ends the skip";
+        t.Engine().Keys().Press({engine::Key::S, false});
+        EXPECT_FALSE(GameSpeed::Skipping()) << "S on the person's own turn skips nothing";
         return run;
     };
-    const Run watched = play(false), skipped = play(true);
-    EXPECT_EQ(skipped.atPersonsTurn, watched.atPersonsTurn) << "the computers made the same moves";
-    EXPECT_LT(skipped.seconds * 4, watched.seconds)
-        << "skipped " << skipped.seconds << " s, watched " << watched.seconds;
+    const Run watched = play(Skip::No);
+    for (const Skip how : {Skip::ByTap, Skip::ByKey}) {
+        SCOPED_TRACE(how == Skip::ByTap ? "SKIP tapped" : "S pressed");
+        const Run skipped = play(how);
+        EXPECT_EQ(skipped.atPersonsTurn, watched.atPersonsTurn) << "the computers made the same moves";
+        EXPECT_LT(skipped.seconds * 4, watched.seconds)
+            << "skipped " << skipped.seconds << " s, watched " << watched.seconds;
+    }
 }
 
 }  // namespace

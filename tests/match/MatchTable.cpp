@@ -79,6 +79,7 @@ void MatchTable::Build(const std::function<void(std::string&)>& editBoard, const
               ReadFile(fs::path(LUDO_SOURCE_ASSETS_DIR) / "Prefabs/Entity/Avatars.json"));
     for (const char* clip : {"bgm", "click", "pieceMove", "eat", "right", "dice", "six", "win"})
         WriteFile(root / "Audios" / (std::string(clip) + ".wav"), SilentWav());
+    WriteFile(root / "Looks/Looks.json", ReadFile(fs::path(LUDO_SOURCE_ASSETS_DIR) / "Looks/Looks.json"));
 
     engine::EngineOptions options;
     options.assetsRoot = root;

@@ -12,6 +12,11 @@
 #include "match/GameData.hpp"
 #include "match/GameSettings.hpp"
 #include "match/GameSpeed.hpp"
+#include "match/GameManager.hpp"
+#include "match/looks/LookCatalog.hpp"
+#include "match/looks/LookShop.hpp"
+#include "engine/parts/Image.hpp"
+#include "screens/TextTip.hpp"
 #include "screens/HomeView.hpp"
 #include "screens/MenuUI.hpp"
 #include "ui/UIManager.hpp"
@@ -118,6 +123,58 @@ TEST_F(MatchPopsTest, TheSettingsKeepAutoMoveAndColourBlindMarks) {
     EXPECT_TRUE(match::GameSettings::ColorBlind());
     EXPECT_EQ(t.engine->GetPrefs().GetString(match::GameSettings::AutoMoveKey), "False");
     EXPECT_FALSE(t.Find("AutoBtn")->Child(0)->ActiveSelf()) << "the switch shows off";
+}
+
+// The board row of the settings: a look not owned shows its price and BUY; too little gold buys nothing and
+// says so; a purchase takes the gold, says "Owned" and is the board's look in the next match.
+TEST_F(MatchPopsTest, TheSettingsSellBoardThemesForGoldAndTheBoardWearsThem) {
+    using match::LookKind;
+    const match::LookCatalog& looks = match::LookCatalog::Get();
+    const int32_t slate = looks.PriceAt(LookKind::Board, 1);
+    ASSERT_LT(slate, looks.PriceAt(LookKind::Board, 2));
+    t.engine->GetPrefs().SetInt(match::GameData::GoldKey, slate + 10);
+    t.Tap(Bar().settingBtn.Get());
+    t.engine.Run(0.5);
+    ASSERT_EQ(TopPop(), "SettingPop");
+    engine::Node* row = t.Find("BoardRow");
+    ASSERT_NE(row, nullptr);
+    auto said = [&](const char* part) { return row->FindChild(part)->GetComponent<engine::Text>()->text.Get(); };
+    engine::Node* buy = row->FindChild("Buy");
+    EXPECT_EQ(said("Name"), looks.NameAt(LookKind::Board, 0));
+    EXPECT_EQ(said("Price"), "Owned");
+    EXPECT_FALSE(buy->ActiveSelf());
+
+    t.Tap(row->FindChild("Next"));
+    t.Tap(row->FindChild("Next"));
+    t.engine.Run(0.1);
+    EXPECT_EQ(said("Name"), looks.NameAt(LookKind::Board, 2));
+    EXPECT_EQ(said("Price"), std::to_string(looks.PriceAt(LookKind::Board, 2)) + " gold");
+    ASSERT_TRUE(buy->ActiveSelf());
+    const size_t tipsBefore = Ui().TipLayer->ChildCount();
+    t.Tap(buy);
+    t.engine.Run(0.1);
+    EXPECT_EQ(t.engine->GetPrefs().GetInt(match::GameData::GoldKey), slate + 10) << "too little gold buys nothing";
+    EXPECT_EQ(match::LookShop::Chosen(LookKind::Board), 0u);
+    ASSERT_EQ(Ui().TipLayer->ChildCount(), tipsBefore + 1) << "and says so";
+    EXPECT_NE(Ui().TipLayer->Child(tipsBefore)->GetComponent<screens::TextTip>()->textLabel->text.Get().find("gold"),
+              std::string::npos);
+
+    t.Tap(row->FindChild("Prev"));
+    t.engine.Run(0.1);
+    t.Tap(buy);
+    t.engine.Run(0.1);
+    EXPECT_EQ(t.engine->GetPrefs().GetInt(match::GameData::GoldKey), 10);
+    EXPECT_EQ(said("Price"), "Owned");
+    EXPECT_FALSE(buy->ActiveSelf());
+    EXPECT_EQ(match::LookShop::Chosen(LookKind::Board), 1u);
+
+    t.Tap(t.Find("SettingPop")->FindInDescendants("CloseBtn"));
+    t.engine.Run(0.5);
+    ASSERT_EQ(TopPop(), "");
+    ASSERT_NO_FATAL_FAILURE(StartMatch());
+    engine::Node* cell = t.Find("Cell0");
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->GetComponent<engine::Image>()->shape.Get(), looks.Boards()[1].cellShape);
 }
 
 TEST_F(MatchPopsTest, TheDiceButtonShowsThisMatchsCounts) {

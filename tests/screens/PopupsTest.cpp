@@ -209,6 +209,12 @@ TEST_F(PopupTest, TheResultShowsTheWinnersBannerOnly) {
         EXPECT_EQ(banner->Name(), names[i]);
         EXPECT_EQ(banner->ActiveSelf(), i == 2) << names[i];
     }
+    // Under the banner, a line true of every rule set: a quick match's seat brings two pieces home, not four.
+    engine::Node* subtitle = pop->GetNode()->FindInDescendants("Subtitle");
+    ASSERT_NE(subtitle, nullptr);
+    const std::string line = subtitle->GetComponent<engine::Text>()->text;
+    EXPECT_FALSE(line.empty());
+    for (const char* count : {"four", "4", "two", "2"}) EXPECT_EQ(line.find(count), std::string::npos) << line;
 }
 
 TEST_F(PopupTest, TheResultListsThePlacesAndWhatEachSeatDid) {

@@ -200,6 +200,9 @@ def result_pop():
             shrink_button(c)
         if at:
             c["rect"]["anchoredPosition"] = list(at)
+        if c["name"] == "Subtitle":
+            # True of every rule set: a quick match's seat has fewer pieces to bring home, not four.
+            c["components"][0]["text"] = "All their pieces are home."
         if c["name"] not in ("Summary", "ReviewBtn"):  # made again below
             keep.append(c)
     columns = {"Captures": 0, "Sixes": 125, "Home": 240, "Hints": 355}

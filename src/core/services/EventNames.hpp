@@ -18,5 +18,6 @@ inline constexpr const char* PlayCoinAnim = "PlayCoinAnim";
 inline constexpr const char* PauseRequested = "PauseRequested";        // Escape on the board, no pop-up open
 inline constexpr const char* ColorBlindChanged = "ColorBlindChanged";  // the new switch
 inline constexpr const char* TableChanged = "TableChanged";  // the table of the next match changed
+inline constexpr const char* LooksChanged = "LooksChanged";  // a board theme or dice design was chosen
 
 }  // namespace core::events

@@ -34,7 +34,7 @@ void KeyInput::Dispatch() {
 }
 
 std::optional<Key> KeyInput::FromName(std::string_view name) {
-    static constexpr std::array<std::pair<std::string_view, Key>, 17> names{{{"space", Key::Space},
+    static constexpr std::array<std::pair<std::string_view, Key>, 18> names{{{"space", Key::Space},
                                                                               {"enter", Key::Enter},
                                                                               {"tab", Key::Tab},
                                                                               {"left", Key::Left},
@@ -47,6 +47,7 @@ std::optional<Key> KeyInput::FromName(std::string_view name) {
                                                                               {"4", Key::Digit4},
                                                                               {"escape", Key::Escape},
                                                                               {"h", Key::H},
+                                                                              {"s", Key::S},
                                                                               {"backspace", Key::Backspace},
                                                                               {"delete", Key::Delete},
                                                                               {"home", Key::Home},

@@ -24,7 +24,7 @@ public:
     void Dispatch();
     bool HasPending() const { return !queue_.empty(); }
 
-    // Script names: "space", "enter", "tab", "left", "right", "up", "down", "1" to "4", "escape", "h",
+    // Script names: "space", "enter", "tab", "left", "right", "up", "down", "1" to "4", "escape", "h", "s",
     // "backspace", "delete", "home", "end".
     static std::optional<Key> FromName(std::string_view name);
 

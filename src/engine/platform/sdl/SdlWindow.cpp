@@ -162,6 +162,8 @@ std::optional<Key> GameKey(SDL_Keycode sym) {
             return Key::Digit4;
         case SDLK_h:
             return Key::H;
+        case SDLK_s:
+            return Key::S;
         case SDLK_BACKSPACE:
             return Key::Backspace;
         case SDLK_DELETE:
