@@ -10,7 +10,9 @@
 #include "app/AppIdentity.hpp"
 #include "app/AppPaths.hpp"
 #include "app/GameHooks.hpp"
+#include "app/OnlineSetup.hpp"
 #include "app/SceneLookup.hpp"
+#include "app/ServerHost.hpp"
 #include "app/StartClock.hpp"
 #include "engine/Engine.hpp"
 #include "engine/SceneManager.hpp"
@@ -155,6 +157,8 @@ int App::Run() {
     automation_ = MakeGameAutomation(*engine_);
     if (options_.seed) automation_->Seed(*options_.seed);
     if (options_.table) match::CurrentTable::SetForRun(*options_.table);
+    host_ = std::make_unique<ServerHost>(runDataDir);
+    SetUpOnline(options_, *engine_, *host_);
 
     // The first scene is laid out for the window's shape from the start.
     const engine::Vec2 canvas = engine::Letterbox::CanvasFor(window_->WindowSize());

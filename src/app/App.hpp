@@ -23,6 +23,8 @@ class UIManager;
 
 namespace app {
 
+class ServerHost;
+
 // The `ludo` executable once its command line is read: finds its folders, opens the window (or not),
 // starts the engine on the loading scene and runs frames until it is closed, the frame count is reached
 // or the script ends. Messages go to stderr, dumps to `out`.
@@ -87,6 +89,7 @@ private:
     engine::FolderLock folderLock_;  // held for the whole run: one copy per data folder
     std::string busyNotice_;         // set when another copy holds the folder
     const ui::UIManager* busyShownOn_ = nullptr;
+    std::unique_ptr<ServerHost> host_;  // a room server this game started: stopped when the game ends
 };
 
 }  // namespace app

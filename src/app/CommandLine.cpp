@@ -24,7 +24,7 @@ bool ParseSize(std::string_view s, int& w, int& h) {
 
 // Values arrive as text and are checked here, so every refusal names the argument in our own words.
 struct RawOptions {
-    std::optional<std::string> windowed, frames, seed, dataDir, assets, screenshot, script, replay, table;
+    std::optional<std::string> windowed, frames, seed, dataDir, assets, screenshot, script, replay, table, server;
 };
 
 void AddGameOptions(CLI::App& cli, Options& o, RawOptions& raw) {
@@ -45,8 +45,17 @@ void AddGameOptions(CLI::App& cli, Options& o, RawOptions& raw) {
     text("--script", raw.script);
     text("--replay", raw.replay);
     text("--table", raw.table);
+    text("--server", raw.server);
 }
 
+// A room server's WebSocket address: ws:// or wss://, a host, printable characters only, of a sane length.
+bool ServerAddress(std::string_view url) {
+    const size_t scheme = url.rfind("wss://", 0) == 0 ? 6 : url.rfind("ws://", 0) == 0 ? 5 : 0;
+    if (scheme == 0 || url.size() <= scheme || url.size() > 512) return false;
+    for (const char c : url)
+        if (static_cast<unsigned char>(c) <= ' ' || static_cast<unsigned char>(c) >= 0x7F) return false;
+    return url[scheme] != '/' && url[scheme] != ':';
+}
 
 // Empty when every value is good, else the reason.
 std::string CheckValues(const RawOptions& raw, Options& o) {
@@ -75,6 +84,12 @@ std::string CheckValues(const RawOptions& raw, Options& o) {
         auto parsed = match::TableOption::Parse(*raw.table);
         if (!parsed.table) return "--table: " + parsed.error;
         o.table = std::move(parsed.table);
+    }
+    if (raw.server) {
+        if (Missing(raw.server)) return "--server needs an address, e.g. --server ws://192.168.1.20:7777/play";
+        if (!ServerAddress(*raw.server))
+            return "--server: '" + *raw.server + "' is not a ws:// or wss:// address, e.g. ws://192.168.1.20:7777/play";
+        o.server = *raw.server;
     }
     const std::pair<const char*, const std::optional<std::string>*> paths[] = {
         {"--data-dir", &raw.dataDir}, {"--assets", &raw.assets}, {"--screenshot", &raw.screenshot},
@@ -121,6 +136,7 @@ std::string CommandLine::Usage() {
            "  --replay FILE      play back the match record in FILE (with --headless: then stop)\n"
            "  --table SEATS      who plays, for this run: colour=person|easy|normal|hard|expert,\n"
            "                     e.g. yellow=person,red=hard\n"
+           "  --server URL       the room server for PLAY ONLINE, e.g. ws://192.168.1.20:7777/play\n"
            "  --help             show this text\n"
            "  --version          show the version\n"
            "\n"

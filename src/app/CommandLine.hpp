@@ -24,6 +24,7 @@ struct Options {
     std::filesystem::path script;
     std::filesystem::path replay;  // a match record to play back
     std::optional<match::Table> table;  // who sits, for this run only
+    std::string server;                 // the room server's WebSocket address (ws:// or wss://); empty: the setting's
     bool checkDrawing = false;  // compare every frame's kept display list with a whole one (soaks; not a flag)
 };
 

@@ -204,13 +204,26 @@ void GameManager::DealCurrRound(const engine::Args&) {
         DealPlayerOperation();
         return;
     }
-    if (engine::Node* a = arrow.Get()) a->SetActive(true);
     ++turnNumber_;
+    if (remote_) {
+        // Only the local seat's die answers a tap; every roll waits for the one decided elsewhere.
+        const bool mine = localSeat_ && *localSeat_ == s.seat;
+        if (engine::Node* a = arrow.Get()) a->SetActive(mine);
+        SetCanRollDice(mine);
+        waitsRemote_ = true;
+        return;
+    }
+    if (engine::Node* a = arrow.Get()) a->SetActive(true);
     SetCanRollDice(!ComputerTurn());
     if (ComputerTurn()) ComputerStep([this] { RollTapped(); }, ComputerRollPause);
 }
 
 void GameManager::RollTapped() {
+    if (remote_) {
+        SetCanRollDice(false);
+        if (localSeat_ && send_) send_(Intent{Intent::Kind::Roll, *localSeat_, -1, std::nullopt});
+        return;
+    }
     const std::optional<int32_t> face = forcedFace_;
     forcedFace_.reset();
     RollDice(face.value_or(-1));
@@ -277,6 +290,10 @@ void GameManager::DealPlayerOperation() {
         MarkComputerChoice();
         return;
     }
+    if (remote_) {
+        waitsRemote_ = true;
+        if (!localSeat_ || *localSeat_ != roll_.seat) return;  // another seat's move comes when it is made
+    }
     std::vector<Piece*> lit;
     for (uint8_t p : roll_.moves)
         if (Piece* piece = Placer().PieceAt({roll_.seat, p})) {
@@ -311,6 +328,15 @@ void GameManager::DealPiece(Piece* piece) {
     const auto ref = piece ? Placer().RefOf(*piece) : std::nullopt;
     if (!ref || !flow_ || State().Step(ref->seat, ref->piece) >= EndStep) return;
     Intent intent{Intent::Kind::Move, ref->seat, ref->piece, std::nullopt};
+    if (remote_ && !applying_) {
+        // A tap asks; the move is shown when it comes back decided.
+        if (!choosing_ || !localSeat_ || *localSeat_ != ref->seat || ref->seat != State().seat) return;
+        for (const auto& seat : ludoPlayData)
+            for (Piece* p : SeatPieces(seat)) p->SetClickable(false);
+        choosing_ = false;
+        if (send_) send_(intent);
+        return;
+    }
     if (flow_->IsComputer(ref->seat)) {
         // The computer's own move: the piece it chose, and no other.
         if (flow_->ComputerChoice() != ref->piece) return;
@@ -336,6 +362,37 @@ bool GameManager::Move(int32_t piece) {
                    : Placer().PieceAt({s.seat, static_cast<uint8_t>(piece)});
     if (!p) return false;
     DealPiece(p);
+    return true;
+}
+
+void GameManager::SetRemote(std::optional<int32_t> localSeat, std::function<void(const Intent&)> send) {
+    remote_ = true;
+    localSeat_ = localSeat;
+    send_ = std::move(send);
+    movesAlone = false;  // a move is the server's to make
+}
+
+bool GameManager::ShowRemoteRoll(int32_t pips) {
+    if (!remote_ || !waitsRemote_ || !flow_ || !flow_->WaitsForRoll() || pips < 1 || pips > Faces) return false;
+    waitsRemote_ = false;
+    RollDice(pips - 1);
+    return true;
+}
+
+bool GameManager::ShowRemoteMove(int32_t piece) {
+    const model::MatchState& s = State();
+    if (!remote_ || !waitsRemote_ || !flow_ || s.Over() || s.pips == 0) return false;
+    if (piece < 0 || piece >= model::MatchState::PiecesPerSeat) return false;
+    if (!model::MatchModel::LegalMoves(s, rules_).Contains(piece)) return false;
+    Piece* p = Placer().PieceAt({s.seat, static_cast<uint8_t>(piece)});
+    if (!p) return false;
+    waitsRemote_ = false;
+    for (const auto& seat : ludoPlayData)
+        for (Piece* other : SeatPieces(seat)) other->SetClickable(false);
+    choosing_ = false;
+    applying_ = true;
+    DealPiece(p);
+    applying_ = false;
     return true;
 }
 

@@ -120,6 +120,19 @@ public:
     // The live controller most recently created, or null.
     static GameManager* Live();
 
+    // ---- a match another machine decides
+    // From now on the board only shows what it is told: a tap of the local seat (none: a watcher) becomes an
+    // intent handed to `send`, and no seat rolls or moves until ShowRemoteRoll/ShowRemoteMove say it did.
+    void SetRemote(std::optional<int32_t> localSeat, std::function<void(const Intent&)> send);
+    bool Remote() const { return remote_; }
+    std::optional<int32_t> LocalSeat() const { return localSeat_; }
+    // The board has shown everything it was told and waits for the next roll or move decided elsewhere.
+    bool WaitsForRemote() const { return remote_ && waitsRemote_; }
+    // The seat to act rolled `pips` (1..6) / moved `piece`: shown with the usual animations. False when the
+    // board is not waiting for it or the match refuses it.
+    bool ShowRemoteRoll(int32_t pips);
+    bool ShowRemoteMove(int32_t piece);
+
 protected:
     void OnCreate() override;
     void OnEnable() override { RegisterEvents(); }
@@ -159,6 +172,12 @@ private:
     model::Outcome move_;
     PieceWalk walk_;
     bool choosing_ = false;  // the roll's pieces are highlighted
+
+    bool remote_ = false;
+    bool waitsRemote_ = false;  // remote: the board waits for the next outcome
+    bool applying_ = false;     // remote: an outcome is being shown, so the flow plays it
+    std::optional<int32_t> localSeat_;
+    std::function<void(const Intent&)> send_;
 };
 
 }  // namespace match

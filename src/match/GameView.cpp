@@ -22,6 +22,7 @@
 #include "match/looks/LookPainter.hpp"
 #include "match/record/MatchJournal.hpp"
 #include "match/record/MatchRecorder.hpp"
+#include "match/online/RemoteMatch.hpp"
 #include "match/record/MatchReplay.hpp"
 #include "match/setup/CurrentTable.hpp"
 #include "ui/UIButton.hpp"
@@ -112,6 +113,8 @@ void GameView::OnOpen(const engine::Args& args) {
         ContinueMatch();
     } else if (what && *what == ReplayArg) {
         ReplayMatch();
+    } else if (what && *what == OnlineArg) {
+        FollowRemote();
     } else {
         // Entering the game seats the current table; a replay keeps the board's table and rules.
         if (GameManager* m = gameManager.Get()) {
@@ -190,6 +193,27 @@ void GameView::ReplayMatch() {
     GameData::Instance()->SetState(GameState::Start);
 }
 
+void GameView::FollowRemote() {
+    GameManager* m = gameManager.Get();
+    RemoteMatch* remote = RemoteMatch::Current();
+    if (!m || !remote) {
+        engine::Log::Error("GameView: no match to follow");
+        return;
+    }
+    // Like a replay, the saved local match is never touched: no recorder follows this board.
+    const Table seats = remote->SeatTable();
+    m->SetTable(seats);
+    m->SetRuleOptions(seats.rules);
+    m->movesAlone = false;
+    m->StartGame();
+    // No hints in a room: the other people at it play without them.
+    if (MatchHint* h = hint_.Get()) h->MatchStarts(false);
+    remote_ = true;
+    remote->Begin(*m);
+    matchStart_ = engine::Engine::Get().Time();
+    GameData::Instance()->SetState(GameState::Start);
+}
+
 void GameView::OnUndoClick() {
     GameManager* m = gameManager.Get();
     if (m && recorder_->Undo(*m)) {
@@ -237,7 +261,7 @@ void GameView::GameOver(const engine::Args&) {
         }
     }
     // Every person at the table has the match in their record; a watched replay counts for no one.
-    if (const GameManager* m = gameManager.Get(); m && !replaying_)
+    if (const GameManager* m = gameManager.Get(); m && !replaying_ && !remote_)
         if (const auto seat = m->GetTable().SeatOf(data->winColor)) {
             engine::Prefs& prefs = engine::Engine::Get().GetPrefs();
             PlayerRecords records = PlayerRecords::Read(prefs);
@@ -245,7 +269,7 @@ void GameView::GameOver(const engine::Args&) {
             records.Write(prefs);
         }
     // A person who beat the computer is paid by the levels beaten; a watched replay pays nothing.
-    if (const GameManager* m = gameManager.Get(); m && !replaying_)
+    if (const GameManager* m = gameManager.Get(); m && !replaying_ && !remote_)
         if (const int32_t gold = WinGold::For(m->GetTable(), data->winColor); gold > 0) data->ChangeGold(gold, true);
     if (ui::UIManager* ui = ui::UIManager::inst)
         ui->OpenUniDialogAsync("SettlementPop", ui::VIEWTYPE::Pop, {});
@@ -254,17 +278,23 @@ void GameView::GameOver(const engine::Args&) {
 }
 
 void GameView::AgainGame(const engine::Args&) {
+    if (remote_) return;  // a room's match is played once; its board never starts a local one
     StartMatch();
 }
 
 void GameView::OnDestroy() {
     if (recorder_) recorder_->Detach();
+    if (remote_)
+        if (RemoteMatch* remote = RemoteMatch::Current()) remote->Leave();
     BaseView::OnDestroy();
 }
 
 void GameView::OnUpdate(float dt) {
-    if (GameData::Instance()->GetState() != GameState::Start) return;
     GameManager* m = gameManager.Get();
+    // A match decided elsewhere still hears from its server after the end (the revealed seed).
+    if (m && remote_)
+        if (RemoteMatch* remote = RemoteMatch::Current()) remote->Update(*m, dt);
+    if (GameData::Instance()->GetState() != GameState::Start) return;
     if (m) m->Tick(dt);
     if (m && replaying_) MatchReplay::Update(*m, dt);
     RefreshUndo();

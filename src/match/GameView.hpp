@@ -24,6 +24,8 @@ public:
     static constexpr const char* ContinueArg = "continue";
     // Opened with this one, it plays back the record given to MatchReplay.
     static constexpr const char* ReplayArg = "replay";
+    // And with this one, it shows the match of RemoteMatch::Current().
+    static constexpr const char* OnlineArg = "online";
 
     GameView();
     ~GameView() override;
@@ -33,6 +35,8 @@ public:
     // Puts the recorded match back on the board; a new match when there is none that can be read.
     void ContinueMatch();
     void ReplayMatch();
+    void FollowRemote();
+    bool Following() const { return remote_; }
     void OnUndoClick();
     MatchRecorder* Recorder() { return recorder_.get(); }
     MatchHint* Hint() const;
@@ -51,7 +55,7 @@ protected:
     void OnUpdate(float dt) override;
     bool WantsUpdate() const override { return true; }
     // A replay moves by the clock; otherwise the updates follow what the frames' events changed.
-    double UpdateDueIn() const override { return replaying_ ? 0 : Forever; }
+    double UpdateDueIn() const override { return replaying_ || remote_ ? 0 : Forever; }
 
 private:
     void RefreshUndo();
@@ -61,6 +65,7 @@ private:
     std::unique_ptr<MatchRecorder> recorder_;
     engine::Ref<MatchHint> hint_;
     bool replaying_ = false;
+    bool remote_ = false;  // the match is decided elsewhere: nothing is recorded, counted or paid here
     engine::Ref<engine::Node> skipBtn_;
     double matchStart_ = 0;  // game time when the match on the board was started or continued
     int undoShown_ = -1;     // what the undo button shows: -1 unknown, 0 hidden, 1 greyed, 2 ready

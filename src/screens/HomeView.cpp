@@ -14,6 +14,7 @@
 #include "match/record/MatchRecorder.hpp"
 #include "match/setup/CurrentTable.hpp"
 #include "engine/tween/TweenManager.hpp"
+#include "screens/online/OnlinePlay.hpp"
 #include "ui/UIManager.hpp"
 
 namespace screens {
@@ -42,10 +43,29 @@ void HomeView::OnCreate() {
     if (engine::Node* table = tableBtn.Get())
         BindButton(
             table, [this] { OnTableClick(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
+    if (engine::Node* online = onlineBtn.Get())
+        BindButton(
+            online, [this] { OnOnlineClick(); }, ui::BtnTransition::SCALE, ui::UIButtonEvent::CLICK);
     TableChanged({});
     ShowSavedMatch();
     engine::Node* main = hasSaved_ && continueBtn.Get() ? continueBtn.Get() : button;
     if (engine::Node* pulse = main->Child(0)) core::CommonUtils::PulseScale(pulse);
+    // Home again after a room: its connection goes (a seat stays its person's, the token takes it back).
+    if (screens::OnlinePlay::Room() && !screens::OnlinePlay::Room()->OnBoard()) screens::OnlinePlay::Leave();
+    // Reloaded (or restarted) in the middle of a room: back into it with the seat kept for this tab or game.
+    if (OnlinePlay::Resume() && ui::UIManager::inst) {
+        ui::UIManager::inst->OpenUniDialogAsync("RoomPop", ui::VIEWTYPE::Pop, {});
+        return;
+    }
+    // Opened by an invite link: straight into that room's waiting room, or the join with the code filled in
+    // and the reason it could not go on.
+    if (const std::string code = OnlinePlay::TakeInvite(); !code.empty()) {
+        std::string sentence;
+        if (OnlinePlay::Join(code, "", sentence) && ui::UIManager::inst)
+            ui::UIManager::inst->OpenUniDialogAsync("RoomPop", ui::VIEWTYPE::Pop, {});
+        else
+            OnOnlineClick(code);
+    }
 }
 
 namespace {
@@ -114,6 +134,10 @@ void HomeView::OnContinueClick() {
 
 void HomeView::OnTableClick() {
     if (ui::UIManager::inst) ui::UIManager::inst->OpenUniDialogAsync("TablePop", ui::VIEWTYPE::Pop, {});
+}
+
+void HomeView::OnOnlineClick(const std::string& code) {
+    if (ui::UIManager::inst) ui::UIManager::inst->OpenUniDialogAsync("OnlinePop", ui::VIEWTYPE::Pop, {code});
 }
 
 void HomeView::TableChanged(const engine::Args&) {

@@ -13,6 +13,7 @@ class HomeView : public ui::BaseView {
 public:
     engine::Ref<engine::Node> startBtn;  // its first child is the part that pulses
     engine::Ref<engine::Node> tableBtn;
+    engine::Ref<engine::Node> onlineBtn;  // PLAY ONLINE: make or join a room on a server
     engine::Ref<engine::Text> tableLine;
     // Shown when an unfinished match is recorded; it then takes the start button's place and looks, and the start
     // button asks before the saved match is lost.
@@ -22,6 +23,8 @@ public:
     void OnStartClick();
     void OnTableClick();
     void OnContinueClick();
+    // With a code (an invite link), the join is filled in.
+    void OnOnlineClick(const std::string& code = "");
     // "TableChanged": the line follows the table.
     void TableChanged(const engine::Args& args);
 

@@ -9,6 +9,8 @@
 #include "screens/HomeView.hpp"
 #include "screens/LeavePop.hpp"
 #include "screens/NewMatchPop.hpp"
+#include "screens/online/OnlinePop.hpp"
+#include "screens/online/RoomPop.hpp"
 #include "screens/LoadingScene.hpp"
 #include "screens/MenuUI.hpp"
 #include "screens/ProgressBar.hpp"
@@ -34,6 +36,7 @@ void RegisterScreenComponents() {
         .Field("tableBtn", &HomeView::tableBtn)
         .Field("tableLine", &HomeView::tableLine)
         .Field("continueBtn", &HomeView::continueBtn)
+        .Field("onlineBtn", &HomeView::onlineBtn)
         .Field("savedLine", &HomeView::savedLine);
     ComponentRegistry::Register<TablePop>("TablePop")
         .Inherit<ui::BaseView>()
@@ -81,6 +84,8 @@ void RegisterScreenComponents() {
         .Field("closeBtn", &NewMatchPop::closeBtn)
         .Field("newBtn", &NewMatchPop::newBtn)
         .Field("keepBtn", &NewMatchPop::keepBtn);
+    ComponentRegistry::Register<OnlinePop>("OnlinePop").Inherit<ui::BaseView>().Field("closeBtn", &OnlinePop::closeBtn);
+    ComponentRegistry::Register<RoomPop>("RoomPop").Inherit<ui::BaseView>().Field("closeBtn", &RoomPop::closeBtn);
     ComponentRegistry::Register<DicePop>("DicePop").Inherit<ui::BaseView>().Field("closeBtn", &DicePop::closeBtn);
     ComponentRegistry::Register<StatsPop>("StatsPop").Inherit<ui::BaseView>().Field("closeBtn", &StatsPop::closeBtn);
     ComponentRegistry::Register<DetailsPop>("DetailsPop")

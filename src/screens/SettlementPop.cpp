@@ -16,6 +16,8 @@
 #include "match/MatchResult.hpp"
 #include "match/setup/CurrentTable.hpp"
 #include "screens/ReviewPanel.hpp"
+#include "screens/online/OnlinePlay.hpp"
+#include "screens/online/Widgets.hpp"
 
 namespace screens {
 
@@ -75,7 +77,34 @@ void SettlementPop::OnOpen(const engine::Args& args) {
     }
     ShowSummary();
     if (engine::Node* b = reviewBtn.Get()) b->SetActive(match::MatchResult::Last().record.has_value());
+    ShowDiceLine();
     Celebrate(banner);
+}
+
+void SettlementPop::ShowDiceLine() {
+    const OnlineRoom* room = OnlinePlay::Room();
+    online_ = room && room->OnBoard();
+    if (!online_) return;
+    // A room's match is played once: no replay of it here.
+    if (engine::Node* again = againBtn.Get()) again->SetActive(false);
+    // The way home alone in the middle, unless the review is there.
+    const bool review = reviewBtn.Get() && reviewBtn.Get()->ActiveSelf();
+    if (engine::Node* back = backBtn.Get(); back && !review)
+        if (auto* rect = back->GetComponent<engine::LayoutRect>())
+            rect->SetAnchoredPosition({0, rect->AnchoredPosition().y});
+    engine::Node* panel = Main.Get() ? Main.Get() : GetNode();
+    engine::Node* line = panel->FindChild(DiceLineName);
+    if (!line) line = widgets::Label(panel, DiceLineName, "", {0, -425}, {900, 36}, 24, true, "#2E7D32");
+    const std::string& said = room->DiceLine();
+    widgets::SetText(line, said.empty() ? "Checking the dice…" : said);
+    if (auto* t = line->GetComponent<engine::Text>())
+        t->color = widgets::Hex(said.rfind("Dice checked", 0) == 0 ? "#2E7D32" : said.empty() ? "#546E7A" : "#C62828");
+}
+
+void SettlementPop::OnUpdate(float) {
+    if (!online_) return;
+    OnlinePlay::Pump();
+    ShowDiceLine();
 }
 
 void SettlementPop::ShowSummary() {

@@ -26,10 +26,19 @@ public:
     void OnOpen(const engine::Args& args) override;
     void OnAgainClick();
 
+    // At the end of a room's match: whether its dice were fair, checked here.
+    static constexpr const char* DiceLineName = "DiceLine";
+
 protected:
     void OnCreate() override;
+    void OnUpdate(float dt) override;
+    bool WantsUpdate() const override { return true; }
+    // Only a room's match waits for its revealed seed.
+    double UpdateDueIn() const override { return online_ ? 0.25 : Forever; }
 
 private:
+    void ShowDiceLine();
+    bool online_ = false;
     void Celebrate(engine::Node* banner);
     void ShowSummary();
 

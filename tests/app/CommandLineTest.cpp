@@ -21,9 +21,10 @@ TEST(CommandLineTest, NoArgumentsOpensTheDefaultWindow) {
 }
 
 TEST(CommandLineTest, ReadsEveryOptionInBothSpellings) {
-    const auto r = CommandLine::Parse(std::vector<std::string>{
-        "--windowed", "1600x900", "--data-dir=/tmp/d", "--assets", "a b", "--seed", "18446744073709551615",
-        "--headless", "--frames=90", "--screenshot", "s.png", "--script", "x.script"});
+    const auto r = CommandLine::Parse(
+        std::vector<std::string>{"--windowed", "1600x900", "--data-dir=/tmp/d", "--assets", "a b", "--seed",
+                                 "18446744073709551615", "--headless", "--frames=90", "--screenshot", "s.png",
+                                 "--script", "x.script", "--server", "wss://rooms.example.org/play"});
     ASSERT_TRUE(r.options) << r.error;
     const app::Options& o = *r.options;
     EXPECT_EQ(o.width, 1600);
@@ -35,6 +36,7 @@ TEST(CommandLineTest, ReadsEveryOptionInBothSpellings) {
     EXPECT_EQ(o.frames, 90u);
     EXPECT_EQ(o.screenshot, "s.png");
     EXPECT_EQ(o.script, "x.script");
+    EXPECT_EQ(o.server, "wss://rooms.example.org/play");
 }
 
 TEST(CommandLineTest, HelpVersionAndFullscreenAreFlags) {
@@ -73,6 +75,11 @@ TEST(CommandLineTest, RefusesBadArguments) {
         {{"--assets="}, "--assets"},
         {{"--script"}, "--script"},
         {{"--headless=yes"}, "--headless"},
+        {{"--server"}, "--server"},
+        {{"--server", "http://10.0.0.1:7777"}, "http://10.0.0.1:7777"},
+        {{"--server", "ws://"}, "ws://"},
+        {{"--server", "ws://host/play x"}, "not a ws://"},
+        {{"--server", "ws:///play"}, "ws:///play"},
     };
     for (const auto& c : cases) {
         std::string joined;

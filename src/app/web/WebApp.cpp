@@ -28,6 +28,7 @@
 #include "engine/platform/web/WebRenderer.hpp"
 #include "engine/platform/web/WebTextInput.hpp"
 #include "engine/platform/web/WebTimer.hpp"
+#include "app/web/WebOnline.hpp"
 #include "engine/SceneManager.hpp"
 #include "engine/time/Task.hpp"
 #include "engine/tween/TweenManager.hpp"
@@ -119,6 +120,7 @@ bool WebApp::Start(std::optional<uint64_t> seed, std::string* error) {
     page_history_install();
     RegisterAllComponents();
     PrepareResources(*engine_);
+    SetUpWebOnline();
     // A page whose data does not carry the music fetches it after the start (MusicArrived): the loading scene
     // leaves it out.
     musicLate_ = !engine_->Res().Resolve(engine::ResourceKind::AudioClip, core::AudioManager::MusicClip);
