@@ -118,15 +118,18 @@ void OnlineOverlay::Refresh(const OnlineRoom& room, int64_t nowMs) {
             emotes_[s] = bubble;
         }
         const engine::Vec3 at = panel->LocalPosition();
-        const auto left = room.TurnColor() && *room.TurnColor() == color ? room.TurnLeft(nowMs) : std::nullopt;
+        // The share of the turn left, or below 0 when no deadline runs for this seat (a plain value: GCC's
+        // optimiser misreads an optional<float> here as used uninitialised).
+        const float left =
+            room.TurnColor() && *room.TurnColor() == color ? room.TurnLeft(nowMs).value_or(-1.0f) : -1.0f;
         if (engine::Node* ring = rings_[s].Get()) {
-            ring->SetActive(left.has_value());
-            if (left) {
+            ring->SetActive(left >= 0.0f);
+            if (left >= 0.0f) {
                 ring->SetLocalPosition(at);
                 // Closes in on the panel as the time runs out.
-                ring->GetComponent<engine::LayoutRect>()->size = {300 + 90 * *left, 150 + 45 * *left};
+                ring->GetComponent<engine::LayoutRect>()->size = {300 + 90 * left, 150 + 45 * left};
                 ring->GetComponent<engine::Image>()->color =
-                    *left > 0.25f ? widgets::Hex("#FFFFFFCC") : widgets::Hex("#FF5252EE");
+                    left > 0.25f ? widgets::Hex("#FFFFFFCC") : widgets::Hex("#FF5252EE");
             }
         }
         std::string said;
