@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "online/Protocol.hpp"
 
 namespace online {
 
@@ -9,7 +13,10 @@ namespace online {
 // bidirectional overrides or isolates, blanks at the ends trimmed, at most MaxNameChars characters.
 class PlayerName {
 public:
-    static std::string Clean(std::string_view raw);
+    static std::string Clean(std::string_view raw, size_t maxChars = MaxNameChars);
+    // The characters of `raw` a name may hold, as code points: invalid UTF-8 and the hidden characters dropped.
+    static std::vector<char32_t> VisibleChars(std::string_view raw);
+    static void AppendUtf8(std::string& out, char32_t cp);
 };
 
 }  // namespace online
